@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs the test suite: by default the optimised build and the sanitizer build.
+# Usage: scripts/test.sh [preset ...]   (presets: default, asan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+
+presets=("$@")
+[ ${#presets[@]} -eq 0 ] && presets=(default asan)
+jobs=$(nproc)
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+
+for preset in "${presets[@]}"; do
+  echo "=== ${preset} build ==="
+  cmake --preset "$preset" -DGAME_WARNINGS_AS_ERRORS="$werror" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
+done
