@@ -1,0 +1,334 @@
+#include "platform/store/PreferenceStore.h"
+
+#include "platform/core/Log.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+// The value column has no declared type, so SQLite keeps each value's own storage class (INTEGER, REAL,
+// TEXT) and a string such as "12" stays a string.
+constexpr const char* kSetup =
+    "PRAGMA journal_mode = WAL;"
+    "PRAGMA synchronous = NORMAL;"
+    "CREATE TABLE IF NOT EXISTS preference (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+
+std::string ErrorText(sqlite3* database) {
+    return database != nullptr ? sqlite3_errmsg(database) : "out of memory";
+}
+
+// Renames the file (and its journal files, which belong to it) to the first free "<name>.corrupt-<n>".
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+        aside = file;
+        aside += ".corrupt-" + std::to_string(n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) break;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::filesystem::path from = file;
+        from += suffix;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
+        std::filesystem::path to = aside;
+        to += suffix;
+        std::filesystem::rename(from, to, error);
+        if (error) return std::nullopt;
+    }
+    return aside;
+}
+
+}  // namespace
+
+void PreferenceStore::DatabaseCloser::operator()(sqlite3* database) const {
+    sqlite3_close_v2(database);
+}
+
+void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore());
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem::path& file) {
+    std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        Log::Error("Preferences: cannot create the folder of '{}' ({}); keeping preferences in memory only",
+                   file.string(), error.message());
+        return store;
+    }
+    OpenResult result = store->OpenDatabase(file);
+    if (result.code == SQLITE_OK) return store;
+    // Another process holds the file: it is in use, not broken, so it must not be moved aside.
+    if (result.code == SQLITE_BUSY || result.code == SQLITE_LOCKED) {
+        Log::Error("Preferences: '{}' is in use ({}); keeping preferences in memory only", file.string(),
+                   result.message);
+        return store;
+    }
+    const std::optional<std::filesystem::path> aside = MoveAside(file);
+    if (!aside) {
+        Log::Error("Preferences: cannot open '{}' ({}) nor move it aside; keeping preferences in memory only",
+                   file.string(), result.message);
+        return store;
+    }
+    Log::Error("Preferences: cannot read '{}' ({}); moved it to '{}' and starting empty", file.string(),
+               result.message, aside->string());
+    result = store->OpenDatabase(file);
+    if (result.code != SQLITE_OK) {
+        Log::Error("Preferences: cannot create '{}' ({}); keeping preferences in memory only", file.string(),
+                   result.message);
+    }
+    return store;
+}
+
+PreferenceStore::~PreferenceStore() {
+    CommitPending();
+}
+
+PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem::path& file) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    database_.reset(raw);
+    if (code == SQLITE_OK) code = sqlite3_exec(raw, kSetup, nullptr, nullptr, nullptr);
+    const auto prepare = [&](StatementHandle& statement, const char* sql) {
+        if (code != SQLITE_OK) return;
+        sqlite3_stmt* prepared = nullptr;
+        code = sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statement.reset(prepared);
+    };
+    prepare(begin_, "BEGIN IMMEDIATE");
+    prepare(commit_, "COMMIT");
+    prepare(rollback_, "ROLLBACK");
+    prepare(upsert_, "INSERT OR REPLACE INTO preference (key, value) VALUES (?1, ?2)");
+    prepare(deleteOne_, "DELETE FROM preference WHERE key = ?1");
+    prepare(deleteEvery_, "DELETE FROM preference");
+    prepare(checkpoint_, "PRAGMA wal_checkpoint(TRUNCATE)");
+    OpenResult result = code == SQLITE_OK ? LoadRows() : OpenResult{code, ErrorText(raw)};
+    if (result.code != SQLITE_OK) CloseDatabase();
+    return result;
+}
+
+PreferenceStore::OpenResult PreferenceStore::LoadRows() {
+    sqlite3* database = database_.get();
+    // A damaged page elsewhere in the file would only show up at some later commit; find it now.
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(database, "PRAGMA quick_check", -1, &raw, nullptr);
+    StatementHandle check(raw);
+    if (code == SQLITE_OK) code = sqlite3_step(raw);
+    if (code == SQLITE_ROW) {
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        if (verdict == nullptr || std::string_view(verdict) != "ok") {
+            return {SQLITE_CORRUPT, verdict != nullptr ? verdict : "integrity check failed"};
+        }
+        code = SQLITE_OK;
+    }
+    if (code != SQLITE_OK) return {code, ErrorText(database)};
+
+    code = sqlite3_prepare_v2(database, "SELECT key, value FROM preference", -1, &raw, nullptr);
+    StatementHandle select(raw);
+    while (code == SQLITE_OK && (code = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        std::string key(keyText != nullptr ? keyText : "",
+                        static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+        std::optional<Value> value;
+        switch (sqlite3_column_type(raw, 1)) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 number = sqlite3_column_int64(raw, 1);
+                if (number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
+                    value = static_cast<int>(number);
+                }
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double number = sqlite3_column_double(raw, 1);
+                if (!std::isfinite(number) || std::fabs(number) <= FLT_MAX)
+                    value = static_cast<float>(number);
+                break;
+            }
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+                value = std::string(text != nullptr ? text : "",
+                                    static_cast<std::size_t>(sqlite3_column_bytes(raw, 1)));
+                break;
+            }
+            default:
+                break;
+        }
+        if (value) {
+            entries_.insert_or_assign(std::move(key), Entry{std::move(*value)});
+        } else {
+            Log::Warning("Preferences: ignoring the stored value of '{}', which is no int, float or string",
+                         key);
+        }
+        code = SQLITE_OK;
+    }
+    if (code != SQLITE_DONE) return {code, ErrorText(database)};
+    return {};
+}
+
+void PreferenceStore::CloseDatabase() {
+    for (StatementHandle* statement :
+         {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteEvery_, &checkpoint_}) {
+        statement->reset();
+    }
+    database_.reset();
+    entries_.clear();
+}
+
+template <typename T>
+const T* PreferenceStore::Find(std::string_view key) const {
+    const auto entry = entries_.find(key);
+    if (entry == entries_.end() || entry->second.deleted) return nullptr;
+    return std::get_if<T>(&entry->second.value);
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    const int* value = Find<int>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    const float* value = Find<float>(key);
+    return value != nullptr ? *value : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* value = Find<std::string>(key);
+    return value != nullptr ? *value : std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    const auto entry = entries_.find(key);
+    return entry != entries_.end() && !entry->second.deleted;
+}
+
+void PreferenceStore::Touch(EntryMap::iterator entry) {
+    if (entry->second.dirty) return;
+    entry->second.dirty = true;
+    dirty_.push_back(entry);
+}
+
+PreferenceStore::Entry& PreferenceStore::Assign(std::string_view key) {
+    auto entry = entries_.find(key);
+    if (entry == entries_.end()) entry = entries_.emplace(std::string(key), Entry{}).first;
+    entry->second.deleted = false;
+    Touch(entry);
+    return entry->second;
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Assign(key).value = value;
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+    Assign(key).value = value;
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    Value& stored = Assign(key).value;
+    // Reuse the string's buffer when the key already holds one.
+    if (auto* text = std::get_if<std::string>(&stored)) {
+        text->assign(value);
+    } else {
+        stored.emplace<std::string>(value);
+    }
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+    const auto entry = entries_.find(key);
+    if (entry == entries_.end() || entry->second.deleted) return;
+    entry->second.deleted = true;
+    Touch(entry);
+}
+
+void PreferenceStore::DeleteAll() {
+    entries_.clear();
+    dirty_.clear();
+    deleteAllPending_ = true;
+}
+
+bool PreferenceStore::Step(sqlite3_stmt* statement) {
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return code == SQLITE_DONE || code == SQLITE_ROW;
+}
+
+bool PreferenceStore::WritePending() {
+    bool ok = Step(begin_.get());
+    if (ok && deleteAllPending_) ok = Step(deleteEvery_.get());
+    for (auto entry = dirty_.begin(); ok && entry != dirty_.end(); ++entry) {
+        const std::string& key = (*entry)->first;
+        const Entry& state = (*entry)->second;
+        sqlite3_stmt* statement = state.deleted ? deleteOne_.get() : upsert_.get();
+        // The bound texts live in entries_ until the step is over, so SQLite need not copy them.
+        int code = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (code == SQLITE_OK && !state.deleted) {
+            if (const int* number = std::get_if<int>(&state.value)) {
+                code = sqlite3_bind_int(statement, 2, *number);
+            } else if (const float* real = std::get_if<float>(&state.value)) {
+                code = sqlite3_bind_double(statement, 2, static_cast<double>(*real));
+            } else {
+                const std::string& text = std::get<std::string>(state.value);
+                code =
+                    sqlite3_bind_text64(statement, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        ok = code == SQLITE_OK && Step(statement);
+    }
+    if (ok) ok = Step(commit_.get());
+    if (ok) return true;
+    if (!commitFailing_) {
+        Log::Error("Preferences: commit failed ({}); keeping the changes for the next commit",
+                   ErrorText(database_.get()));
+    }
+    if (sqlite3_get_autocommit(database_.get()) == 0) Step(rollback_.get());
+    return false;
+}
+
+void PreferenceStore::CommitPending() {
+    if (!HasPendingChanges()) return;
+    if (database_ != nullptr) {
+        const bool written = WritePending();
+        if (written && commitFailing_) Log::Info("Preferences: commits succeed again");
+        commitFailing_ = !written;
+        if (!written) return;
+    }
+    for (const EntryMap::iterator entry : dirty_) {
+        if (entry->second.deleted) {
+            entries_.erase(entry);
+        } else {
+            entry->second.dirty = false;
+        }
+    }
+    dirty_.clear();
+    deleteAllPending_ = false;
+}
+
+void PreferenceStore::Save() {
+    CommitPending();
+    if (database_ == nullptr) return;
+    // Commits run with synchronous=NORMAL, which keeps them atomic but may leave the newest ones in an
+    // unsynced log; a full checkpoint syncs them into the database file, which is what pause and quit need.
+    // (With synchronous=NORMAL a checkpoint syncs the log before copying it and the database after.)
+    const int code = sqlite3_step(checkpoint_.get());
+    const bool blocked = code == SQLITE_ROW && sqlite3_column_int(checkpoint_.get(), 0) != 0;
+    sqlite3_reset(checkpoint_.get());
+    if (code != SQLITE_ROW || blocked) {
+        Log::Error("Preferences: save could not write the log into the database ({})",
+                   blocked ? "the log is in use" : ErrorText(database_.get()));
+    }
+}
+
+}  // namespace platform

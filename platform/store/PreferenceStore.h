@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// Persistent key-value preferences with int, float and string values under literal, case-sensitive keys.
+//
+// Reads are served from memory. Writes change memory at once and are remembered as pending until
+// CommitPending() writes them all in one SQLite transaction; the engine calls it at the end of every frame,
+// so a crash loses at most one frame of changes. Save() also makes the committed state durable.
+//
+// Nothing here throws or crashes on storage trouble: a corrupt or unreadable file is moved aside and the
+// store starts empty, a store that cannot open any file lives in memory only, and a failed commit is
+// logged and retried with the next one. Main thread only.
+class PreferenceStore {
+  public:
+    // A store without a file, as tests and a store whose file cannot be opened use.
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
+    // Opens or creates the store file, creating missing parent folders.
+    static std::unique_ptr<PreferenceStore> OpenFile(const std::filesystem::path& file);
+
+    // Commits what is still pending, so dropping a store never loses writes.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // A missing key, or one written with another type, reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes every pending set and delete in one transaction; no I/O when nothing is pending. On failure
+    // the error is logged and the changes stay pending for the next call.
+    void CommitPending();
+    // CommitPending() and then makes everything committed so far durable on disk.
+    void Save();
+
+    bool IsInMemory() const { return database_ == nullptr; }
+    bool HasPendingChanges() const { return deleteAllPending_ || !dirty_.empty(); }
+
+  private:
+    using Value = std::variant<int, float, std::string>;
+
+    struct Entry {
+        Value value;
+        bool deleted = false;  // deleted in memory, the row still to be removed
+        bool dirty = false;    // listed in dirty_
+    };
+    using EntryMap = std::map<std::string, Entry, std::less<>>;
+
+    struct DatabaseCloser {
+        void operator()(sqlite3* database) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using DatabaseHandle = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    // The outcome of trying one file: the error code and message when it failed.
+    struct OpenResult {
+        int code = 0;
+        std::string message;
+    };
+
+    PreferenceStore() = default;
+
+    OpenResult OpenDatabase(const std::filesystem::path& file);
+    OpenResult LoadRows();
+    void CloseDatabase();
+    bool WritePending();
+    bool Step(sqlite3_stmt* statement);
+    void Touch(EntryMap::iterator entry);
+    Entry& Assign(std::string_view key);
+    template <typename T>
+    const T* Find(std::string_view key) const;
+
+    EntryMap entries_;
+    std::vector<EntryMap::iterator> dirty_;  // kept between commits so a commit does not allocate
+    bool deleteAllPending_ = false;
+    bool commitFailing_ = false;  // logs one error per run of failed commits, not one per frame
+
+    DatabaseHandle database_;
+    StatementHandle begin_;
+    StatementHandle commit_;
+    StatementHandle rollback_;
+    StatementHandle upsert_;
+    StatementHandle deleteOne_;
+    StatementHandle deleteEvery_;
+    StatementHandle checkpoint_;
+};
+
+}  // namespace platform
