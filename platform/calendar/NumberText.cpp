@@ -1,0 +1,235 @@
+#include "platform/calendar/NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxPrecision = 99;
+
+struct FormatSpec {
+    char kind = 'G';
+    int precision = -1;  // -1: none given
+};
+
+std::optional<FormatSpec> ReadFormat(std::string_view format) {
+    if (format.empty()) return FormatSpec{};
+    FormatSpec spec;
+    spec.kind = static_cast<char>(format.front() & ~0x20);  // upper case for letters
+    if (spec.kind != 'F' && spec.kind != 'D' && spec.kind != 'G') return std::nullopt;
+    if (format.size() > 1) {
+        int precision = 0;
+        const auto [end, error] =
+            std::from_chars(format.data() + 1, format.data() + format.size(), precision);
+        if (error != std::errc{} || end != format.data() + format.size() || precision < 0 ||
+            precision > kMaxPrecision || spec.kind == 'G') {
+            return std::nullopt;
+        }
+        spec.precision = precision;
+    }
+    return spec;
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Decimal places the exact expansion of a finite double needs: a value m * 2^e with odd m and e < 0
+// has exactly -e of them.
+int ExactDecimalPlaces(double magnitude) {
+    if (magnitude == 0.0) return 0;
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    while ((mantissa & 1u) == 0) {
+        mantissa >>= 1;
+        ++exponent;
+    }
+    return exponent < 0 ? -exponent : 0;
+}
+
+std::string FormatFixed(double value, int precision, char decimalSeparator) {
+    const double magnitude = std::fabs(value);
+    const int exactPlaces = ExactDecimalPlaces(magnitude);
+    // The exact expansion (at least one more place than asked), then rounding half away from zero by hand:
+    // a next digit of 5 or more means at least half a unit, since the expansion is exact.
+    const int places = std::max(exactPlaces, precision + 1);
+    std::string digits(static_cast<std::size_t>(places) + 320, '\0');
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude,
+                                      std::chars_format::fixed, places);
+    digits.resize(static_cast<std::size_t>(result.ptr - digits.data()));
+
+    const std::size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    std::string fraction = digits.substr(point + 1, static_cast<std::size_t>(precision));
+    if (digits[point + 1 + static_cast<std::size_t>(precision)] >= '5') {
+        std::string number = whole + fraction;
+        std::size_t i = number.size();
+        while (i > 0 && number[i - 1] == '9') number[--i] = '0';
+        if (i == 0) {
+            number.insert(number.begin(), '1');
+        } else {
+            ++number[i - 1];
+        }
+        whole = number.substr(0, number.size() - fraction.size());
+        fraction = number.substr(number.size() - fraction.size());
+    }
+    const bool isZero = whole.find_first_not_of('0') == std::string::npos &&
+                        fraction.find_first_not_of('0') == std::string::npos;
+    std::string text = value < 0 && !isZero ? "-" : "";
+    text += whole;
+    if (precision > 0) {
+        text += decimalSeparator;
+        text += fraction;
+    }
+    return text;
+}
+
+std::string FormatShortest(double value, char decimalSeparator) {
+    if (value == 0.0) return "0";
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = scientific.find('e');
+    std::string mantissa;
+    for (const char c : scientific.substr(0, e)) {
+        if (c != '.') mantissa += c;
+    }
+    int exponent = 0;
+    const std::string_view exponentText = scientific.substr(e + (scientific[e + 1] == '+' ? 2 : 1));
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+
+    std::string text = value < 0 ? "-" : "";
+    if (exponent >= -5 && exponent < 15) {
+        if (exponent < 0) {
+            text += "0";
+            text += decimalSeparator;
+            text.append(static_cast<std::size_t>(-exponent - 1), '0');
+            text += mantissa;
+        } else {
+            const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
+            if (mantissa.size() <= wholeDigits) {
+                text += mantissa;
+                text.append(wholeDigits - mantissa.size(), '0');
+            } else {
+                text += mantissa.substr(0, wholeDigits);
+                text += decimalSeparator;
+                text += mantissa.substr(wholeDigits);
+            }
+        }
+        return text;
+    }
+    text += mantissa.substr(0, 1);
+    if (mantissa.size() > 1) {
+        text += decimalSeparator;
+        text += mantissa.substr(1);
+    }
+    const int absExponent = std::abs(exponent);
+    text += exponent < 0 ? "E-" : "E+";
+    if (absExponent < 10) text += '0';
+    text += std::to_string(absExponent);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> NumberText::Format(double value, std::string_view format,
+                                              const NumberSymbols& symbols) {
+    const auto spec = ReadFormat(format);
+    if (!spec || spec->kind == 'D') return std::nullopt;
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    if (spec->kind == 'F')
+        return FormatFixed(value, spec->precision < 0 ? 2 : spec->precision, symbols.decimalSeparator);
+    return FormatShortest(value, symbols.decimalSeparator);
+}
+
+std::optional<std::string> NumberText::FormatInteger(std::int64_t value, std::string_view format,
+                                                     const NumberSymbols& symbols) {
+    const auto spec = ReadFormat(format);
+    if (!spec) return std::nullopt;
+    // The magnitude in unsigned arithmetic, so that the smallest int64 has one too.
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::string digits = std::to_string(magnitude);
+    if (spec->kind == 'D' && digits.size() < static_cast<std::size_t>(spec->precision)) {
+        digits.insert(0, static_cast<std::size_t>(spec->precision) - digits.size(), '0');
+    }
+    std::string text = value < 0 ? "-" + digits : digits;
+    if (spec->kind == 'F') {
+        const int precision = spec->precision < 0 ? 2 : spec->precision;
+        if (precision > 0) {
+            text += symbols.decimalSeparator;
+            text.append(static_cast<std::size_t>(precision), '0');
+        }
+    }
+    return text;
+}
+
+std::optional<double> NumberText::Parse(std::string_view text, const NumberSymbols& symbols) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsSpace(text[begin])) ++begin;
+    while (end > begin && IsSpace(text[end - 1])) --end;
+    if (begin == end) return std::nullopt;
+
+    bool negative = false;
+    bool hasLeadingSign = false;
+    if (text[begin] == '-' || text[begin] == '+') {
+        negative = text[begin] == '-';
+        hasLeadingSign = true;
+        ++begin;
+    }
+    if (end > begin && (text[end - 1] == '-' || text[end - 1] == '+')) {
+        if (hasLeadingSign) return std::nullopt;
+        negative = text[end - 1] == '-';
+        --end;
+    }
+
+    // Canonical text for from_chars: digits, '.', digits.
+    std::string canonical;
+    bool seenPoint = false;
+    bool anyDigit = false;
+    bool nonZeroWhole = false;
+    for (std::size_t i = begin; i < end; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            canonical += c;
+            anyDigit = true;
+            nonZeroWhole |= !seenPoint && c != '0';
+        } else if (c == symbols.groupSeparator && !seenPoint && i > begin && IsDigit(text[i - 1]) &&
+                   i + 1 < end && IsDigit(text[i + 1])) {
+            continue;
+        } else if (c == symbols.decimalSeparator && !seenPoint) {
+            seenPoint = true;
+            canonical += '.';
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+
+    double value = 0.0;
+    const auto [ptr, error] = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value,
+                                              std::chars_format::fixed);
+    if (ptr != canonical.data() + canonical.size()) return std::nullopt;
+    if (error == std::errc::result_out_of_range) {
+        if (nonZeroWhole) return std::nullopt;
+        value = 0.0;
+    } else if (error != std::errc{}) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct NumberSymbols {
+    char decimalSeparator = '.';
+    char groupSeparator = ',';
+};
+
+// Number text with a culture's symbols.
+//
+// Formats: "Fn" fixed point with n decimals (no group separators), "Dn" integers with at least n digits,
+// "" or "G" the shortest text that reads back to the same double (plain up to 1e15, then "1.5E+20").
+// Fixed point rounds the exact binary value of the double half away from zero: 0.125 is exact and gives
+// "0.13", while 1.005 is really 1.00499999999999989... and gives "1.00". A result that rounds to zero
+// carries no minus sign. NaN and infinities print as "NaN", "Infinity" and "-Infinity".
+//
+// Parsing accepts: white space, one optional sign ('+' or '-') right before or right after the digits,
+// digits with group separators between digits of the integer part (any grouping: "1,2,3" is 123), an
+// optional decimal separator with more digits, white space; at least one digit. Nothing else: no
+// exponent, no currency, no parentheses. A value beyond the double range fails; one too small for a
+// double reads as zero.
+class NumberText {
+  public:
+    // nullopt for a format this class does not know (integer formats are not taken for doubles).
+    static std::optional<std::string> Format(double value, std::string_view format,
+                                             const NumberSymbols& symbols);
+    static std::optional<std::string> FormatInteger(std::int64_t value, std::string_view format,
+                                                    const NumberSymbols& symbols);
+    static std::optional<double> Parse(std::string_view text, const NumberSymbols& symbols);
+};
+
+}  // namespace platform
