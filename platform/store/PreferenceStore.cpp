@@ -34,7 +34,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         aside += ".corrupt-" + std::to_string(n);
         if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) break;
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         std::filesystem::path from = file;
         from += suffix;
         if (!std::filesystem::exists(std::filesystem::symlink_status(from, error))) continue;
@@ -129,9 +129,8 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows() {
     if (code == SQLITE_OK) code = sqlite3_step(raw);
     if (code == SQLITE_ROW) {
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-        if (verdict == nullptr || std::string_view(verdict) != "ok") {
-            return {SQLITE_CORRUPT, verdict != nullptr ? verdict : "integrity check failed"};
-        }
+        if (verdict == nullptr || std::string_view(verdict) != "ok")
+            return {SQLITE_CORRUPT, "integrity check failed"};
         code = SQLITE_OK;
     }
     if (code != SQLITE_OK) return {code, ErrorText(database)};

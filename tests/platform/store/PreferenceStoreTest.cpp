@@ -365,6 +365,8 @@ TEST_F(PreferenceStoreTest, FailedCommitIsLoggedOnceAndRetried) {
     {
         RawDatabase other(file_);
         other.Exec("BEGIN IMMEDIATE;");
+        store->CommitPending();  // nothing pending: no transaction is even tried
+        EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
         store->SetInt("Currency", 1);
         store->CommitPending();
         store->SetInt("Currency", 2);
