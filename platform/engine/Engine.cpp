@@ -1,0 +1,481 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace platform {
+
+namespace {
+
+template <typename Callback>
+void ForEachListening(std::vector<Component*>& components, Callback callback) {
+    const std::size_t count = components.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (components[index] != nullptr && components[index]->isActiveAndEnabled()) callback(*components[index]);
+    }
+}
+
+}  // namespace
+
+Engine* Engine::current_ = nullptr;
+
+// Switches how new objects are treated for the length of a scope.
+class Engine::ModeScope {
+public:
+    ModeScope(Engine& engine, CreationMode mode) : engine_(engine), previous_(engine.mode_) { engine.mode_ = mode; }
+    ~ModeScope() { engine_.mode_ = previous_; }
+    ModeScope(const ModeScope&) = delete;
+    ModeScope& operator=(const ModeScope&) = delete;
+
+private:
+    Engine& engine_;
+    CreationMode previous_;
+};
+
+Engine::Engine(Options options)
+    : random_(options.randomSeed),
+      preferences_(options.preferences ? std::move(options.preferences) : PreferenceStore::OpenInMemory()),
+      assets_(std::move(options.assetFolder)) {
+    if (current_ != nullptr) throw std::logic_error("only one engine may exist at a time");
+    current_ = this;
+    objects_.reserve(1024);
+    components_.reserve(2048);
+}
+
+Engine::~Engine() {
+    shuttingDown_ = true;
+    for (auto& object : objects_) {
+        if (object && object->transform().parent() == nullptr) Destroy(*object);
+    }
+    ProcessDestroys();
+    SavePreferences();
+    templates_.clear();
+    objects_.clear();
+    current_ = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (current_ == nullptr) throw std::logic_error("no engine exists");
+    return *current_;
+}
+
+bool Engine::Exists() { return current_ != nullptr; }
+
+// ---------------------------------------------------------------------------------------------------
+// Frame
+
+void Engine::Step(double realDeltaSeconds) {
+    const double real = std::max(0.0, realDeltaSeconds);
+    ++clock_.frameCount;
+    clock_.unscaledDeltaTime = real;
+    clock_.deltaTime = std::min(real, FrameClock::kMaximumDeltaTime) * clock_.timeScale;
+    clock_.gameTime += clock_.deltaTime;
+    clock_.unscaledTime += real;
+    clock_.realtimeSinceStartup += real;
+    clock_.fixedAccumulator += clock_.deltaTime;
+
+    // A small tolerance keeps steps from being lost to rounding when frames divide 0.02 s evenly.
+    while (clock_.fixedAccumulator + 1e-9 >= FrameClock::kFixedDeltaTime) {
+        clock_.fixedAccumulator -= FrameClock::kFixedDeltaTime;
+        RunPendingStarts();
+        clock_.inPhysicsStep = true;
+        ForEachActive("FixedUpdate", [](Component& component) { component.FixedUpdate(); });
+        for (auto& system : systems_) system->OnPhysicsStep(FrameClock::kFixedDeltaTime);
+        ++clock_.physicsSteps;
+        routines_.Run(RoutineScheduler::Phase::PhysicsStep);
+        clock_.inPhysicsStep = false;
+    }
+
+    RunPendingStarts();
+    ForEachActive("Update", [](Component& component) { component.Update(); });
+    routines_.Run(RoutineScheduler::Phase::Update);
+    calls_.Run(clock_.gameTime);
+    ForEachActive("LateUpdate", [](Component& component) { component.LateUpdate(); });
+    for (auto& system : systems_) system->OnLateFrame(clock_.deltaTime, clock_.unscaledDeltaTime);
+
+    clock_.atEndOfFrame = true;
+    routines_.Run(RoutineScheduler::Phase::EndOfFrame);
+    clock_.atEndOfFrame = false;
+
+    for (DelayedDestroy& delayed : delayedDestroys_) {
+        if (delayed.target && delayed.target->target && delayed.due <= clock_.gameTime) {
+            Destroy(*delayed.target->target);
+            delayed.target.reset();
+        }
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& delayed) { return !delayed.target; });
+    ProcessDestroys();
+
+    if (const std::optional<int> due = scenes_.TakeDueLoad()) ActivateScene(*due);
+    Compact();
+    preferences_->CommitPending();
+}
+
+template <typename Callback>
+void Engine::ForEachActive(const char* name, Callback callback) {
+    // Components added during the pass wait for the next one.
+    const std::size_t count = components_.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        Component* component = components_[index];
+        if (component == nullptr || !component->started_ || !component->enableNotified_) continue;
+        Guard(*component, name, [&] { callback(*component); });
+    }
+}
+
+void Engine::RunPendingStarts() {
+    // Start may enable further components; they join this pass.
+    for (std::size_t index = 0; index < pendingStarts_.size(); ++index) {
+        Component* component = pendingStarts_[index];
+        if (component == nullptr || component->started_ || !component->enableNotified_) continue;
+        component->started_ = true;
+        Guard(*component, "Start", [component] { component->Start(); });
+    }
+    pendingStarts_.clear();
+}
+
+void Engine::Compact() {
+    if (!needsCompaction_) return;
+    needsCompaction_ = false;
+    std::erase(components_, nullptr);
+    std::erase(objects_, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Activation and enabling
+
+void Engine::OnComponentAttached(Component& component) {
+    GameObject& object = component.gameObject();
+    if (object.inert_ || dynamic_cast<Transform*>(&component) != nullptr) return;
+    components_.push_back(&component);
+    if (mode_ == CreationMode::Live && object.activeInHierarchy_) AwakeAndEnable(component);
+}
+
+void Engine::OnActiveChanged(GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    RefreshActivation(object, parent == nullptr || parent->gameObject().activeInHierarchy_);
+}
+
+void Engine::OnParentChanged(GameObject& object) { OnActiveChanged(object); }
+
+void Engine::RefreshActivation(GameObject& object, bool parentActive) {
+    const bool active = parentActive && object.activeSelf_;
+    if (active == object.activeInHierarchy_) return;
+    object.activeInHierarchy_ = active;
+    const bool callbacks = mode_ == CreationMode::Live && !object.inert_;
+    if (callbacks) {
+        // Index loop: an OnEnable may add components to its own object.
+        for (std::size_t index = 0; index < object.components_.size(); ++index) {
+            Component& component = *object.components_[index];
+            if (!object.activeInHierarchy_) break;
+            if (active) {
+                AwakeAndEnable(component);
+            } else {
+                Disable(component);
+                if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*behaviour);
+            }
+        }
+    }
+    for (std::size_t index = 0; index < object.transform().childCount(); ++index) {
+        RefreshActivation(object.transform().GetChild(index).gameObject(), object.activeInHierarchy_);
+    }
+}
+
+void Engine::MarkHierarchy(GameObject& object, bool parentActive) {
+    object.activeInHierarchy_ = parentActive && object.activeSelf_;
+    for (Transform* child : object.transform().children()) MarkHierarchy(child->gameObject(), object.activeInHierarchy_);
+}
+
+void Engine::AwakeAndEnable(Component& component) {
+    GameObject& object = component.gameObject();
+    if (component.destroyed_ || object.inert_ || !object.activeInHierarchy_) return;
+    if (!component.awakened_) {
+        component.awakened_ = true;
+        Guard(component, "Awake", [&] { component.Awake(); });
+    }
+    if (component.enabled_ && !component.enableNotified_ && object.activeInHierarchy_ && !component.destroyed_) {
+        component.enableNotified_ = true;
+        Guard(component, "OnEnable", [&] { component.OnEnable(); });
+        if (!component.started_) pendingStarts_.push_back(&component);
+    }
+}
+
+void Engine::Disable(Component& component) {
+    if (!component.enableNotified_) return;
+    component.enableNotified_ = false;
+    Guard(component, "OnDisable", [&] { component.OnDisable(); });
+}
+
+void Engine::OnEnabledChanged(Component& component) {
+    if (mode_ != CreationMode::Live) return;
+    if (component.enabled_) {
+        AwakeAndEnable(component);
+    } else {
+        Disable(component);
+    }
+}
+
+void Engine::AwakenSince(std::size_t firstObjectSlot) {
+    // Objects created by an Awake are awakened at once by the live path; the loop skips them later.
+    for (std::size_t slot = firstObjectSlot; slot < objects_.size(); ++slot) {
+        GameObject* object = objects_[slot].get();
+        if (object == nullptr || !object->activeInHierarchy_) continue;
+        for (std::size_t index = 0; index < object->components_.size(); ++index) {
+            Component& component = *object->components_[index];
+            if (dynamic_cast<Transform*>(&component) == nullptr) AwakeAndEnable(component);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creation and copies
+
+GameObject& Engine::CreateObject(std::string name) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    GameObject& created = *object;
+    created.inert_ = mode_ == CreationMode::Inert;
+    created.scene_ = created.inert_ ? -2 : (buildingScene_ >= 0 ? buildingScene_ : scenes_.ActiveScene().buildIndex);
+    created.activeInHierarchy_ = true;
+    (created.inert_ ? templates_ : objects_).push_back(std::move(object));
+    created.AttachComponent(std::make_unique<Transform>());
+    return created;
+}
+
+GameObject& Engine::BuildTemplate(std::string name, const AssetLibrary::TemplateBuilder& builder) {
+    ModeScope inert(*this, CreationMode::Inert);
+    GameObject& root = CreateObject(std::move(name));
+    builder(root);
+    return root;
+}
+
+GameObject& Engine::CopyTree(const GameObject& original) {
+    std::vector<const GameObject*> tree{&original};
+    for (std::size_t index = 0; index < tree.size(); ++index) {
+        for (const Transform* child : tree[index]->transform().children()) tree.push_back(&child->gameObject());
+    }
+
+    // Anchors for every copy are made first, so references between parts of the tree can be pointed
+    // at copies that do not exist yet.
+    RefRemap::Table table;
+    for (const GameObject* object : tree) {
+        table.emplace(object->Anchor().get(), std::make_shared<ObjectAnchor>());
+        for (const auto& component : object->components_) {
+            table.emplace(component->Anchor().get(), std::make_shared<ObjectAnchor>());
+        }
+    }
+    auto adopt = [&table](Object& copy, const Object& source) {
+        copy.anchor_ = table.at(source.Anchor().get());
+        copy.anchor_->target = &copy;
+    };
+
+    RefRemap remap(table);
+    std::unordered_map<const GameObject*, GameObject*> copies;
+    for (const GameObject* source : tree) {
+        GameObject& copy = CreateObject(source->name_);
+        adopt(copy, *source);
+        copy.tag_ = source->tag_;
+        copy.layer_ = source->layer_;
+        copy.isStatic_ = source->isStatic_;
+        copy.activeSelf_ = source->activeSelf_;
+
+        Transform& transform = copy.transform();
+        const Transform& sourceTransform = source->transform();
+        adopt(transform, sourceTransform);
+        transform.localPosition_ = sourceTransform.localPosition_;
+        transform.localRotation_ = sourceTransform.localRotation_;
+        transform.localScale_ = sourceTransform.localScale_;
+        if (source != &original) {
+            Transform& parent = copies.at(&sourceTransform.parent()->gameObject())->transform();
+            transform.parent_ = &parent;
+            parent.children_.push_back(&transform);
+        }
+        for (const auto& component : source->components_) {
+            if (component->destroyed_ || dynamic_cast<const Transform*>(component.get()) != nullptr) continue;
+            std::unique_ptr<Component> clone = component->cloner_(*component);
+            clone->cloner_ = component->cloner_;
+            adopt(*clone, *component);
+            copy.AttachComponent(std::move(clone));
+        }
+        copies.emplace(source, &copy);
+    }
+    GameObject& root = *copies.at(&original);
+    root.name_ += "(Clone)";
+    return root;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
+    const std::size_t firstSlot = objects_.size();
+    GameObject* root = nullptr;
+    {
+        ModeScope held(*this, mode_ == CreationMode::Live ? CreationMode::Deferred : mode_);
+        root = &CopyTree(original);
+        root->transform().SetParent(parent, false);
+        MarkHierarchy(*root, parent == nullptr || parent->gameObject().activeInHierarchy_);
+    }
+    if (mode_ == CreationMode::Live && !root->inert_) AwakenSince(firstSlot);
+    return *root;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    const std::size_t firstSlot = objects_.size();
+    GameObject* root = nullptr;
+    {
+        ModeScope held(*this, mode_ == CreationMode::Live ? CreationMode::Deferred : mode_);
+        root = &Instantiate(original, parent);
+        root->transform().SetPositionAndRotation(position, rotation);
+    }
+    if (mode_ == CreationMode::Live && !root->inert_) AwakenSince(firstSlot);
+    return *root;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object.transform().root().gameObject();
+    if (root->inert_) return;
+    std::vector<GameObject*> tree{root};
+    for (std::size_t index = 0; index < tree.size(); ++index) {
+        tree[index]->scene_ = -1;
+        for (Transform* child : tree[index]->transform().children()) tree.push_back(&child->gameObject());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Destruction
+
+void Engine::Destroy(Object& object, double delaySeconds) {
+    const auto* asObject = dynamic_cast<GameObject*>(&object);
+    const auto* asComponent = dynamic_cast<Component*>(&object);
+    if ((asObject && asObject->inert_) || (asComponent && asComponent->gameObject().inert_)) {
+        Log::Error("Destroying a template is not permitted");
+        return;
+    }
+    if (asComponent && dynamic_cast<const Transform*>(asComponent) != nullptr) {
+        Log::Error("A Transform cannot be destroyed; destroy its game object instead");
+        return;
+    }
+    if (delaySeconds > 0.0) {
+        delayedDestroys_.push_back({object.Anchor(), clock_.gameTime + delaySeconds});
+        return;
+    }
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingDestroys_.push_back(object.Anchor());
+}
+
+void Engine::ProcessDestroys() {
+    // OnDestroy may destroy more; keep going until nothing is left.
+    while (!pendingDestroys_.empty()) {
+        std::vector<std::shared_ptr<ObjectAnchor>> batch;
+        batch.swap(pendingDestroys_);
+        for (const auto& anchor : batch) {
+            if (anchor->target != nullptr) DestroyNow(*anchor->target);
+        }
+    }
+}
+
+void Engine::DestroyNow(Object& object) {
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        DestroyObjectTree(*gameObject);
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        DestroyComponent(*component);
+    }
+}
+
+void Engine::DestroyObjectTree(GameObject& root) {
+    std::vector<GameObject*> tree{&root};
+    for (std::size_t index = 0; index < tree.size(); ++index) {
+        for (Transform* child : tree[index]->transform().children()) tree.push_back(&child->gameObject());
+    }
+    for (GameObject* object : tree) {
+        for (auto& component : object->components_) component->destroyed_ = true;
+    }
+    for (GameObject* object : tree) {
+        for (auto& component : object->components_) Disable(*component);
+    }
+    for (GameObject* object : tree) {
+        for (auto& component : object->components_) Release(*component);
+    }
+    root.transform().Unlink();
+    for (GameObject* object : tree) {
+        const auto slot = std::find_if(objects_.begin(), objects_.end(),
+                                       [object](const auto& owned) { return owned.get() == object; });
+        if (slot != objects_.end()) slot->reset();
+    }
+    needsCompaction_ = true;
+}
+
+void Engine::DestroyComponent(Component& component) {
+    component.destroyed_ = true;
+    Disable(component);
+    Release(component);
+    auto& owned = component.gameObject().components_;
+    const auto slot = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
+    if (slot != owned.end()) owned.erase(slot);
+}
+
+// Runs OnDestroy and detaches the component from every engine list; the owner deletes it.
+void Engine::Release(Component& component) {
+    if (component.awakened_) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        routines_.StopAll(*behaviour);
+        calls_.CancelAll(*behaviour);
+    }
+    std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
+    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
+    needsCompaction_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Scenes and application state
+
+void Engine::ActivateScene(int buildIndex) {
+    for (auto& object : objects_) {
+        if (object && object->scene_ >= 0 && object->transform().parent() == nullptr) Destroy(*object);
+    }
+    ProcessDestroys();
+    Compact();
+
+    const std::optional<SceneInfo> scene = scenes_.SceneAt(buildIndex);
+    if (!scene) return;
+    scenes_.active_ = *scene;
+    clock_.levelLoadGameTime = clock_.gameTime;
+
+    const std::size_t firstSlot = objects_.size();
+    {
+        ModeScope held(*this, CreationMode::Deferred);
+        buildingScene_ = buildIndex;
+        try {
+            scenes_.scenes_[static_cast<std::size_t>(buildIndex)].builder();
+        } catch (const std::exception& error) {
+            Log::Error("Exception while building scene '{}': {}", scene->name, error.what());
+        }
+        buildingScene_ = -1;
+    }
+    AwakenSince(firstSlot);
+    try {
+        scenes_.sceneLoaded.Raise(scenes_.active_);
+    } catch (const std::exception& error) {
+        Log::Error("Exception in a scene-loaded handler: {}", error.what());
+    }
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    ForEachListening(components_, [&](Component& component) {
+        Guard(component, "OnApplicationPause", [&] { component.OnApplicationPause(paused); });
+    });
+    for (auto& system : systems_) system->OnApplicationPause(paused);
+    if (paused) SavePreferences();
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    ForEachListening(components_, [&](Component& component) {
+        Guard(component, "OnApplicationFocus", [&] { component.OnApplicationFocus(focused); });
+    });
+}
+
+void Engine::SavePreferences() { preferences_->Save(); }
+
+}  // namespace platform

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/RandomSource.h"
+#include "platform/engine/AssetLibrary.h"
+#include "platform/engine/DelayedCalls.h"
+#include "platform/engine/EngineStatics.h"
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/FrameClock.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/LayerTable.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/RoutineScheduler.h"
+#include "platform/engine/SceneManager.h"
+
+namespace platform {
+
+class PreferenceStore;
+
+// The engine: owns the objects, the frame loop, the clocks, scenes, routines and the process-wide
+// services. One engine exists at a time (tests make one per test); Engine::Current() reaches it.
+//
+// A frame (Step) runs: clocks; fixed steps of 0.02 s game time from an accumulator (pending Starts,
+// FixedUpdate, physics systems, physics-step routines); pending Starts; Update; routines; delayed
+// calls; LateUpdate; late-frame systems; end-of-frame routines; deferred destruction; a due scene
+// load; the preference commit. Within a phase components run in creation order. Exceptions from
+// any callback are logged with the component and callback and the frame carries on.
+class Engine {
+public:
+    struct Options {
+        std::unique_ptr<PreferenceStore> preferences;  // in-memory store when null
+        std::filesystem::path assetFolder;
+        std::uint64_t randomSeed = RandomSource::kDefaultSeed;
+    };
+
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Throws std::logic_error when no engine exists.
+    static Engine& Current();
+    static bool Exists();
+
+    void Step(double realDeltaSeconds);
+
+    FrameClock& Clock() { return clock_; }
+    const FrameClock& Clock() const { return clock_; }
+    SceneManager& Scenes() { return scenes_; }
+    RandomSource& Random() { return random_; }
+    PreferenceStore& Preferences() { return *preferences_; }
+    LayerTable& Layers() { return layers_; }
+    AssetLibrary& Assets() { return assets_; }
+    EngineStatics& Statics() { return statics_; }
+    RoutineScheduler& Routines() { return routines_; }
+    DelayedCalls& Calls() { return calls_; }
+
+    template <typename T, typename... Args>
+    T& AddSystem(Args&&... args);
+    template <typename T>
+    T* GetSystem() const;
+
+    // Objects.
+    GameObject& CreateObject(std::string name);
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    // Destruction happens at the end of the frame, or once `delaySeconds` of game time have passed.
+    void Destroy(Object& object, double delaySeconds = 0.0);
+    void DontDestroyOnLoad(GameObject& object);
+    GameObject& BuildTemplate(std::string name, const AssetLibrary::TemplateBuilder& builder);
+    // Live (non-template) objects in creation order; entries may be null until the frame ends.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+    // Application state.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocus(bool focused);
+    // Commits the store durably; the runner calls it when it quits.
+    void SavePreferences();
+
+    // Runs a callback of a component, logging an exception instead of letting it escape.
+    template <typename F>
+    void Guard(const Component& component, const char* callback, F&& call);
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    enum class CreationMode { Live, Deferred, Inert };
+    class ModeScope;
+
+    // Called by objects and components when their state changes.
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object);
+    void OnEnabledChanged(Component& component);
+    void OnParentChanged(GameObject& object);
+
+    void RefreshActivation(GameObject& object, bool parentActive);
+    // Sets the hierarchy flags of a tree without callbacks (copies are built that way).
+    void MarkHierarchy(GameObject& object, bool parentActive);
+    void AwakeAndEnable(Component& component);
+    void Disable(Component& component);
+    void AwakenSince(std::size_t firstObjectSlot);
+
+    GameObject& CopyTree(const GameObject& original);
+    void DestroyNow(Object& object);
+    void DestroyObjectTree(GameObject& root);
+    void DestroyComponent(Component& component);
+    void Release(Component& component);
+    void ProcessDestroys();
+    void ActivateScene(int buildIndex);
+    void RunPendingStarts();
+    void Compact();
+
+    template <typename Callback>
+    void ForEachActive(const char* name, Callback callback);
+
+    static Engine* current_;
+
+    FrameClock clock_;
+    SceneManager scenes_;
+    RandomSource random_;
+    std::unique_ptr<PreferenceStore> preferences_;
+    LayerTable layers_;
+    AssetLibrary assets_;
+    EngineStatics statics_;
+    RoutineScheduler routines_;
+    DelayedCalls calls_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;       // creation order; null once destroyed
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<Component*> components_;                     // live non-transform components
+    std::vector<Component*> pendingStarts_;
+    std::vector<std::shared_ptr<ObjectAnchor>> pendingDestroys_;
+    struct DelayedDestroy {
+        std::shared_ptr<ObjectAnchor> target;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    bool needsCompaction_ = false;
+
+    CreationMode mode_ = CreationMode::Live;
+    int buildingScene_ = -1;
+    bool quitRequested_ = false;
+    bool shuttingDown_ = false;
+};
+
+template <typename T, typename... Args>
+T& Engine::AddSystem(Args&&... args) {
+    auto system = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *system;
+    systems_.push_back(std::move(system));
+    return added;
+}
+
+template <typename T>
+T* Engine::GetSystem() const {
+    for (const auto& system : systems_) {
+        if (auto* typed = dynamic_cast<T*>(system.get())) return typed;
+    }
+    return nullptr;
+}
+
+template <typename F>
+void Engine::Guard(const Component& component, const char* callback, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error("Exception in {}.{} on '{}': {}", component.TypeName(), callback, component.name(), error.what());
+    } catch (...) {
+        Log::Error("Unknown exception in {}.{} on '{}'", component.TypeName(), callback, component.name());
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,161 @@
+#include "platform/engine/RoutineScheduler.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+RoutineScheduler::RoutineScheduler() { entries_.reserve(64); }
+
+RoutineScheduler::~RoutineScheduler() {
+    for (Entry& entry : entries_) entry.root.destroy();
+}
+
+RoutineWait RoutineScheduler::StampedWait(RoutineWait::Kind kind) {
+    const FrameClock& clock = Engine::Current().Clock();
+    RoutineWait wait;
+    wait.kind = kind;
+    wait.frame = clock.frameCount;
+    wait.physicsStep = clock.physicsSteps;
+    wait.suspendedAtEndOfFrame = clock.atEndOfFrame;
+    if (kind == RoutineWait::Kind::GameSeconds) wait.until = clock.gameTime;
+    if (kind == RoutineWait::Kind::RealSeconds) wait.until = clock.realtimeSinceStartup;
+    return wait;
+}
+
+RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, std::string name) {
+    Routine::Handle root = routine.Release();
+    if (!root) return {};
+    const std::uint64_t id = nextId_++;
+    const std::size_t index = entries_.size();
+    entries_.push_back(Entry{id, &owner, std::move(name), root});
+    ++depth_;
+    // The first step runs in whatever phase the caller is in: its initial wait is always ready.
+    // Nothing is swept while depth_ > 0, so the entry keeps its index.
+    Advance(index, Phase::Update);
+    --depth_;
+    const bool finished = entries_[index].stopped;
+    if (depth_ == 0) Sweep();
+    return finished ? RoutineHandle{} : RoutineHandle{id};
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    for (Entry& entry : entries_) {
+        if (entry.id == handle.id) entry.stopped = true;
+    }
+}
+
+void RoutineScheduler::StopNamed(const Behaviour& owner, std::string_view name) {
+    for (Entry& entry : entries_) {
+        if (entry.owner == &owner && entry.name == name) entry.stopped = true;
+    }
+}
+
+void RoutineScheduler::StopAll(const Behaviour& owner) {
+    for (Entry& entry : entries_) {
+        if (entry.owner == &owner) entry.stopped = true;
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return handle && std::any_of(entries_.begin(), entries_.end(),
+                                 [&](const Entry& entry) { return entry.id == handle.id && !entry.stopped; });
+}
+
+std::size_t RoutineScheduler::Count() const {
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& entry) { return !entry.stopped; }));
+}
+
+void RoutineScheduler::Run(Phase phase) {
+    ++depth_;
+    // Routines started during this pass were stepped by Start and wait for a later phase or frame.
+    const std::size_t count = entries_.size();
+    for (std::size_t index = 0; index < count; ++index) Advance(index, phase);
+    --depth_;
+    if (depth_ == 0) Sweep();
+}
+
+bool RoutineScheduler::Ready(const RoutineWait& wait, Phase phase) const {
+    const FrameClock& clock = Engine::Current().Clock();
+    const bool laterFrame = clock.frameCount > wait.frame;
+    switch (wait.kind) {
+        case RoutineWait::Kind::None: return true;
+        case RoutineWait::Kind::NextFrame: return phase == Phase::Update && laterFrame;
+        case RoutineWait::Kind::GameSeconds:
+            return phase == Phase::Update && laterFrame && clock.gameTime >= wait.until;
+        case RoutineWait::Kind::RealSeconds:
+            return phase == Phase::Update && laterFrame && clock.realtimeSinceStartup >= wait.until;
+        case RoutineWait::Kind::Until: return phase == Phase::Update && laterFrame && wait.condition();
+        case RoutineWait::Kind::While: return phase == Phase::Update && laterFrame && !wait.condition();
+        case RoutineWait::Kind::EndOfFrame:
+            return phase == Phase::EndOfFrame && (laterFrame || !wait.suspendedAtEndOfFrame);
+        case RoutineWait::Kind::PhysicsStep:
+            return phase == Phase::PhysicsStep && clock.physicsSteps > wait.physicsStep;
+    }
+    return false;
+}
+
+void RoutineScheduler::Advance(std::size_t index, Phase phase) {
+    // Entries may be appended while a routine runs, so the entry is looked up again after each resume.
+    while (!entries_[index].stopped) {
+        Routine::Handle innermost = entries_[index].root;
+        while (innermost.promise().child) innermost = innermost.promise().child;
+
+        try {
+            if (!Ready(innermost.promise().wait, phase)) return;
+        } catch (const std::exception& error) {
+            Entry& entry = entries_[index];
+            Log::Error("Exception in a wait condition of {} on '{}': {}", entry.owner->TypeName(),
+                       entry.owner->name(), error.what());
+            entry.stopped = true;
+            return;
+        }
+
+        entries_[index].running = true;
+        innermost.resume();
+        entries_[index].running = false;
+
+        if (!innermost.done()) continue;
+        if (innermost != entries_[index].root) {
+            // The outer routine picks up its finished child (and any exception of it) right away.
+            innermost.promise().parent.promise().wait = RoutineWait{};
+            continue;
+        }
+        Entry& entry = entries_[index];
+        if (entry.root.promise().error) {
+            try {
+                std::rethrow_exception(entry.root.promise().error);
+            } catch (const std::exception& error) {
+                Log::Error("Exception in a routine of {} on '{}': {}", entry.owner->TypeName(),
+                           entry.owner->name(), error.what());
+            } catch (...) {
+                Log::Error("Unknown exception in a routine of {} on '{}'", entry.owner->TypeName(),
+                           entry.owner->name());
+            }
+        }
+        entry.stopped = true;
+    }
+}
+
+void RoutineScheduler::Sweep() {
+    // In-place compaction that keeps start order and allocates nothing.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        Entry& entry = entries_[index];
+        if (entry.stopped && !entry.running) {
+            entry.root.destroy();
+            continue;
+        }
+        if (kept != index) entries_[kept] = std::move(entry);
+        ++kept;
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+}
+
+}  // namespace platform

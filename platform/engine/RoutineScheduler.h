@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
+namespace platform {
+
+class Behaviour;
+
+// Identifies one started routine; an empty handle (id 0) stands for a routine that never started.
+struct RoutineHandle {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(RoutineHandle, RoutineHandle) = default;
+};
+
+// Steps the engine's routines. Each routine belongs to a behaviour and dies with it, or when the
+// behaviour's object is deactivated. The innermost awaited routine is resumed by this loop, never by
+// symmetric transfer, so deep chains of routines that finish at once cannot overflow the stack.
+class RoutineScheduler {
+public:
+    enum class Phase { Update, EndOfFrame, PhysicsStep };
+
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine at once up to its first wait, then keeps it unless it already finished.
+    RoutineHandle Start(Behaviour& owner, Routine routine, std::string name = {});
+    void Stop(RoutineHandle handle);
+    void StopNamed(const Behaviour& owner, std::string_view name);
+    void StopAll(const Behaviour& owner);
+    bool IsRunning(RoutineHandle handle) const;
+    std::size_t Count() const;
+
+    // Resumes every routine whose wait is over in this phase; frees finished and stopped ones.
+    void Run(Phase phase);
+
+    // A wait stamped with the current frame and clocks (used by the awaitables).
+    static RoutineWait StampedWait(RoutineWait::Kind kind);
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        Behaviour* owner;
+        std::string name;
+        Routine::Handle root;
+        bool stopped = false;
+        bool running = false;
+    };
+
+    bool Ready(const RoutineWait& wait, Phase phase) const;
+    void Advance(std::size_t index, Phase phase);
+    void Sweep();
+
+    std::vector<Entry> entries_;
+    std::uint64_t nextId_ = 1;
+    int depth_ = 0;  // nesting of Run/Start calls; entries are swept only at depth 0
+};
+
+}  // namespace platform

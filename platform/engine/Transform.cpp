@@ -1,0 +1,150 @@
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+
+namespace platform {
+
+void Transform::SetLocalPosition(Vec3 position) {
+    localPosition_ = position;
+    Touch();
+}
+
+void Transform::SetLocalRotation(Quat rotation) {
+    localRotation_ = glm::normalize(rotation);
+    Touch();
+}
+
+void Transform::SetLocalScale(Vec3 scale) {
+    localScale_ = scale;
+    Touch();
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Transform::SetPosition(Vec3 position) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(Quat rotation) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vec3 Transform::TransformPoint(Vec3 localPoint) const {
+    const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * localPoint);
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
+    const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
+    const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    // A zero scale axis collapses; map it to 0 rather than dividing by zero.
+    auto divide = [](float value, float scale) { return scale != 0.0f ? value / scale : 0.0f; };
+    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y), divide(unrotated.z, localScale_.z)};
+}
+
+Vec3 Transform::InverseTransformDirection(Vec3 worldDirection) const {
+    return glm::inverse(rotation()) * worldDirection;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+void Transform::Translate(Vec3 offset, Space space) {
+    SetPosition(position() + (space == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+    const Quat turn = math::Euler(eulerDegrees);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * turn);
+    } else {
+        SetRotation(turn * rotation());
+    }
+}
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
+    const Vec3 direction = worldTarget - position();
+    if (glm::dot(direction, direction) < 1e-12f) return;
+    SetRotation(math::LookRotation(direction, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    // A transform cannot become its own descendant.
+    for (const Transform* node = parent; node != nullptr; node = node->parent_) {
+        if (node == this) return;
+    }
+    const Vec3 worldPosition = position();
+    const Quat worldRotation = rotation();
+    const Vec3 worldScale = lossyScale();
+
+    Unlink();
+    parent_ = parent;
+    if (parent_ != nullptr) parent_->children_.push_back(this);
+
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3{1.0f, 1.0f, 1.0f};
+        auto divide = [](float value, float scale) { return scale != 0.0f ? value / scale : value; };
+        SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
+    }
+    Touch();
+    // A template's parts stay out of the scene, so only live objects change scene with their root.
+    GameObject& object = gameObject();
+    if (parent_ != nullptr && !object.isTemplate()) object.scene_ = parent_->gameObject().scene_;
+    Engine::Current().OnParentChanged(object);
+}
+
+void Transform::Unlink() {
+    if (parent_ == nullptr) return;
+    std::erase(parent_->children_, this);
+    parent_ = nullptr;
+}
+
+Transform& Transform::root() {
+    Transform* node = this;
+    while (node->parent_ != nullptr) node = node->parent_;
+    return *node;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->name() != head) continue;
+        if (slash == std::string_view::npos) return child;
+        if (Transform* found = child->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* node = this; node != nullptr; node = node->parent_) {
+        if (node == &ancestor) return true;
+    }
+    return false;
+}
+
+std::size_t Transform::GetSiblingIndex() const {
+    if (parent_ == nullptr) return 0;
+    const auto found = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<std::size_t>(found - parent_->children_.begin());
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace platform {
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a game object relative to its parent. Every game object has exactly
+// one, created with it. World values are derived from the parent chain on each read.
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
+    void SetLocalPosition(Vec3 position);
+    void SetLocalRotation(Quat rotation);
+    void SetLocalScale(Vec3 scale);
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 position);
+    void SetRotation(Quat rotation);
+    void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
+    void SetPositionAndRotation(Vec3 position, Quat rotation);
+
+    Vec3 forward() const { return rotation() * math::Forward(); }
+    Vec3 right() const { return rotation() * math::Right(); }
+    Vec3 up() const { return rotation() * math::Up(); }
+
+    Vec3 TransformPoint(Vec3 localPoint) const;
+    Vec3 InverseTransformPoint(Vec3 worldPoint) const;
+    Vec3 TransformDirection(Vec3 localDirection) const { return rotation() * localDirection; }
+    Vec3 InverseTransformDirection(Vec3 worldDirection) const;
+    Mat4 localToWorldMatrix() const;
+
+    void Translate(Vec3 offset, Space space = Space::Self);
+    void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+    void LookAt(Vec3 worldTarget, Vec3 worldUp = math::Up());
+
+    // Hierarchy. With worldPositionStays the object keeps its world placement; otherwise its local
+    // values are kept and read relative to the new parent. A null parent returns it to the root.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    std::size_t childCount() const { return children_.size(); }
+    // Throws std::out_of_range for a bad index.
+    Transform& GetChild(std::size_t index) const { return *children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Child by name, or a path of names separated by '/'; null when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    std::size_t GetSiblingIndex() const;
+
+    // Grows with every change to this transform; lets other layers notice moves cheaply.
+    std::uint64_t version() const { return version_; }
+
+    // The engine copies a transform's values itself when it copies the object; links are rebuilt.
+    Transform(const Transform&) = delete;
+
+private:
+    friend class Engine;
+    void Touch() { ++version_; }
+    void Unlink();
+
+    Vec3 localPosition_{};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f, 1.0f, 1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace platform
