@@ -110,7 +110,7 @@ std::string FormatShortest(double value, char decimalSeparator) {
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
     std::string text = value < 0 ? "-" : "";
-    if (exponent >= -5 && exponent < 15) {
+    if (exponent >= -4 && exponent < 15) {
         if (exponent < 0) {
             text += "0";
             text += decimalSeparator;

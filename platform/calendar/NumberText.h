@@ -15,7 +15,8 @@ struct NumberSymbols {
 // Number text with a culture's symbols.
 //
 // Formats: "Fn" fixed point with n decimals (no group separators), "Dn" integers with at least n digits,
-// "" or "G" the shortest text that reads back to the same double (plain up to 1e15, then "1.5E+20").
+// "" or "G" the shortest text that reads back to the same double (plain from 1e-4 up to 1e15, else
+// "1.5E+20").
 // Fixed point rounds the exact binary value of the double half away from zero: 0.125 is exact and gives
 // "0.13", while 1.005 is really 1.00499999999999989... and gives "1.00". A result that rounds to zero
 // carries no minus sign. NaN and infinities print as "NaN", "Infinity" and "-Infinity".
