@@ -1,5 +1,7 @@
 #include "platform/calendar/DateText.h"
 
+#include <string>
+
 namespace platform {
 
 namespace {
