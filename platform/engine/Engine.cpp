@@ -171,7 +171,7 @@ void Engine::RefreshActivation(GameObject& object, bool parentActive) {
         // Index loop: an OnEnable may add components to its own object.
         for (std::size_t index = 0; index < object.components_.size(); ++index) {
             Component& component = *object.components_[index];
-            if (!object.activeInHierarchy_) break;
+            if (active && !object.activeInHierarchy_) break;  // an Awake or OnEnable deactivated it
             if (active) {
                 AwakeAndEnable(component);
             } else {

@@ -20,10 +20,9 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneManager.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace platform {
-
-class PreferenceStore;
 
 // The engine: owns the objects, the frame loop, the clocks, scenes, routines and the process-wide
 // services. One engine exists at a time (tests make one per test); Engine::Current() reaches it.

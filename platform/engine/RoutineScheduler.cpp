@@ -104,8 +104,9 @@ bool RoutineScheduler::Ready(const RoutineWait& wait, Phase phase) const {
 void RoutineScheduler::Advance(std::size_t index, Phase phase) {
     // Entries may be appended while a routine runs, so the entry is looked up again after each resume.
     while (!entries_[index].stopped) {
+        // The deepest routine still running; a finished child is collected when its parent resumes.
         Routine::Handle innermost = entries_[index].root;
-        while (innermost.promise().child) innermost = innermost.promise().child;
+        while (innermost.promise().child && !innermost.promise().child.done()) innermost = innermost.promise().child;
 
         try {
             if (!Ready(innermost.promise().wait, phase)) return;

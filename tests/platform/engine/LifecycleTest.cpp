@@ -1,0 +1,139 @@
+#include "EngineTestSupport.h"
+
+namespace platform::testing {
+namespace {
+
+// One scene with an active parent, an active child and an inactive child; built in the build list.
+class LifecycleTest : public EngineTest {
+protected:
+    void SetUp() override {
+        engine.Scenes().AddToBuild("Boot", [] {
+            GameObject& parent = GameObject::Create("parent");
+            parent.AddComponent<Probe>("a");
+            GameObject& child = GameObject::Create("child");
+            child.AddComponent<Probe>("b");
+            child.transform().SetParent(&parent.transform());
+            GameObject& hidden = GameObject::Create("hidden");
+            hidden.AddComponent<Probe>("c");
+            hidden.transform().SetParent(&parent.transform());
+            hidden.SetActive(false);
+        });
+        engine.Scenes().AddToBuild("Next", [] { GameObject::Create("next").AddComponent<Probe>("n"); });
+    }
+};
+
+TEST_F(LifecycleTest, SceneLoadAwakensInCreationOrderAfterTheBuilderAndStartsBeforeTheFirstUpdate) {
+    std::vector<std::string> seenByLoadHandler;
+    engine.Scenes().sceneLoaded.Subscribe([&](const SceneInfo& scene) {
+        seenByLoadHandler = Journal();
+        EXPECT_EQ(scene.name, "Boot");
+    });
+    engine.Scenes().LoadScene("Boot");
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(seenByLoadHandler, (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(TakeJournal(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(engine.Scenes().ActiveScene().buildIndex, 0);
+
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(TakeJournal(), (Calls{"a.Start", "b.Start"}));
+}
+
+TEST_F(LifecycleTest, ActivationEnablingAndDestructionFollowTheTable) {
+    engine.Scenes().LoadScene(0);
+    StepFrames(2);
+    TakeJournal();
+    GameObject& parent = *GameObject::Find("parent");
+    GameObject* hidden = nullptr;
+    for (Transform* child : parent.transform().children()) {
+        if (child->name() == "hidden") hidden = &child->gameObject();
+    }
+    ASSERT_NE(hidden, nullptr);
+    Probe& a = *parent.GetComponent<Probe>();
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"first activation awakens", [&] { hidden->SetActive(true); }, {"c.Awake", "c.OnEnable"}},
+        {"start comes with the next frame", [&] { engine.Step(0.01); }, {"c.Start"}},
+        {"deactivating the parent disables the tree",
+         [&] { parent.SetActive(false); },
+         {"a.OnDisable", "b.OnDisable", "c.OnDisable"}},
+        {"disabling while inactive is silent", [&] { a.SetEnabled(false); }, {}},
+        {"reactivating skips the disabled behaviour", [&] { parent.SetActive(true); }, {"b.OnEnable", "c.OnEnable"}},
+        {"enabling it again", [&] { a.SetEnabled(true); }, {"a.OnEnable"}},
+        {"destruction waits for the end of the frame", [&] { Destroy(parent); }, {}},
+        {"then disables and destroys the whole tree",
+         [&] { engine.Step(0.01); },
+         {"a.OnDisable", "b.OnDisable", "c.OnDisable", "a.OnDestroy", "b.OnDestroy", "c.OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(TakeJournal(), c.expected) << c.what;
+    }
+    EXPECT_EQ(GameObject::Find("parent"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneChangeDestroysSceneObjectsAndKeepsTheOnesMarkedToSurvive) {
+    engine.Scenes().LoadScene(0);
+    StepFrames(2);
+    GameObject& kept = GameObject::Create("kept");
+    kept.AddComponent<Probe>("k");
+    DontDestroyOnLoad(kept);
+    engine.Step(0.01);
+    TakeJournal();
+
+    engine.Scenes().LoadScene("Next");
+    engine.Step(0.01);
+    // The never-activated probe c was never awakened, so it gets no OnDestroy either.
+    EXPECT_EQ(TakeJournal(),
+              (Calls{"a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy", "n.Awake", "n.OnEnable"}));
+    EXPECT_NE(GameObject::Find("kept"), nullptr);
+    EXPECT_EQ(kept.sceneIndex(), -1);
+    EXPECT_EQ(engine.Scenes().ActiveScene().name, "Next");
+}
+
+TEST_F(LifecycleTest, ComponentsCreatedAtRuntimeAwakenAtOnceAndStartBeforeTheirFirstUpdate) {
+    GameObject& object = GameObject::Create("runtime");
+    Probe& probe = object.AddComponent<Probe>("r");
+    probe.recordFrames = true;
+    EXPECT_EQ(TakeJournal(), (Calls{"r.Awake", "r.OnEnable"}));
+    engine.Step(0.02);
+    EXPECT_EQ(TakeJournal(), (Calls{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+
+    GameObject& inactive = GameObject::Create("inactive");
+    inactive.SetActive(false);
+    inactive.AddComponent<Probe>("i");
+    EXPECT_TRUE(TakeJournal().empty()) << "an inactive object awakens only when first activated";
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesActiveEnabledBehaviours) {
+    engine.Scenes().LoadScene(0);
+    StepFrames(2);
+    TakeJournal();
+    GameObject::Find("child")->GetComponent<Probe>()->SetEnabled(false);
+    TakeJournal();
+    engine.SetApplicationPaused(true);
+    engine.SetApplicationPaused(false);
+    EXPECT_EQ(TakeJournal(), (Calls{"a.Pause", "a.Resume"}));
+}
+
+class Thrower : public Behaviour {
+public:
+    void Update() override { throw std::runtime_error("broken on purpose"); }
+};
+
+TEST_F(LifecycleTest, AnExceptionInOneComponentIsLoggedAndTheOthersKeepRunning) {
+    GameObject& object = GameObject::Create("mixed");
+    object.AddComponent<Thrower>();
+    object.AddComponent<Probe>("p").recordFrames = true;
+    TakeJournal();
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(TakeJournal(), (Calls{"p.Start", "p.Update", "p.LateUpdate"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Thrower.Update on 'mixed': broken on purpose"));
+}
+
+}  // namespace
+}  // namespace platform::testing

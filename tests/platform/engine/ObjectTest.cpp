@@ -1,0 +1,215 @@
+#include "EngineTestSupport.h"
+
+namespace platform::testing {
+namespace {
+
+class Linker : public Behaviour {
+public:
+    Linker() { RegisterMethod("Ping", &Linker::Ping); }
+    void Ping() { ++pings; }
+
+    Ref<GameObject> target;
+    Ref<Linker> peer;
+    std::vector<Ref<Transform>> parts;
+    int pings = 0;
+};
+
+using ObjectTest = EngineTest;
+
+TEST_F(ObjectTest, ReferencesReadEmptyOnlyAfterTheDeferredDestruction) {
+    GameObject& object = GameObject::Create("doomed");
+    Linker& linker = object.AddComponent<Linker>();
+    Ref<GameObject> toObject(object);
+    Ref<Linker> toComponent(linker);
+    Ref<Component> widened = toComponent;
+
+    Destroy(object);
+    EXPECT_TRUE(toObject) << "still there until the frame ends";
+    EXPECT_TRUE(object.IsDestroyRequested());
+    engine.Step(0.01);
+    EXPECT_FALSE(toObject);
+    EXPECT_FALSE(toComponent);
+    EXPECT_FALSE(widened);
+    EXPECT_THROW(toComponent->Ping(), MissingReferenceError);
+    EXPECT_TRUE(toObject == nullptr);
+}
+
+TEST_F(ObjectTest, DelayedDestructionCountsGameTime) {
+    GameObject& object = GameObject::Create("later");
+    Ref<GameObject> ref(object);
+    Destroy(object, 0.5f);
+    StepFrames(31, 1.0 / 64.0);
+    EXPECT_TRUE(ref);
+    engine.Step(1.0 / 64.0);
+    EXPECT_FALSE(ref) << "destroyed at the end of frame 32, when 0.5 s have passed";
+}
+
+TEST_F(ObjectTest, DestroyingOneComponentKeepsTheObject) {
+    GameObject& object = GameObject::Create("host");
+    Linker& linker = object.AddComponent<Linker>();
+    Destroy(linker);
+    EXPECT_EQ(object.GetComponent<Linker>(), &linker);
+    engine.Step(0.01);
+    EXPECT_EQ(object.GetComponent<Linker>(), nullptr);
+    EXPECT_NE(GameObject::Find("host"), nullptr);
+}
+
+TEST_F(ObjectTest, CopiesRemapReferencesInsideTheTreeAndKeepOutsideOnes) {
+    GameObject& outside = GameObject::Create("outside");
+    GameObject& original = GameObject::Create("car");
+    GameObject& wheel = GameObject::Create("wheel");
+    wheel.transform().SetParent(&original.transform());
+    wheel.transform().SetLocalPosition({1.0f, 0.0f, 2.0f});
+    Linker& body = original.AddComponent<Linker>();
+    Linker& wheelLinker = wheel.AddComponent<Linker>();
+    body.target = Ref<GameObject>(wheel);
+    body.peer = Ref<Linker>(wheelLinker);
+    body.parts = {Ref<Transform>(wheel.transform()), Ref<Transform>(outside.transform())};
+    wheelLinker.target = Ref<GameObject>(outside);
+    wheelLinker.peer = Ref<Linker>(body);
+
+    GameObject& copy = Instantiate(original, Vec3{0.0f, 0.0f, 50.0f}, math::Identity());
+    EXPECT_EQ(copy.name(), "car(Clone)");
+    Linker& copyBody = *copy.GetComponent<Linker>();
+    Transform& copyWheel = copy.transform().GetChild(0);
+    EXPECT_EQ(copyBody.target.Get(), &copyWheel.gameObject());
+    EXPECT_EQ(copyBody.peer.Get(), copyWheel.GetComponent<Linker>());
+    EXPECT_EQ(copyBody.parts[0].Get(), &copyWheel);
+    EXPECT_EQ(copyBody.parts[1].Get(), &outside.transform());
+    EXPECT_EQ(copyWheel.GetComponent<Linker>()->target.Get(), &outside);
+    EXPECT_EQ(copyWheel.GetComponent<Linker>()->peer.Get(), &copyBody);
+    EXPECT_EQ(copyWheel.position(), (Vec3{1.0f, 0.0f, 52.0f}));
+    EXPECT_EQ(body.peer.Get(), &wheelLinker) << "the original is untouched";
+}
+
+TEST_F(ObjectTest, TemplatesAreInertAndTheirCopiesLive) {
+    engine.Assets().RegisterTemplate("Box", [](GameObject& root) {
+        root.AddComponent<Probe>("template");
+        root.SetTag("Crate");
+    });
+    GameObject* box = engine.Assets().LoadTemplate("Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(engine.Assets().LoadTemplate("Box"), box);
+    EXPECT_EQ(engine.Assets().LoadTemplate("Missing"), nullptr);
+    EXPECT_TRUE(box->isTemplate());
+    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_EQ(GameObject::FindWithTag("Crate"), nullptr) << "templates are invisible to look-ups";
+
+    GameObject& live = Instantiate(*box);
+    EXPECT_EQ(TakeJournal(), (Calls{"template.Awake", "template.OnEnable"}));
+    EXPECT_EQ(GameObject::FindWithTag("Crate"), &live);
+    Destroy(*box);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "template"));
+}
+
+TEST_F(ObjectTest, LookUpsByTypeNameAndTagHonourTheActiveFlag) {
+    GameObject& root = GameObject::Create("root");
+    GameObject& hidden = GameObject::Create("hidden");
+    hidden.transform().SetParent(&root.transform());
+    hidden.SetTag("Player");
+    Linker& hiddenLinker = hidden.AddComponent<Linker>();
+    hidden.SetActive(false);
+
+    EXPECT_EQ(GameObject::Find("hidden"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+    EXPECT_EQ(FindObjectOfType<Linker>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Linker>(true), &hiddenLinker);
+    EXPECT_EQ(root.GetComponentInChildren<Linker>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Linker>(true), &hiddenLinker);
+    EXPECT_EQ(hidden.GetComponentInParent<Transform>(true), &hidden.transform());
+    EXPECT_EQ(root.transform().Find("hidden"), &hidden.transform());
+
+    hidden.SetActive(true);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &hidden);
+    EXPECT_EQ(FindObjectsOfType<Linker>().size(), 1u);
+}
+
+TEST_F(ObjectTest, MessagesReachRegisteredMethodsAndAMissingReceiverIsAnError) {
+    GameObject& object = GameObject::Create("receiver");
+    Linker& linker = object.AddComponent<Linker>();
+    EXPECT_TRUE(object.SendMessage("Ping"));
+    EXPECT_EQ(linker.pings, 1);
+    EXPECT_FALSE(object.SendMessage("ChangeLines"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SendMessage ChangeLines has no receiver!"));
+    log.Clear();
+    EXPECT_FALSE(object.SendMessage("ChangeLines", MessageOptions::DontRequireReceiver));
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+
+    // A copy calls its own member, not the original's.
+    GameObject& copy = Instantiate(object);
+    copy.SendMessage("Ping");
+    EXPECT_EQ(linker.pings, 1);
+    EXPECT_EQ(copy.GetComponent<Linker>()->pings, 2);
+}
+
+TEST_F(ObjectTest, DelayedAndRepeatingNamedCallsRunOnGameTimeUntilCancelled) {
+    constexpr double kFrame = 1.0 / 64.0;  // exact in binary, so due times fall on known frames
+    Linker& linker = GameObject::Create("caller").AddComponent<Linker>();
+    linker.Invoke("Ping", 0.125f);
+    EXPECT_TRUE(linker.IsInvoking("Ping"));
+    StepFrames(7, kFrame);
+    EXPECT_EQ(linker.pings, 0);
+    engine.Step(kFrame);
+    EXPECT_EQ(linker.pings, 1) << "due at frame 8";
+    EXPECT_FALSE(linker.IsInvoking("Ping"));
+
+    linker.InvokeRepeating("Ping", 0.0f, 0.125f);
+    StepFrames(16, kFrame);
+    EXPECT_EQ(linker.pings, 1 + 3) << "at once, then every 8 frames";
+    Time::SetTimeScale(0.0f);
+    StepFrames(16, kFrame);
+    EXPECT_EQ(linker.pings, 4) << "game time stands still";
+    Time::SetTimeScale(1.0f);
+    linker.CancelInvoke("Ping");
+    StepFrames(16, kFrame);
+    EXPECT_EQ(linker.pings, 4);
+
+    linker.Invoke("NoSuchMethod", 0.0f);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "NoSuchMethod"));
+}
+
+TEST_F(ObjectTest, EventsCallASnapshotSoHandlersMayUnsubscribeWhileRaised) {
+    Event<int> event;
+    std::vector<int> calls;
+    SubscriptionId second = 0;
+    SubscriptionId first = event.Subscribe([&](int value) {
+        calls.push_back(value);
+        event.Unsubscribe(second);
+        event.Subscribe([&](int) { calls.push_back(-1); });
+    });
+    second = event.Subscribe([&](int value) { calls.push_back(value * 10); });
+    event.Raise(3);
+    EXPECT_EQ(calls, (std::vector<int>{3})) << "removed during the raise: skipped; added: not called";
+    event.Unsubscribe(first);
+    event.Unsubscribe(first);
+    calls.clear();
+    event.Raise(4);
+    EXPECT_EQ(calls, (std::vector<int>{-1}));
+    Event<int> copied = event;
+    EXPECT_FALSE(copied.HasSubscribers());
+}
+
+TEST(EngineStaticsTest, ANewEngineStartsFromACleanState) {
+    {
+        Engine first{Engine::Options{}};
+        EngineStatic<int, struct CounterTag>() = 7;
+        EXPECT_THROW(Engine{Engine::Options{}}, std::logic_error);
+    }
+    Engine second{Engine::Options{}};
+    EXPECT_EQ((EngineStatic<int, struct CounterTag>()), 0);
+}
+
+TEST(LayerTableTest, NamesMapToIndexesAndMasks) {
+    LayerTable layers;
+    layers.Define(8, "TrafficCar");
+    layers.Define(9, "VKX");
+    layers.Define(40, "Ignored");
+    EXPECT_EQ(layers.NameToLayer("TrafficCar"), 8);
+    EXPECT_EQ(layers.NameToLayer("Nope"), -1);
+    EXPECT_EQ(layers.GetMask({"TrafficCar", "VKX", "Nope"}), (1u << 8) | (1u << 9));
+    EXPECT_EQ(layers.LayerToName(0), "Default");
+    EXPECT_EQ(layers.LayerToName(99), "");
+}
+
+}  // namespace
+}  // namespace platform::testing
