@@ -1,6 +1,21 @@
-#include "platform/core/Log.h"
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    platform::Log::Info("Highway racer: nothing to run yet");
-    return 0;
+#include "app/HeadlessRunner.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    bool help = false;
+    const std::optional<app::RunOptions> options = app::RunOptions::Parse(arguments, error, help);
+    if (help) {
+        std::fputs(app::RunOptions::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (!options) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), app::RunOptions::Usage().c_str());
+        return 2;
+    }
+    return app::HeadlessRunner(*options).Run();
 }

@@ -1,0 +1,34 @@
+#include <benchmark/benchmark.h>
+
+#include "bench/support/AllocationCounter.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+// A behaviour with per-frame hooks that do next to nothing, as most scene objects are.
+class Idle : public platform::Behaviour {
+public:
+    void Update() override { benchmark::DoNotOptimize(++updates); }
+    void FixedUpdate() override { benchmark::DoNotOptimize(++steps); }
+    int updates = 0;
+    int steps = 0;
+};
+
+void FrameWithIdleBehaviours(benchmark::State& state) {
+    platform::Engine engine({});
+    for (int index = 0; index < state.range(0); ++index) {
+        platform::GameObject::Create("idle").AddComponent<Idle>();
+    }
+    for (int warmUp = 0; warmUp < 10; ++warmUp) engine.Step(1.0 / 60.0);
+
+    const bench::AllocationScope allocations;
+    for (auto _ : state) engine.Step(1.0 / 60.0);
+    state.counters["allocations/frame"] =
+        benchmark::Counter(static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(FrameWithIdleBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
