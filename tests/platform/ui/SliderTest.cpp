@@ -1,0 +1,83 @@
+#include "platform/engine/Engine.h"
+#include "platform/ui/Slider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace platform {
+namespace {
+
+class SliderTest : public ::testing::Test {
+  protected:
+    Engine engine_{{}};
+    Slider& slider_ = GameObject::Create("DrawDistance").AddComponent<Slider>();
+    std::vector<float> heard_;
+
+    void Listen() {
+        slider_.onValueChanged().Subscribe([this](float value) { heard_.push_back(value); });
+    }
+};
+
+TEST_F(SliderTest, ValueIsConstrainedToTheRange) {
+    struct Case {
+        float min, max;
+        bool whole;
+        float input, expected;
+    };
+    const Case cases[] = {
+        {0, 1, false, 0.25f, 0.25f},
+        {0, 1, false, -3, 0},
+        {0, 1, false, 7, 1},
+        {100, 3000, true, 799.4f, 799},
+        {100, 3000, true, 799.5f, 800},
+        {100, 3000, true, 50, 100},
+        {5, 2, false, 4, 5},
+        {0, 1, false, std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        slider_.SetMinValue(c.min);
+        slider_.SetMaxValue(c.max);
+        slider_.SetWholeNumbers(c.whole);
+        slider_.SetValue(c.input);
+        EXPECT_EQ(slider_.value(), c.expected)
+            << c.min << ".." << c.max << " whole " << c.whole << " set " << c.input;
+        slider_.SetValueWithoutNotify(c.input);
+        EXPECT_EQ(slider_.value(), c.expected) << "without notify, set " << c.input;
+    }
+}
+
+TEST_F(SliderTest, AnnouncesOnlyChanges) {
+    Listen();
+    slider_.SetValue(0.5f);
+    slider_.SetValue(0.5f);
+    slider_.SetValue(2.0f);  // clamps to 1
+    slider_.SetValue(1.5f);  // clamps to 1 again: no change
+    slider_.SetValueWithoutNotify(0.2f);
+    slider_.SetMaxValue(0.1f);  // moves the value into the new range
+    EXPECT_EQ(heard_, (std::vector<float>{0.5f, 1.0f, 0.1f}));
+}
+
+TEST_F(SliderTest, ListenerThatSnapsTheValueIsHeardAfterwardsByAll) {
+    slider_.SetMaxValue(10.0f);
+    slider_.onValueChanged().Subscribe([this](float value) { slider_.SetValue(std::floor(value)); });
+    Listen();
+    slider_.SetValue(3.7f);
+    EXPECT_EQ(heard_, (std::vector<float>{3.7f, 3.0f}));
+    EXPECT_EQ(slider_.value(), 3.0f);
+}
+
+TEST_F(SliderTest, NormalizedValueMapsOntoTheRange) {
+    slider_.SetMinValue(100.0f);
+    slider_.SetMaxValue(300.0f);
+    slider_.SetNormalizedValue(0.25f);
+    EXPECT_FLOAT_EQ(slider_.value(), 150.0f);
+    EXPECT_FLOAT_EQ(slider_.normalizedValue(), 0.25f);
+    slider_.SetMaxValue(100.0f);
+    EXPECT_EQ(slider_.normalizedValue(), 0.0f);
+}
+
+}  // namespace
+}  // namespace platform
