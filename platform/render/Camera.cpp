@@ -1,0 +1,53 @@
+#include "platform/render/Camera.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+Camera* Camera::Main() {
+    for (GameObject* object : GameObject::FindGameObjectsWithTag("MainCamera")) {
+        if (object->IsDestroyRequested()) continue;
+        for (Camera* camera : object->GetComponents<Camera>()) {
+            if (camera->enabled()) return camera;
+        }
+    }
+    return nullptr;
+}
+
+void Camera::SetPixelSize(int width, int height) {
+    pixelWidth_ = std::max(1, width);
+    pixelHeight_ = std::max(1, height);
+}
+
+Vec2 Camera::HalfExtentAtUnitDepth() const {
+    const float halfHeight = std::tan(fieldOfView * 0.5f * math::kDegToRad);
+    return {halfHeight * aspect(), halfHeight};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
+    const Transform& view = transform();
+    const Vec3 local = glm::inverse(view.rotation()) * (worldPoint - view.position());
+    // A point in the camera's plane has no projection; a tiny depth keeps the result finite.
+    constexpr float kMinimumDepth = 1e-6f;
+    const float depth = std::abs(local.z) < kMinimumDepth ? std::copysign(kMinimumDepth, local.z) : local.z;
+    const Vec2 half = HalfExtentAtUnitDepth();
+    const float ndcX = local.x / (depth * half.x);
+    const float ndcY = local.y / (depth * half.y);
+    return {(ndcX + 1.0f) * 0.5f * static_cast<float>(pixelWidth_),
+            (ndcY + 1.0f) * 0.5f * static_cast<float>(pixelHeight_), local.z};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screenPoint) const {
+    const Vec2 half = HalfExtentAtUnitDepth();
+    const float ndcX = screenPoint.x / static_cast<float>(pixelWidth_) * 2.0f - 1.0f;
+    const float ndcY = screenPoint.y / static_cast<float>(pixelHeight_) * 2.0f - 1.0f;
+    const Vec3 local{ndcX * half.x * screenPoint.z, ndcY * half.y * screenPoint.z, screenPoint.z};
+    const Transform& view = transform();
+    return view.position() + view.rotation() * local;
+}
+
+}  // namespace platform
