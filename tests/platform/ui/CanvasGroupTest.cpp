@@ -65,7 +65,9 @@ TEST(CanvasGroupTest, ButtonClickIsBlockedByLockedGroupAbove) {
     CanvasGroup& group = panel.AddComponent<CanvasGroup>();
     GameObject& child = GameObject::Create("Restart");
     child.transform().SetParent(&panel.transform());
+    Image& image = child.AddComponent<Image>();
     Button& button = child.AddComponent<Button>();
+    EXPECT_EQ(button.targetGraphic(), &image);
     int clicks = 0;
     button.onClick().Subscribe([&] { clicks += 1; });
     button.onClick().Subscribe([&] { clicks *= 10; });  // runs second

@@ -1,4 +1,8 @@
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +81,29 @@ TEST_F(SliderTest, NormalizedValueMapsOntoTheRange) {
     EXPECT_FLOAT_EQ(slider_.normalizedValue(), 0.25f);
     slider_.SetMaxValue(100.0f);
     EXPECT_EQ(slider_.normalizedValue(), 0.0f);
+}
+
+TEST_F(SliderTest, PressAndDragSetTheValueAcrossItsRectangle) {
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>();
+    slider_.transform().SetParent(&canvas.transform());
+    auto& rect = slider_.gameObject().AddComponent<RectTransform>();
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetAnchoredPosition({100, 0});
+    rect.SetSizeDelta({400, 20});
+    slider_.gameObject().AddComponent<Image>();
+    slider_.SetMaxValue(4.0f);
+    slider_.SetWholeNumbers(true);
+    Listen();
+
+    // Press at 0.5 (rounds to 1), then moves to 1.75, 3 and twice past the end.
+    EventSystem::Current().Drag({150, 10}, {650, 10}, 4);
+    EXPECT_EQ(heard_, (std::vector<float>{1.0f, 2.0f, 3.0f, 4.0f}));
+    slider_.SetInteractable(false);
+    EventSystem::Current().Click({100, 10});
+    EXPECT_EQ(slider_.value(), 4.0f);
 }
 
 }  // namespace
