@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+
+#include <vector>
+
+namespace platform {
+
+class Collider;
+class RigidBody;
+
+// One point of contact between the receiving collider and the other one.
+struct ContactPoint {
+    Vec3 point{};             // world position on the other collider's surface
+    Vec3 normal{};            // unit normal, pointing from the other collider toward the receiver
+    float separation = 0.0f;  // negative while the two shapes overlap
+    float impulse = 0.0f;     // impulse the solver applied at this point in the step (N*s, >= 0)
+};
+
+// What a collision callback (OnCollisionEnter/Stay/Exit) hears about a contact, from the side of
+// the receiving object. Built by the physics step; valid for the length of the callback (copy it to
+// keep it: its references stay safe, they read as empty once their targets are destroyed).
+struct Collision {
+    Ref<Collider> thisCollider;  // the receiver's collider in this contact
+    Ref<Collider> collider;      // the other collider
+    Ref<RigidBody> rigidBody;    // the other collider's body; empty for a static collider
+    Ref<GameObject> gameObject;  // the other collider's object
+    // Sum of the impulses the solver applied over every contact point of the pair in this step,
+    // as a vector along the contact normals (pushing the receiver away from the other), in N*s.
+    // A resting body of mass m gives m * g * fixed step; a head-on hit gives about mass * speed.
+    Vec3 impulse{};
+    // Velocity of the receiver's body minus the other's, both as they were before the step.
+    Vec3 relativeVelocity{};
+    std::vector<ContactPoint> contacts;  // empty for OnCollisionExit
+
+    float impulseMagnitude() const { return glm::length(impulse); }
+    int contactCount() const { return static_cast<int>(contacts.size()); }
+};
+
+}  // namespace platform

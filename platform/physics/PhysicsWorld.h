@@ -1,0 +1,225 @@
+#pragma once
+
+#include "platform/engine/EngineSystem.h"
+#include "platform/engine/LayerTable.h"
+#include "platform/engine/Math.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RaycastHit.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+class btBroadphaseInterface;
+class btBoxShape;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+class btSphereShape;
+
+namespace platform {
+
+class Collider;
+class RigidBody;
+class Transform;
+struct BodyProxy;
+
+// The world's record of a collider: its Bullet shape, and its own collision object when it is static
+// or a trigger (solid colliders of a body are children of the body's shape instead).
+struct ColliderProxy {
+    ~ColliderProxy();
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;  // registration order; orders pairs and hits deterministically
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    BodyProxy* body = nullptr;
+    int childIndex = -1;          // index in the body's shape
+    std::uint64_t signature = 0;  // transform versions up the chain (to the body) when last placed
+    const Transform* parent = nullptr;
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    int layer = 0;
+    bool inWorld = false;
+    bool changed = true;  // shape or settings to rebuild
+};
+
+// The world's record of a rigid body.
+struct BodyProxy {
+    ~BodyProxy();
+    RigidBody* rigidBody = nullptr;
+    std::uint64_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderProxy*> colliders;  // solid colliders, in the order of the body's shape children
+    std::uint64_t signature = 0;
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    Vec3 preStepVelocity{};
+    int layer = 0;
+    bool inWorld = false;
+    bool rebuild = true;
+};
+
+// The rigid-body world of the engine, on Bullet. Add it once to the engine (Physics::World() does so
+// on first use). Each engine physics step it:
+//  1. takes over what game code changed since the last step: colliders and bodies that entered or
+//     left, transforms moved by any means (teleports, re-parenting, moving a parent), shapes;
+//  2. advances Bullet by exactly one fixed step (no sub-steps);
+//  3. writes the poses of moving dynamic bodies back to their transforms;
+//  4. reports collision and trigger begin/stay/end to the components of each collider's object and,
+//     when different, of its body's object, through Engine::Guard. Stay is reported every step.
+//
+// Collisions are reported for pairs with at least one dynamic body, triggers for pairs with at
+// least one body; pairs inside one body are never reported. Layers filter pairs through the layer
+// collision matrix (all layers collide by default).
+//
+// Queries see colliders at the pose of the last step or sync; colliders that just entered are placed
+// at once. Call SyncTransforms (or set autoSyncTransforms) to see transform moves made since.
+class PhysicsWorld final : public EngineSystem {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(Vec3 gravity);
+    // The rule of queries that pass TriggerRule::UseDefault (default: triggers are hit).
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+    bool autoSyncTransforms() const { return autoSyncTransforms_; }
+    void SetAutoSyncTransforms(bool sync) { autoSyncTransforms_ = sync; }
+
+    // Layer collision matrix, symmetric. Bad layer indexes are ignored (and read as colliding).
+    void SetLayerCollision(int layerA, int layerB, bool collide);
+    bool GetLayerCollision(int layerA, int layerB) const;
+    std::uint32_t CollisionMask(int layer) const;
+
+    // Nearest hit of a ray from `origin` along `direction` (normalised here), up to `maxDistance`.
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = kMaxQueryDistance,
+                                      std::uint32_t layerMask = kAllLayersMask,
+                                      TriggerRule triggers = TriggerRule::UseDefault);
+    // Every hit, sorted by distance. The span stays valid until the next query of this world.
+    std::span<const RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kMaxQueryDistance,
+                                           std::uint32_t layerMask = kAllLayersMask,
+                                           TriggerRule triggers = TriggerRule::UseDefault);
+    // A sphere swept from `origin`; colliders that already overlap the sphere at the origin are not hit.
+    std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
+                                         float maxDistance = kMaxQueryDistance,
+                                         std::uint32_t layerMask = kAllLayersMask,
+                                         TriggerRule triggers = TriggerRule::UseDefault);
+    std::span<const RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
+                                              float maxDistance = kMaxQueryDistance,
+                                              std::uint32_t layerMask = kAllLayersMask,
+                                              TriggerRule triggers = TriggerRule::UseDefault);
+    // Colliders overlapping (or touching) a box, in registration order. Valid until the next query.
+    std::span<Collider* const> OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation = math::Identity(),
+                                          std::uint32_t layerMask = kAllLayersMask,
+                                          TriggerRule triggers = TriggerRule::UseDefault);
+
+    // Places every collider and body at its transform's current pose now.
+    void SyncTransforms();
+
+    void OnPhysicsStep(double fixedDeltaTime) override;
+
+    // For the vehicle layer: the Bullet world, to add actions that run inside each step.
+    btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+
+    static constexpr float kMaxQueryDistance = 1.0e5f;
+
+  private:
+    friend class Collider;
+    friend class RigidBody;
+
+    // A pair of colliders touching in a step, keyed by the proxies' ids (smaller first).
+    struct PairKey {
+        std::uint64_t first = 0;
+        std::uint64_t second = 0;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct Pair {
+        PairKey key;
+        ColliderProxy* a = nullptr;
+        ColliderProxy* b = nullptr;
+        bool trigger = false;
+        bool dead = false;
+    };
+    // One manifold's worth of contact, copied out of Bullet before any callback runs.
+    struct ContactRecord {
+        Pair pair;
+        std::size_t firstPoint = 0;  // in points_; normals point from b toward a
+        std::size_t pointCount = 0;
+        Vec3 impulseOnA{};
+    };
+    enum class Phase { Enter, Stay, Exit };
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void MarkColliderChanged(Collider& collider);
+    void AddBody(RigidBody& body);
+    void RemoveBody(RigidBody& body);
+    void ApplyBodySettings(RigidBody& body);
+
+    void UpdateTopology();
+    BodyProxy* FindOwner(const Collider& collider) const;
+    void PlaceCollider(ColliderProxy& proxy);
+    void RebuildCollider(ColliderProxy& proxy);
+    void RebuildBody(BodyProxy& proxy);
+    void DetachFromWorld(ColliderProxy& proxy);
+    void DetachFromWorld(BodyProxy& proxy);
+    void TeleportBody(BodyProxy& proxy);
+    void SyncMoved(double fixedDeltaTime);
+    void WriteBack();
+    void GatherContacts();
+    void DispatchContacts();
+    void Dispatch(Phase phase, const Pair& pair, const ContactRecord* records, std::size_t recordCount);
+    void DispatchSide(Phase phase, ColliderProxy& self, ColliderProxy& other, bool selfIsA, const Pair& pair,
+                      const ContactRecord* records, std::size_t recordCount);
+    void MarkPairsDead(const ColliderProxy& proxy);
+    bool HitsTriggers(TriggerRule triggers) const;
+    void PrepareQuery();
+    void SortHits();
+    void ConfigureBody(BodyProxy& proxy);
+    void AddBodyToWorld(BodyProxy& proxy);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btSphereShape> castSphere_;
+    std::unique_ptr<btBoxShape> overlapShape_;
+    std::unique_ptr<btCollisionObject> overlapObject_;
+    std::unique_ptr<btSphereShape> placeholderShape_;  // shape of a body without colliders
+
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers_ = true;
+    bool autoSyncTransforms_ = false;
+    std::array<std::uint32_t, LayerTable::kLayerCount> layerMasks_;
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // registration order
+    std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    std::uint64_t nextId_ = 1;
+    bool topologyChanged_ = false;
+
+    // Reused between steps so that a steady state allocates nothing.
+    std::vector<ContactRecord> records_;
+    std::vector<ContactPoint> points_;
+    std::vector<Pair> pairs_;      // touching after the last step, sorted by key
+    std::vector<Pair> nextPairs_;  // being built in this step
+    Collision collision_;
+    std::vector<RaycastHit> hits_;
+    std::vector<Collider*> overlaps_;
+    bool dispatching_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+#include "platform/physics/Physics.h"
+
+#include "PhysicsTestSupport.h"
+#include <gtest/gtest.h>
+
+namespace platform::testing {
+namespace {
+
+enum class Kind { Ray, Sphere, Box };
+
+// A solid box on layer 8 at z = 10 and a trigger box on layer 9 at z = 5, both 2 m wide, probed
+// along +z from the origin (or by a box spanning both).
+class QueryTest : public PhysicsTest, public ::testing::WithParamInterface<Kind> {
+  protected:
+    void SetUp() override {
+        Box("Solid", {0.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 2.0f}, 0.0f, 8);
+        Trigger("Sensor", {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 2.0f}, 9);
+    }
+
+    // Names of the hit objects, nearest first.
+    std::vector<std::string> Hits(std::uint32_t mask, TriggerRule rule) {
+        std::vector<std::string> names;
+        switch (GetParam()) {
+            case Kind::Ray:
+                for (const RaycastHit& hit : Physics::RaycastAll({}, math::Forward(), 100.0f, mask, rule)) {
+                    names.push_back(hit.gameObject->name());
+                }
+                break;
+            case Kind::Sphere:
+                for (const RaycastHit& hit :
+                     Physics::SphereCastAll({}, 0.5f, math::Forward(), 100.0f, mask, rule)) {
+                    names.push_back(hit.gameObject->name());
+                }
+                break;
+            case Kind::Box:
+                for (Collider* collider : Physics::OverlapBox({0.0f, 0.0f, 7.5f}, {1.0f, 1.0f, 3.0f},
+                                                              math::Identity(), mask, rule)) {
+                    names.push_back(collider->name());
+                }
+                break;
+        }
+        return names;
+    }
+};
+
+TEST_P(QueryTest, LayerMasksAndTriggerRulesChooseTheHits) {
+    using Names = std::vector<std::string>;
+    const std::uint32_t solid = LayerTable::MaskOf(8);
+    const std::uint32_t sensor = LayerTable::MaskOf(9);
+    // Overlaps list colliders in the order they entered the world, casts nearest first.
+    const Names both = GetParam() == Kind::Box ? Names{"Solid", "Sensor"} : Names{"Sensor", "Solid"};
+    EXPECT_EQ(Hits(kAllLayersMask, TriggerRule::Collide), both);
+    EXPECT_EQ(Hits(kAllLayersMask, TriggerRule::UseDefault), both);
+    EXPECT_EQ(Hits(kAllLayersMask, TriggerRule::Ignore), Names{"Solid"});
+    EXPECT_EQ(Hits(solid, TriggerRule::Collide), Names{"Solid"});
+    EXPECT_EQ(Hits(sensor, TriggerRule::Collide), Names{"Sensor"});
+    EXPECT_EQ(Hits(sensor, TriggerRule::Ignore), Names{});
+    EXPECT_EQ(Hits(LayerTable::MaskOf(3), TriggerRule::Collide), Names{});
+    world_.SetQueriesHitTriggers(false);
+    EXPECT_EQ(Hits(kAllLayersMask, TriggerRule::UseDefault), Names{"Solid"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EachQuery, QueryTest, ::testing::Values(Kind::Ray, Kind::Sphere, Kind::Box));
+
+class QueryGeometryTest : public PhysicsTest {};
+
+TEST_F(QueryGeometryTest, RayReportsPointNormalDistanceAndOwners) {
+    GameObject& car = Box("Car", {1.0f, 0.0f, 20.0f}, {2.0f, 1.0f, 4.0f}, 1500.0f);
+    const std::optional<RaycastHit> hit = Physics::Raycast({1.0f, 0.0f, 0.0f}, math::Forward(), 50.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 18.0f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 18.0f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
+    EXPECT_EQ(hit->gameObject.Get(), &car);
+    EXPECT_EQ(hit->collider.Get(), car.GetComponent<BoxCollider>());
+    EXPECT_EQ(hit->rigidBody.Get(), &Body(car));
+    EXPECT_FALSE(Physics::Raycast({1.0f, 0.0f, 0.0f}, math::Forward(), 17.9f).has_value());
+}
+
+TEST_F(QueryGeometryTest, SphereCastDistanceIsTravelOfTheSphereAndSkipsShapesAtTheStart) {
+    GameObject& wall = Box("Wall", {0.0f, 0.0f, 20.0f}, {4.0f, 4.0f, 2.0f});
+    Box("Own", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 4.0f});
+    const std::optional<RaycastHit> hit =
+        Physics::SphereCast({0.0f, 0.5f, 0.0f}, 1.0f, math::Forward(), 50.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->gameObject.Get(), &wall);
+    EXPECT_NEAR(hit->distance, 18.0f, 0.02f);
+    EXPECT_NEAR(hit->point.z, 19.0f, 0.02f);
+    EXPECT_FALSE(hit->rigidBody);
+}
+
+TEST_F(QueryGeometryTest, OverlapBoxCountsTouchingFacesAndHonoursOrientation) {
+    Box("Block", {3.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    EXPECT_EQ(Physics::OverlapBox({0.0f, 0.0f, 0.0f}, {1.9f, 1.0f, 1.0f}).size(), 0u);
+    EXPECT_EQ(Physics::OverlapBox({0.0f, 0.0f, 0.0f}, {2.1f, 1.0f, 1.0f}).size(), 1u);
+    // A thin box along z turned by 90 degrees reaches along x.
+    EXPECT_EQ(Physics::OverlapBox({0.0f, 0.0f, 0.0f}, {0.1f, 0.1f, 2.5f}).size(), 0u);
+    EXPECT_EQ(
+        Physics::OverlapBox({0.0f, 0.0f, 0.0f}, {0.1f, 0.1f, 2.5f}, math::Euler(0.0f, 90.0f, 0.0f)).size(),
+        1u);
+}
+
+TEST_F(QueryGeometryTest, QueriesSeeNewCollidersAtOnceAndMovedOnesAfterSync) {
+    GameObject& block = Box("Block", {0.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 2.0f});
+    EXPECT_TRUE(Physics::Raycast({}, math::Forward(), 20.0f).has_value());
+    block.transform().SetPosition({10.0f, 0.0f, 10.0f});
+    EXPECT_TRUE(Physics::Raycast({}, math::Forward(), 20.0f).has_value());
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast({}, math::Forward(), 20.0f).has_value());
+    world_.SetAutoSyncTransforms(true);
+    block.transform().SetPosition({0.0f, 0.0f, 10.0f});
+    EXPECT_TRUE(Physics::Raycast({}, math::Forward(), 20.0f).has_value());
+    block.SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({}, math::Forward(), 20.0f).has_value());
+}
+
+}  // namespace
+}  // namespace platform::testing
