@@ -85,7 +85,7 @@ void Engine::Step(double realDeltaSeconds) {
         RunPendingStarts();
         clock_.inPhysicsStep = true;
         ForEachActive("FixedUpdate", [](Component& component) { component.FixedUpdate(); });
-        for (auto& system : systems_) system->OnPhysicsStep(FrameClock::kFixedDeltaTime);
+        ForEachSystem([](EngineSystem& system) { system.OnPhysicsStep(FrameClock::kFixedDeltaTime); });
         ++clock_.physicsSteps;
         routines_.Run(RoutineScheduler::Phase::PhysicsStep);
         clock_.inPhysicsStep = false;
@@ -96,7 +96,7 @@ void Engine::Step(double realDeltaSeconds) {
     routines_.Run(RoutineScheduler::Phase::Update);
     calls_.Run(clock_.gameTime);
     ForEachActive("LateUpdate", [](Component& component) { component.LateUpdate(); });
-    for (auto& system : systems_) system->OnLateFrame(clock_.deltaTime, clock_.unscaledDeltaTime);
+    ForEachSystem([this](EngineSystem& system) { system.OnLateFrame(clock_.deltaTime, clock_.unscaledDeltaTime); });
 
     clock_.atEndOfFrame = true;
     routines_.Run(RoutineScheduler::Phase::EndOfFrame);
@@ -125,6 +125,12 @@ void Engine::ForEachActive(const char* name, Callback callback) {
         if (component == nullptr || !component->started_ || !component->enableNotified_) continue;
         Guard(*component, name, [&] { callback(*component); });
     }
+}
+
+template <typename Callback>
+void Engine::ForEachSystem(Callback callback) {
+    // By index: a system may be added from inside a hook (physics contacts creating the first sound).
+    for (std::size_t index = 0; index < systems_.size(); ++index) callback(*systems_[index]);
 }
 
 void Engine::RunPendingStarts() {
@@ -466,7 +472,7 @@ void Engine::SetApplicationPaused(bool paused) {
     ForEachListening(components_, [&](Component& component) {
         Guard(component, "OnApplicationPause", [&] { component.OnApplicationPause(paused); });
     });
-    for (auto& system : systems_) system->OnApplicationPause(paused);
+    ForEachSystem([paused](EngineSystem& system) { system.OnApplicationPause(paused); });
     if (paused) SavePreferences();
 }
 

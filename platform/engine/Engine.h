@@ -123,6 +123,8 @@ private:
 
     template <typename Callback>
     void ForEachActive(const char* name, Callback callback);
+    template <typename Callback>
+    void ForEachSystem(Callback callback);
 
     static Engine* current_;
 

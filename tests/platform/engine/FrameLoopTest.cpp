@@ -95,3 +95,29 @@ TEST_F(FrameLoopTest, PreferenceWritesAreCommittedAtTheEndOfTheFrame) {
 
 }  // namespace
 }  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+class LateSystem : public EngineSystem {
+public:
+    void OnLateFrame(double, double) override { ++frames; }
+    int frames = 0;
+};
+
+class SpawningSystem : public EngineSystem {
+public:
+    void OnLateFrame(double, double) override {
+        if (Engine::Current().GetSystem<LateSystem>() == nullptr) Engine::Current().AddSystem<LateSystem>();
+    }
+};
+
+TEST_F(FrameLoopTest, ASystemAddedFromAHookJoinsTheSameFrame) {
+    engine.AddSystem<SpawningSystem>();
+    engine.Step(0.01);
+    ASSERT_NE(engine.GetSystem<LateSystem>(), nullptr);
+    EXPECT_EQ(engine.GetSystem<LateSystem>()->frames, 1);
+}
+
+}  // namespace
+}  // namespace platform::testing
