@@ -1,0 +1,80 @@
+#include "race/TZ_API.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "race/TZ_PlayerCars.h"
+
+namespace {
+
+int Saturate(std::int64_t value) {
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    return static_cast<int>(value < kMin ? kMin : (value > kMax ? kMax : value));
+}
+
+void StoreBalance(std::int64_t balance) {
+    platform::Preferences().SetInt(TZ_API::kCurrencyKey, Saturate(balance));
+    platform::Event<>& changed = TZ_API::OnPlayerCoinsChanged();
+    if (changed.HasSubscribers()) changed.Raise();
+}
+
+std::optional<std::string> OwnedKey(int index, const char* operation) {
+    const TZ_PlayerCars* catalogue = TZ_PlayerCars::Instance();
+    if (catalogue == nullptr || index < 0 || index >= static_cast<int>(catalogue->cars.size())) {
+        platform::Log::Error("TZ_API.{}: no catalogue car {}", operation, index);
+        return std::nullopt;
+    }
+    return catalogue->cars[static_cast<std::size_t>(index)].ModelName() + "Owned";
+}
+
+}  // namespace
+
+int TZ_API::GetCurrency() { return platform::Preferences().GetInt(kCurrencyKey, 0); }
+
+void TZ_API::AddCurrency(int amount) { StoreBalance(static_cast<std::int64_t>(GetCurrency()) + amount); }
+
+void TZ_API::ConsumeCurrency(int amount) { StoreBalance(static_cast<std::int64_t>(GetCurrency()) - amount); }
+
+void TZ_API::UnlockVehice(int index) {
+    if (const auto key = OwnedKey(index, "UnlockVehice")) platform::Preferences().SetInt(*key, 1);
+}
+
+void TZ_API::LockVehice(int index) {
+    if (const auto key = OwnedKey(index, "LockVehice")) platform::Preferences().DeleteKey(*key);
+}
+
+bool TZ_API::OwnedVehicle(int index) {
+    const auto key = OwnedKey(index, "OwnedVehicle");
+    return key && platform::Preferences().HasKey(*key);
+}
+
+std::vector<int> TZ_API::UnlockedVehicles() {
+    std::vector<int> owned;
+    const TZ_PlayerCars* catalogue = TZ_PlayerCars::Instance();
+    if (catalogue == nullptr) return owned;
+    for (std::size_t index = 0; index < catalogue->cars.size(); ++index) {
+        if (platform::Preferences().HasKey(catalogue->cars[index].ModelName() + "Owned")) {
+            owned.push_back(static_cast<int>(index));
+        }
+    }
+    return owned;
+}
+
+std::array<int, 4> TZ_API::GetHighScores() {
+    std::array<int, 4> scores{};
+    for (std::size_t mode = 0; mode < scores.size(); ++mode) scores[mode] = platform::Preferences().GetInt(kScoreKeys[mode], 0);
+    return scores;
+}
+
+void TZ_API::SaveHighScores(const std::array<int, 4>& scores) {
+    for (std::size_t mode = 0; mode < scores.size(); ++mode) platform::Preferences().SetInt(kScoreKeys[mode], scores[mode]);
+}
+
+platform::Event<>& TZ_API::OnPlayerCoinsChanged() {
+    return platform::EngineStatic<platform::Event<>, struct PlayerCoinsChangedTag>();
+}

@@ -1,0 +1,64 @@
+#include "race/TZ_VexaroProperties.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioClips.h"
+#include "platform/engine/JsonRead.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+constexpr std::string_view kAsset = "TZ_VexaroProperties";
+
+TZ_VexaroProperties::Clip ReadClip(const nlohmann::json& asset, std::string_view key) {
+    const std::string name = platform::JsonRead(asset, key, std::string(), kAsset);
+    return name.empty() ? nullptr : platform::AudioClips::Find(name);
+}
+
+std::vector<TZ_VexaroProperties::Clip> ReadClips(const nlohmann::json& asset, std::string_view key) {
+    std::vector<TZ_VexaroProperties::Clip> clips;
+    for (const std::string& name : platform::JsonRead(asset, key, std::vector<std::string>(), kAsset)) {
+        if (auto clip = platform::AudioClips::Find(name)) clips.push_back(std::move(clip));
+    }
+    return clips;
+}
+
+}  // namespace
+
+const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
+    auto& cached = platform::EngineStatic<std::unique_ptr<TZ_VexaroProperties>>();
+    if (cached) return cached.get();
+    const nlohmann::json* asset = platform::Assets().LoadData(kAsset);
+    if (asset == nullptr || !asset->is_object()) return nullptr;
+
+    using platform::JsonRead;
+    auto properties = std::make_unique<TZ_VexaroProperties>();
+    TZ_VexaroProperties& p = *properties;
+    p._minimumSpeedForGainScore = JsonRead(*asset, "_minimumSpeedForGainScore", p._minimumSpeedForGainScore, kAsset);
+    p._minimumSpeedForHighSpeed = JsonRead(*asset, "_minimumSpeedForHighSpeed", p._minimumSpeedForHighSpeed, kAsset);
+    p._minimumCollisionForGameOver =
+        JsonRead(*asset, "_minimumCollisionForGameOver", p._minimumCollisionForGameOver, kAsset);
+    p._tiltCamera = JsonRead(*asset, "_tiltCamera", p._tiltCamera, kAsset);
+    p._totalDistanceMoneyMP = JsonRead(*asset, "_totalDistanceMoneyMP", p._totalDistanceMoneyMP, kAsset);
+    p._totalNearMissMoneyMP = JsonRead(*asset, "_totalNearMissMoneyMP", p._totalNearMissMoneyMP, kAsset);
+    p._totalOverspeedMoneyMP = JsonRead(*asset, "_totalOverspeedMoneyMP", p._totalOverspeedMoneyMP, kAsset);
+    p._totalOppositeDirectionMP = JsonRead(*asset, "_totalOppositeDirectionMP", p._totalOppositeDirectionMP, kAsset);
+    p.explosionEffect = platform::Assets().LoadTemplate(JsonRead(*asset, "explosionEffect", std::string(), kAsset));
+    p.mainMenuClips = ReadClips(*asset, "mainMenuClips");
+    p.gameplayClips = ReadClips(*asset, "gameplayClips");
+    p.buttonClickAudioClip = ReadClip(*asset, "buttonClickAudioClip");
+    p.nearMissAudioClip = ReadClip(*asset, "nearMissAudioClip");
+    p.labelSlideAudioClip = ReadClip(*asset, "labelSlideAudioClip");
+    p.countingPointsAudioClip = ReadClip(*asset, "countingPointsAudioClip");
+    p.bombTimerAudioClip = ReadClip(*asset, "bombTimerAudioClip");
+    p.hornClip = ReadClip(*asset, "hornClip");
+    p.sirenAudioClip = ReadClip(*asset, "sirenAudioClip");
+    const std::string trafficLayer = JsonRead(*asset, "trafficCarsLayer", std::string(), kAsset);
+    p.trafficCarsLayer = platform::LayerTable::MaskOf(platform::Layers().NameToLayer(trafficLayer));
+
+    cached = std::move(properties);
+    return cached.get();
+}
