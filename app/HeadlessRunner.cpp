@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/store/PreferenceStore.h"
 #include "scenes/BuildList.h"
+#include "scenes/ProjectSettings.h"
 
 namespace app {
 namespace {
@@ -90,6 +91,7 @@ int HeadlessRunner::Run() {
     const std::filesystem::path storeFile = options_.dataFolder / "preferences.db";
 
     platform::Engine engine({platform::PreferenceStore::OpenFile(storeFile), options_.assetFolder});
+    scenes::ApplyProjectSettings(engine);
     scenes::RegisterBuildList(engine);
     engine.Scenes().LoadScene(0);
     std::printf("Highway Racer: data in %s, %.1f s at %.0f fps%s\n", storeFile.string().c_str(), options_.seconds,
