@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
@@ -18,10 +19,8 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
-void Camera::SetPixelSize(int width, int height) {
-    pixelWidth_ = std::max(1, width);
-    pixelHeight_ = std::max(1, height);
-}
+float Camera::pixelWidth() const { return Screen::Current().width(); }
+float Camera::pixelHeight() const { return Screen::Current().height(); }
 
 Vec2 Camera::HalfExtentAtUnitDepth() const {
     const float halfHeight = std::tan(fieldOfView * 0.5f * math::kDegToRad);
@@ -37,14 +36,13 @@ Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
     const Vec2 half = HalfExtentAtUnitDepth();
     const float ndcX = local.x / (depth * half.x);
     const float ndcY = local.y / (depth * half.y);
-    return {(ndcX + 1.0f) * 0.5f * static_cast<float>(pixelWidth_),
-            (ndcY + 1.0f) * 0.5f * static_cast<float>(pixelHeight_), local.z};
+    return {(ndcX + 1.0f) * 0.5f * pixelWidth(), (ndcY + 1.0f) * 0.5f * pixelHeight(), local.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screenPoint) const {
     const Vec2 half = HalfExtentAtUnitDepth();
-    const float ndcX = screenPoint.x / static_cast<float>(pixelWidth_) * 2.0f - 1.0f;
-    const float ndcY = screenPoint.y / static_cast<float>(pixelHeight_) * 2.0f - 1.0f;
+    const float ndcX = screenPoint.x / pixelWidth() * 2.0f - 1.0f;
+    const float ndcY = screenPoint.y / pixelHeight() * 2.0f - 1.0f;
     const Vec3 local{ndcX * half.x * screenPoint.z, ndcY * half.y * screenPoint.z, screenPoint.z};
     const Transform& view = transform();
     return view.position() + view.rotation() * local;

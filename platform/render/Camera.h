@@ -13,11 +13,10 @@ class Camera final : public Component {
     // The first enabled camera on an active object tagged "MainCamera"; null when there is none.
     static Camera* Main();
 
-    int pixelWidth() const { return pixelWidth_; }
-    int pixelHeight() const { return pixelHeight_; }
-    // The size of the picture the camera renders; values below 1 count as 1.
-    void SetPixelSize(int width, int height);
-    float aspect() const { return static_cast<float>(pixelWidth_) / static_cast<float>(pixelHeight_); }
+    // The camera renders the whole screen (Screen::Current()).
+    float pixelWidth() const;
+    float pixelHeight() const;
+    float aspect() const { return pixelWidth() / pixelHeight(); }
 
     // For a point behind the camera x and y come out mirrored, as the perspective division gives them;
     // check z > 0 before drawing at the point.
@@ -32,9 +31,6 @@ class Camera final : public Component {
   private:
     // Half the picture's height and width at depth 1.
     Vec2 HalfExtentAtUnitDepth() const;
-
-    int pixelWidth_ = 1920;
-    int pixelHeight_ = 1080;
 };
 
 }  // namespace platform

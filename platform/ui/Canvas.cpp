@@ -1,7 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/ui/Screen.h"
+#include "platform/engine/Screen.h"
 
 #include <algorithm>
 #include <cmath>

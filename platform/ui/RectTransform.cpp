@@ -2,7 +2,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Screen.h"
+#include "platform/engine/Screen.h"
 
 namespace platform {
 

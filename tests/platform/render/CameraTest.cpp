@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 
@@ -39,7 +40,7 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCamera) {
 TEST_F(CameraTest, WorldToScreenPointIsLeftHanded) {
     Camera& camera = MakeCamera("Main");
     camera.fieldOfView = 90.0f;
-    camera.SetPixelSize(200, 100);
+    Screen::Current().SetSize({200, 100});
     camera.transform().SetPosition({0, 0, -10});
     struct Case {
         std::string name;
@@ -66,7 +67,7 @@ TEST_F(CameraTest, WorldToScreenPointIsLeftHanded) {
 
 TEST_F(CameraTest, TurnedCameraKeepsRightOnTheRight) {
     Camera& camera = MakeCamera("Main");
-    camera.SetPixelSize(100, 100);
+    Screen::Current().SetSize({100, 100});
     camera.transform().SetEulerAngles({0, 90, 0});  // now looking along +x; its right is -z
     const Vec3 ahead = camera.WorldToScreenPoint({10, 0, 0});
     const Vec3 right = camera.WorldToScreenPoint({10, 0, -1});

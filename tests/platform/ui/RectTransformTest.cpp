@@ -1,7 +1,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
+#include "platform/engine/Screen.h"
 
 #include <gtest/gtest.h>
 

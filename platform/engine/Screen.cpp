@@ -1,4 +1,4 @@
-#include "platform/ui/Screen.h"
+#include "platform/engine/Screen.h"
 
 #include "platform/engine/World.h"
 

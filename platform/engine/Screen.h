@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// The size of the game's screen in pixels, which canvases scale to and pointer positions are given in
-// (origin at the bottom-left corner, y up). Engine-scoped: a new engine starts at the default size;
+// The size of the game's screen in pixels: cameras render to it, canvases scale to it and pointer
+// positions are given in it (origin at the bottom-left corner, y up). Engine-scoped: a new engine starts at the default size;
 // the windowed front end sets the real size, tests set what they need.
 class Screen {
   public:
