@@ -1,0 +1,129 @@
+#include "platform/vehicle/RaycastVehicle.h"
+
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <numbers>
+
+namespace platform {
+namespace {
+
+// Bullet's suspension force is per unit of chassis mass; grip is a friction coefficient.
+constexpr float kFrictionSlip = 2.5f;
+// Little of the wheels' side force rolls the body: a highway car must not tip in lane changes.
+constexpr float kRollInfluence = 0.05f;
+
+// Wheel rays with the chassis's own collision filter, skipping the chassis and triggers.
+class FilteredRaycaster final : public btVehicleRaycaster {
+  public:
+    FilteredRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+            Callback(const btVector3& start, const btVector3& end, const btCollisionObject& self)
+                : ClosestRayResultCallback(start, end), self_(self) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (object == &self_ || !object->hasContactResponse()) return false;
+                return ClosestRayResultCallback::needsCollision(proxy);
+            }
+            const btCollisionObject& self_;
+        };
+        Callback callback(from, to, chassis_);
+        if (const btBroadphaseProxy* handle = chassis_.getBroadphaseHandle()) {
+            callback.m_collisionFilterGroup = handle->m_collisionFilterGroup;
+            callback.m_collisionFilterMask = handle->m_collisionFilterMask;
+        }
+        world_.rayTest(from, to, callback);
+        if (!callback.hasHit()) return nullptr;
+        result.m_hitPointInWorld = callback.m_hitPointWorld;
+        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+        result.m_distFraction = callback.m_closestHitFraction;
+        // Bullet drives against its fixed body whatever was hit; it only tests for non-null.
+        return const_cast<btCollisionObject*>(callback.m_collisionObject);
+    }
+
+  private:
+    btDynamicsWorld& world_;
+    const btRigidBody& chassis_;
+};
+
+btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+
+}  // namespace
+
+RaycastVehicle::RaycastVehicle() = default;
+
+RaycastVehicle::~RaycastVehicle() { Release(); }
+
+bool RaycastVehicle::Sync(RigidBody& body, std::span<WheelCollider* const> wheels, bool rebuild) {
+    btRigidBody* bulletBody = body.bulletBody();
+    PhysicsWorld* world = Physics::FindWorld();
+    if (bulletBody == nullptr || world == nullptr) {
+        Release();
+        return false;
+    }
+    if (vehicle_ && bulletBody == body_ && !rebuild) return true;
+    Release();
+    world_ = &world->bulletWorld();
+    body_ = bulletBody;
+    raycaster_ = std::make_unique<FilteredRaycaster>(*world_, *bulletBody);
+    btRaycastVehicle::btVehicleTuning tuning;
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, bulletBody, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+
+    const Transform& chassis = body.transform();
+    const float mass = std::max(body.mass(), 1.0f);
+    for (const WheelCollider* wheel : wheels) {
+        // Bullet's chassis frame sits at the centre of mass.
+        const Vec3 local = chassis.InverseTransformPoint(wheel->worldCenter()) - body.centerOfMass();
+        const SuspensionSpring spring = wheel->suspensionSpring();
+        tuning.m_suspensionStiffness = spring.spring / mass;
+        tuning.m_suspensionCompression = spring.damper / mass;
+        tuning.m_suspensionDamping = spring.damper / mass;
+        tuning.m_maxSuspensionTravelCm = wheel->suspensionDistance() * 100.0f;
+        tuning.m_frictionSlip = kFrictionSlip * wheel->forwardStiffness();
+        tuning.m_maxSuspensionForce = mass * 40.0f;
+        btWheelInfo& info = vehicle_->addWheel(ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                               wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
+        info.m_rollInfluence = kRollInfluence;
+    }
+    world_->addAction(vehicle_.get());
+    return true;
+}
+
+void RaycastVehicle::Release() {
+    if (vehicle_ && world_ != nullptr) world_->removeAction(vehicle_.get());
+    vehicle_.reset();
+    raycaster_.reset();
+    world_ = nullptr;
+    body_ = nullptr;
+}
+
+void RaycastVehicle::SetWheel(int index, float engineForce, float brakeImpulse, float steerRadians) {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return;
+    vehicle_->applyEngineForce(engineForce, index);
+    vehicle_->setBrake(brakeImpulse, index);
+    vehicle_->setSteeringValue(steerRadians, index);
+}
+
+bool RaycastVehicle::IsGrounded(int index) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return false;
+    return vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
+}
+
+float RaycastVehicle::WheelRpm(int index, float fixedDeltaTime) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels() || fixedDeltaTime <= 0.0f) return 0.0f;
+    const float radiansPerSecond = vehicle_->getWheelInfo(index).m_deltaRotation / fixedDeltaTime;
+    return radiansPerSecond * 60.0f / (2.0f * std::numbers::pi_v<float>);
+}
+
+int RaycastVehicle::wheelCount() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+class btRaycastVehicle;
+class btRigidBody;
+class btVehicleRaycaster;
+class btDynamicsWorld;
+
+namespace platform {
+
+class RigidBody;
+class WheelCollider;
+
+// The Bullet side of a car: a raycast vehicle action on the car's Bullet body, one Bullet wheel per
+// wheel collider, run by the physics world inside its step. A copy starts unbuilt: the Bullet
+// objects belong to one car.
+class RaycastVehicle {
+  public:
+    RaycastVehicle();
+    ~RaycastVehicle();
+    RaycastVehicle(const RaycastVehicle&) : RaycastVehicle() {}
+    RaycastVehicle& operator=(const RaycastVehicle&) = delete;
+
+    // Builds the vehicle for the body's current Bullet body and the wheels (again when the body was
+    // rebuilt or `rebuild` is set). False while the body is outside the physics world.
+    bool Sync(RigidBody& body, std::span<WheelCollider* const> wheels, bool rebuild);
+    // Takes the vehicle out of the physics world.
+    void Release();
+
+    // Drive force (N, along the wheel), brake (largest impulse per step, N*s) and steering (radians,
+    // positive toward +x) of wheel `index` for the next step.
+    void SetWheel(int index, float engineForce, float brakeImpulse, float steerRadians);
+    bool IsGrounded(int index) const;
+    // Spin of wheel `index` in revolutions per minute during the last step.
+    float WheelRpm(int index, float fixedDeltaTime) const;
+    int wheelCount() const;
+
+  private:
+    btDynamicsWorld* world_ = nullptr;
+    btRigidBody* body_ = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+};
+
+}  // namespace platform
