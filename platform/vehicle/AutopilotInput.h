@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/vehicle/CarInputProvider.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// Drives a car on its own for the headless runner: holds a lane at the target speed, and when a car
+// ahead in its lane comes within the look-ahead distance (ray casts along the lanes), moves to the
+// nearest lane that is clear, or brakes when none is. Steering is a proportional pull toward the
+// lane centre with damping of the heading, so lane changes stay gentle at speed.
+class AutopilotInput final : public CarInputProvider {
+  public:
+    AutopilotInput() = default;
+    AutopilotInput(const AutopilotInput&) = default;
+
+    std::vector<float> lanes{-4.5f, -1.5f, 1.5f, 4.5f};  // world x of each lane's centre
+    float targetSpeed = 160.0f;                          // km/h
+    float lookAhead = 45.0f;                             // metres, at 100 km/h; grows with speed
+    std::uint32_t obstacleMask = 0xFFFFFFFFu;
+    float steerGain = 0.35f;     // steer per metre off the lane centre
+    float headingGain = 3.0f;    // steer per radian of heading
+    float maxSteer = 0.35f;
+
+    CarInputs ReadInputs(const CarController& car, float deltaTime) override;
+    bool IsPlayerInput() const override { return false; }
+
+    int currentLane() const { return lane_; }
+
+  private:
+    int NearestLane(float x) const;
+    // Distance from `back` metres behind the car to the nearest obstacle along a lane (the car's
+    // own body skipped), measured from the car; none when the lane is clear.
+    std::optional<float> Obstacle(const CarController& car, int lane, float back, float distance) const;
+
+    int lane_ = -1;
+};
+
+}  // namespace platform
