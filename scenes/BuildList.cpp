@@ -2,12 +2,16 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "scenes/RaceScene.h"
 
 namespace scenes {
 
 void RegisterBuildList(platform::Engine& engine) {
-    // The boot scene holds a single marker object until start-up and consent move in.
+    // The boot scene and the main menu hold a marker object until start-up and the garage move in.
     engine.Scenes().AddToBuild("Boot", [] { platform::GameObject::Create("Boot"); });
+    engine.Scenes().AddToBuild("CarMainMenu", [] { platform::GameObject::Create("CarMainMenu"); });
+    engine.Scenes().AddToBuild(kDayRaceScene, [] { BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Day); });
+    engine.Scenes().AddToBuild(kNightRaceScene, [] { BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Night); });
 }
 
 }  // namespace scenes

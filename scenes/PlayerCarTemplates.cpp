@@ -1,0 +1,77 @@
+#include "scenes/PlayerCarTemplates.h"
+
+#include <array>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Light.h"
+#include "platform/vehicle/CarModelBuilder.h"
+#include "race/TZ_Bomb.h"
+#include "race/TZ_PlayerHandler.h"
+#include "scenes/ProjectSettings.h"
+
+namespace scenes {
+namespace {
+
+struct CarLine {
+    const char* name;
+    float mass;
+    platform::Vec3 bodySize;
+    float maxEngineTorque;
+    float maxSpeed;
+    float brakeTorque;
+};
+
+// Our own line-up, from the free starter to the top hypercar.
+constexpr std::array<CarLine, 6> kCars = {{
+    {"Aurex", 1300.0f, {1.75f, 1.2f, 4.2f}, 230.0f, 220.0f, 1800.0f},
+    {"Volkan", 1350.0f, {1.8f, 1.15f, 4.3f}, 250.0f, 240.0f, 1900.0f},
+    {"Zephra", 1380.0f, {1.82f, 1.1f, 4.4f}, 270.0f, 260.0f, 2000.0f},
+    {"Korvane", 1500.0f, {1.9f, 1.15f, 4.6f}, 300.0f, 280.0f, 2100.0f},
+    {"Pelion", 1420.0f, {1.95f, 1.05f, 4.5f}, 330.0f, 310.0f, 2200.0f},
+    {"Tarsk", 1450.0f, {2.0f, 1.0f, 4.6f}, 360.0f, 340.0f, 2400.0f},
+}};
+
+void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
+    platform::CarModelSpec spec;
+    spec.name = line.name;
+    spec.tag = "Player";
+    spec.layer = layers::kPlayerCar;
+    spec.mass = line.mass;
+    spec.bodySize = line.bodySize;
+    spec.maxEngineTorque = line.maxEngineTorque;
+    spec.maxSpeed = line.maxSpeed;
+    spec.brakeTorque = line.brakeTorque;
+    platform::CarModelBuilder::Build(root, spec);
+
+    TZ_PlayerHandler& handler = root.AddComponent<TZ_PlayerHandler>();
+    handler.maxEngineTorque = line.maxEngineTorque + 50.0f;
+    handler.maxBrakeTorque = line.brakeTorque + 500.0f;
+    handler.maxSpeed = line.maxSpeed + 40.0f;
+
+    // The bomb of bomb mode sits on the roof with its warning light.
+    platform::GameObject& bomb = platform::GameObject::Create("Bomb");
+    bomb.transform().SetParent(&root.transform(), false);
+    bomb.transform().SetLocalPosition({0.0f, line.bodySize.y * 0.5f + 0.15f, -0.4f});
+    bomb.AddComponent<TZ_Bomb>();
+    platform::GameObject& light = platform::GameObject::Create("Bomb Light");
+    light.transform().SetParent(&bomb.transform(), false);
+    platform::Light& lamp = light.AddComponent<platform::Light>();
+    lamp.color = {1.0f, 0.1f, 0.05f, 1.0f};
+    lamp.range = 4.0f;
+}
+
+}  // namespace
+
+void RegisterPlayerCarTemplates(platform::Engine& engine) {
+    for (const CarLine& line : kCars) {
+        engine.Assets().RegisterTemplate(line.name, [&line](platform::GameObject& root) { BuildPlayerCar(root, line); });
+    }
+    engine.Assets().RegisterTemplate("Explosion", [](platform::GameObject& root) {
+        platform::Light& flash = root.AddComponent<platform::Light>();
+        flash.color = {1.0f, 0.6f, 0.2f, 1.0f};
+        flash.intensity = 8.0f;
+        flash.range = 25.0f;
+    });
+}
+
+}  // namespace scenes
