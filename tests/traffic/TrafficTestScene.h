@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "race/TZ_GamePlayHandler.h"
+#include "scenes/ProjectSettings.h"
+#include "scenes/TrafficTemplates.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace traffic_test {
+
+// The tuning asset with the traffic layer, in a folder of this process (CTest runs tests of one
+// binary in parallel processes).
+inline std::filesystem::path AssetFolder() {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("traffic_tests_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "TZ_VexaroProperties.json") << R"({"trafficCarsLayer": "TrafficCar"})";
+    return folder;
+}
+
+// What a race scene gives the traffic: the project's layers, the traffic templates, a session
+// controller whose `gameStarted` and `mode` the test sets (disabled, so that it spawns no player
+// and runs no countdown) and a main camera.
+struct TrafficScene {
+    explicit TrafficScene(std::uint64_t seed = platform::RandomSource::kDefaultSeed)
+        : engine({nullptr, AssetFolder(), seed}) {
+        scenes::ApplyProjectSettings(engine);
+        scenes::RegisterTrafficTemplates(engine);
+        auto& controller =
+            platform::GameObject::Create("TZ_GamePlayHandler").AddComponent<TZ_GamePlayHandler>();
+        controller.SetEnabled(false);
+        controller.gameStarted = false;
+        controller.mode = TZ_GamePlayHandler::Mode::OneWay;
+        session = controller;
+        platform::GameObject& view = platform::GameObject::Create("Main Camera");
+        view.SetTag("MainCamera");
+        camera = view.AddComponent<platform::Camera>();
+    }
+
+    void StepPhysics(int steps = 1) {
+        for (int step = 0; step < steps; ++step) engine.Step(platform::FrameClock::kFixedDeltaTime);
+    }
+    void SetCameraZ(float z) { camera->transform().SetPosition({0.0f, 3.0f, z}); }
+
+    platform::Engine engine;
+    platform::Ref<TZ_GamePlayHandler> session;
+    platform::Ref<platform::Camera> camera;
+};
+
+}  // namespace traffic_test

@@ -1,0 +1,6 @@
+#include "traffic/TZ_BoundsExtension.h"
+
+bool TZ_BoundsExtension::ContainBounds(const platform::Transform& t, const platform::Bounds& bounds,
+                                       const platform::Bounds& target) {
+    return bounds.Contains(target.ClosestPoint(t.position()));
+}

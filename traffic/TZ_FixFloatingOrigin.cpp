@@ -1,0 +1,69 @@
+#include "traffic/TZ_FixFloatingOrigin.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/Vehicles.h"
+#include "race/TZ_PlayerHandler.h"
+#include "traffic/TZ_RoadPooling.h"
+#include "traffic/TZ_TrafficPooling.h"
+
+#include <algorithm>
+
+namespace {
+
+// An object below another target moves with that one and must not move twice.
+bool MovesWithAnotherTarget(const platform::GameObject& object,
+                            const std::vector<platform::Ref<platform::GameObject>>& targets) {
+    for (const platform::Transform* node = object.transform().parent(); node != nullptr;
+         node = node->parent()) {
+        const platform::GameObject* ancestor = &node->gameObject();
+        if (std::any_of(targets.begin(), targets.end(),
+                        [&](const auto& target) { return target == ancestor; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void TZ_FixFloatingOrigin::Update() {
+    const platform::CarController* vehicle = platform::Vehicles::ActivePlayerVehicle();
+    if (vehicle != nullptr && vehicle->transform().position().z >= zLimit) ResetBack();
+}
+
+void TZ_FixFloatingOrigin::ResetBack() {
+    TZ_TrafficPooling* traffic = TZ_TrafficPooling::Instance();
+    const TZ_RoadPooling* road = TZ_RoadPooling::Instance();
+    platform::CarController* vehicle = platform::Vehicles::ActivePlayerVehicle();
+    const platform::Camera* camera = platform::Camera::Main();
+
+    targets.clear();
+    const auto add = [this](platform::GameObject* object) {
+        if (object == nullptr) return;
+        if (std::none_of(targets.begin(), targets.end(),
+                         [&](const auto& known) { return known == object; })) {
+            targets.emplace_back(object);
+        }
+    };
+    if (traffic != nullptr) add(traffic->container.Get());
+    if (road != nullptr) add(road->allRoads.Get());
+    if (vehicle != nullptr) add(&vehicle->gameObject());
+    if (camera != nullptr) add(&camera->gameObject());
+    if (traffic != nullptr) {
+        for (const auto& booster : traffic->_activeBoosters) add(booster.Get());
+    }
+
+    // Each target moves in place, so parents stay as they were and rigid bodies keep their velocities.
+    const platform::Vec3 offset{0.0f, 0.0f, -zLimit};
+    for (const auto& target : targets) {
+        if (MovesWithAnotherTarget(*target, targets)) continue;
+        platform::Transform& moved = target->transform();
+        moved.SetPosition(moved.position() + offset);
+    }
+    if (vehicle != nullptr) {
+        if (auto* handler = vehicle->GetComponent<TZ_PlayerHandler>()) handler->OnWorldShifted(offset);
+    }
+    if (traffic != nullptr) traffic->lastBoosterSpawnZ -= zLimit;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "traffic/ChangingLines.h"
+
+namespace platform {
+class BoxCollider;
+class RigidBody;
+}  // namespace platform
+
+// A computer-driven car of the traffic pool. Each physics step it measures the free road ahead,
+// derives its speed from it, drives its body toward that speed along its heading and, outside
+// two-way traffic, keeps its lane and changes lane to pass a slow car. A collision makes it coast to
+// a stop until the pool re-spawns it; the recovery one second after a re-spawn clears the crash and
+// draws a new top speed.
+class TZ_TrafficCar : public platform::Behaviour {
+  public:
+    TZ_TrafficCar();
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const platform::Collision& collision) override;
+
+    // The recovery: after 1 s of game time clears the crash, the velocities and the lane change, and
+    // draws the top speed from [base, 1.5 x base].
+    platform::Routine ResumeAfterCrash();
+    void OnReAligned();
+
+    // Whether the neighbouring lane (-1 left, +1 right) has no traffic collider beside the car.
+    bool IsSideClear(int direction);
+    void CheckFrontObstacle();
+    void TryChangeLaneToOvertake();
+    // Answer to the player's high beam: make way as for a slow car ahead.
+    void ChangeLines();
+
+    platform::Ref<platform::BoxCollider> bodyCollider;
+    platform::Ref<platform::BoxCollider> triggerCollider;
+    ChangingLines changingLines = ChangingLines::Straight;
+    int currentLine = 0;
+    float maximumSpeed = 10.0f;
+    float _maximumSpeed = 10.0f;
+    float desiredSpeed = 0.0f;
+    float distance = 50.0f;
+    platform::Quat steeringAngle = platform::math::Identity();
+    platform::Ref<platform::RigidBody> rigid;
+    bool crashed = false;
+    float spawnProtection = 0.0f;
+
+  private:
+    void MakeTriggerVolume();
+    void SteerAcrossLanes();
+};
