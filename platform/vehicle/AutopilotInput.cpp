@@ -27,12 +27,13 @@ int AutopilotInput::NearestLane(float x) const {
     return nearest;
 }
 
-std::optional<float> AutopilotInput::Obstacle(const CarController& car, int lane, float back, float distance) const {
+std::optional<float> AutopilotInput::Obstacle(const CarController& car, int lane, float back,
+                                              float distance) const {
     const Vec3 position = car.transform().position();
     const Vec3 origin{lanes[static_cast<std::size_t>(lane)], position.y + kRayHeight, position.z - back};
     const RigidBody* own = car.rigidBody();
-    for (const RaycastHit& hit : Physics::RaycastAll(origin, math::Forward(), back + distance, obstacleMask,
-                                                     TriggerRule::Ignore)) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(origin, math::Forward(), back + distance, obstacleMask, TriggerRule::Ignore)) {
         if (hit.rigidBody.Get() != own) return hit.distance - back;
     }
     return std::nullopt;
@@ -67,9 +68,9 @@ CarInputs AutopilotInput::ReadInputs(const CarController& car, float) {
     }
 
     const float offset = lanes[static_cast<std::size_t>(lane_)] - position.x;
-    const Vec3 forward = car.transform().forward();
-    const float heading = std::atan2(forward.x, forward.z);
-    inputs.steer = std::clamp(offset * steerGain - heading * headingGain, -maxSteer, maxSteer);
+    const RigidBody* body = car.rigidBody();
+    const float sideways = body != nullptr ? body->velocity().x : 0.0f;
+    inputs.steer = std::clamp(offset * steerGain - sideways * dampingGain, -maxSteer, maxSteer);
     if (blocked || speed > targetSpeed + 5.0f) {
         inputs.brake = blocked ? 1.0f : 0.3f;
     } else {

@@ -10,8 +10,9 @@ namespace platform {
 
 // Drives a car on its own for the headless runner: holds a lane at the target speed, and when a car
 // ahead in its lane comes within the look-ahead distance (ray casts along the lanes), moves to the
-// nearest lane that is clear, or brakes when none is. Steering is a proportional pull toward the
-// lane centre with damping of the heading, so lane changes stay gentle at speed.
+// nearest lane that is clear, or brakes when none is. Steering pulls toward the lane centre and
+// damps the sideways velocity (the car's steering asks about 10 m/s^2 sideways at full lock, so the
+// gains below make a critically damped lane change of under two seconds).
 class AutopilotInput final : public CarInputProvider {
   public:
     AutopilotInput() = default;
@@ -19,11 +20,11 @@ class AutopilotInput final : public CarInputProvider {
 
     std::vector<float> lanes{-4.5f, -1.5f, 1.5f, 4.5f};  // world x of each lane's centre
     float targetSpeed = 160.0f;                          // km/h
-    float lookAhead = 45.0f;                             // metres, at 100 km/h; grows with speed
+    float lookAhead = 80.0f;                             // metres, at 100 km/h; grows with speed
     std::uint32_t obstacleMask = 0xFFFFFFFFu;
-    float steerGain = 0.35f;     // steer per metre off the lane centre
-    float headingGain = 3.0f;    // steer per radian of heading
-    float maxSteer = 0.35f;
+    float steerGain = 0.3f;     // steer per metre off the lane centre
+    float dampingGain = 0.35f;  // steer per m/s of sideways velocity
+    float maxSteer = 0.5f;
 
     CarInputs ReadInputs(const CarController& car, float deltaTime) override;
     bool IsPlayerInput() const override { return false; }

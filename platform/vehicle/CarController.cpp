@@ -37,9 +37,13 @@ void CarController::Awake() {
     ApplyLights();
 }
 
-void CarController::OnEnable() { wheelsChanged_ = true; }
+void CarController::OnEnable() {
+    wheelsChanged_ = true;
+}
 
-void CarController::OnDisable() { vehicle_.Release(); }
+void CarController::OnDisable() {
+    vehicle_.Release();
+}
 
 void CarController::RefreshWheels() {
     wheels_.clear();
@@ -119,15 +123,17 @@ void CarController::Drive(float deltaTime) {
     const float braking = direction_ > 0 ? inputs_.brake : inputs_.throttle;
     const bool nitro = nitroActive();
     const float limit = direction_ > 0 ? maxSpeed * (nitro ? kNitroTopSpeed : 1.0f) : reverseSpeed;
-    const float fade = std::clamp((limit - along * static_cast<float>(direction_)) / (limit * kTopSpeedFade), 0.0f, 1.0f);
-    const float wheelTorque =
-        drive * maxEngineTorque * kDriveRatio * fade * (nitro ? kNitroForce : 1.0f) * static_cast<float>(direction_);
+    const float fade =
+        std::clamp((limit - along * static_cast<float>(direction_)) / (limit * kTopSpeedFade), 0.0f, 1.0f);
+    const float wheelTorque = drive * maxEngineTorque * kDriveRatio * fade * (nitro ? kNitroForce : 1.0f) *
+                              static_cast<float>(direction_);
 
     const Vec3 velocity = body.velocity();
     const float metresPerSecond = glm::length(velocity);
     float lock = steerAngle * math::kDegToRad;
     if (metresPerSecond > 1.0f) {
-        lock = std::min(lock, std::atan(kMaxLateralAcceleration * wheelBase_ / (metresPerSecond * metresPerSecond)));
+        lock = std::min(
+            lock, std::atan(kMaxLateralAcceleration * wheelBase_ / (metresPerSecond * metresPerSecond)));
     }
     const float steer = inputs_.steer * lock;
 
@@ -151,7 +157,10 @@ void CarController::Drive(float deltaTime) {
         wheel.SetRpm(vehicle_.WheelRpm(static_cast<int>(index), deltaTime));
     }
     body.AddForce(-velocity * metresPerSecond * aerodynamicDrag);
-    body.AddForce(-transform().up() * metresPerSecond * metresPerSecond * downforce);
+    // Downforce presses the wheels that touch the road; on a car off its wheels it would be a thrust.
+    const float grounded = static_cast<float>(groundedWheelCount()) /
+                           static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
+    body.AddForce(-transform().up() * metresPerSecond * metresPerSecond * downforce * grounded);
     body.WakeUp();
 }
 
@@ -217,7 +226,9 @@ void CarController::ApplyLights() {
     }
 }
 
-RigidBody* CarController::rigidBody() const { return GetComponent<RigidBody>(); }
+RigidBody* CarController::rigidBody() const {
+    return GetComponent<RigidBody>();
+}
 
 float CarController::speed() const {
     const RigidBody* body = rigidBody();
@@ -239,11 +250,14 @@ bool CarController::exhaustFlameShows() const {
     return inputs_.throttle < 0.1f && engineRpm_ >= backfireMinRpm && engineRpm_ <= backfireMaxRpm;
 }
 
-const std::string& CarController::modelName() const { return modelName_.empty() ? gameObject().name() : modelName_; }
+const std::string& CarController::modelName() const {
+    return modelName_.empty() ? gameObject().name() : modelName_;
+}
 
 int CarController::groundedWheelCount() const {
     int grounded = 0;
-    for (int index = 0; index < vehicle_.wheelCount(); ++index) grounded += vehicle_.IsGrounded(index) ? 1 : 0;
+    for (int index = 0; index < vehicle_.wheelCount(); ++index)
+        grounded += vehicle_.IsGrounded(index) ? 1 : 0;
     return grounded;
 }
 

@@ -33,16 +33,16 @@ class CarController final : public Behaviour {
     CarController(const CarController&) = default;
 
     // Tunables.
-    float maxEngineTorque = 250.0f;             // N*m
-    float brakeTorque = 1500.0f;                // N*m per wheel at full brake
-    float steerHelperAngularStrength = 0.1f;    // 0..1: share of roll and pitch spin removed per step
-    float steerHelperLinearStrength = 0.1f;     // 0..1: share of the drift angle removed per step
-    float maxSpeed = 260.0f;                    // km/h
-    bool useNitro = false;                      // the car has nitro
-    float steerAngle = 35.0f;                   // degrees, full lock at low speed
-    float aerodynamicDrag = 0.35f;              // N per (m/s)^2
-    float downforce = 1.0f;                     // N per (m/s)^2
-    float reverseSpeed = 40.0f;                 // km/h
+    float maxEngineTorque = 250.0f;           // N*m
+    float brakeTorque = 1500.0f;              // N*m per wheel at full brake
+    float steerHelperAngularStrength = 0.1f;  // 0..1: share of roll and pitch spin removed per step
+    float steerHelperLinearStrength = 0.1f;   // 0..1: share of the drift angle removed per step
+    float maxSpeed = 260.0f;                  // km/h
+    bool useNitro = false;                    // the car has nitro
+    float steerAngle = 35.0f;                 // degrees, full lock at low speed
+    float aerodynamicDrag = 0.35f;            // N per (m/s)^2
+    float downforce = 1.0f;                   // N per (m/s)^2
+    float reverseSpeed = 40.0f;               // km/h
     float minEngineRpm = 800.0f;
     float maxEngineRpm = 8000.0f;
     int gearCount = 6;
@@ -77,8 +77,8 @@ class CarController final : public Behaviour {
     // State.
     RigidBody* rigidBody() const;
     const Transform* centerOfMassMarker() const { return centerOfMass.Get(); }
-    float speed() const;               // km/h, whatever the direction
-    float forwardSpeed() const;        // km/h along the car's forward axis, negative backwards
+    float speed() const;                          // km/h, whatever the direction
+    float forwardSpeed() const;                   // km/h along the car's forward axis, negative backwards
     int direction() const { return direction_; }  // +1 forward, -1 reverse
     float engineRpm() const { return engineRpm_; }
     int gear() const { return gear_; }

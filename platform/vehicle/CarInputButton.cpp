@@ -4,11 +4,17 @@
 
 namespace platform {
 
-void CarInputButton::OnPointerDown(const PointerEventData&) { Set(true); }
+void CarInputButton::OnPointerDown(const PointerEventData&) {
+    Set(true);
+}
 
-void CarInputButton::OnPointerUp(const PointerEventData&) { Set(false); }
+void CarInputButton::OnPointerUp(const PointerEventData&) {
+    Set(false);
+}
 
-void CarInputButton::OnDisable() { Set(false); }
+void CarInputButton::OnDisable() {
+    Set(false);
+}
 
 void CarInputButton::Set(bool held) const {
     MobileInputState& state = Vehicles::MobileInput();

@@ -17,8 +17,8 @@ struct CarModelSpec {
     Vec3 bodySize{1.8f, 1.1f, 4.4f};
     float mass = 1400.0f;
     float wheelRadius = 0.34f;
-    float wheelBase = 2.6f;   // front to rear axle
-    float track = 1.55f;      // left to right wheel
+    float wheelBase = 2.6f;      // front to rear axle
+    float track = 1.55f;         // left to right wheel
     float wheelHeight = -0.25f;  // height the suspension hangs from
     float suspensionDistance = 0.2f;
     SuspensionSpring spring;

@@ -11,10 +11,14 @@
 namespace platform {
 namespace {
 
-bool Held(Key first, Key second) { return Input::GetKey(first) || Input::GetKey(second); }
+bool Held(Key first, Key second) {
+    return Input::GetKey(first) || Input::GetKey(second);
+}
 
 // The larger of two demands, keeping its sign.
-float Stronger(float a, float b) { return std::abs(a) >= std::abs(b) ? a : b; }
+float Stronger(float a, float b) {
+    return std::abs(a) >= std::abs(b) ? a : b;
+}
 
 }  // namespace
 
@@ -30,7 +34,8 @@ CarInputs PlayerCarInput::ReadInputs(const CarController&, float deltaTime) {
     inputs.brake = Held(Key::S, Key::DownArrow) ? 1.0f : 0.0f;
     inputs.handbrake = Input::GetKey(Key::Space) ? 1.0f : 0.0f;
     inputs.nitro = Held(Key::LeftShift, Key::RightShift);
-    float buttonSteer = (Held(Key::D, Key::RightArrow) ? 1.0f : 0.0f) - (Held(Key::A, Key::LeftArrow) ? 1.0f : 0.0f);
+    float buttonSteer =
+        (Held(Key::D, Key::RightArrow) ? 1.0f : 0.0f) - (Held(Key::A, Key::LeftArrow) ? 1.0f : 0.0f);
     float axisSteer = 0.0f;
 
     if (Vehicles::mobileControlsEnabled()) {

@@ -22,7 +22,8 @@ constexpr float kRollInfluence = 0.05f;
 // Wheel rays with the chassis's own collision filter, skipping the chassis and triggers.
 class FilteredRaycaster final : public btVehicleRaycaster {
   public:
-    FilteredRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+    FilteredRaycaster(btDynamicsWorld& world, const btRigidBody& chassis)
+        : world_(world), chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback final : btCollisionWorld::ClosestRayResultCallback {
@@ -54,13 +55,17 @@ class FilteredRaycaster final : public btVehicleRaycaster {
     const btRigidBody& chassis_;
 };
 
-btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 ToBullet(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 }  // namespace
 
 RaycastVehicle::RaycastVehicle() = default;
 
-RaycastVehicle::~RaycastVehicle() { Release(); }
+RaycastVehicle::~RaycastVehicle() {
+    Release();
+}
 
 bool RaycastVehicle::Sync(RigidBody& body, std::span<WheelCollider* const> wheels, bool rebuild) {
     btRigidBody* bulletBody = body.bulletBody();
@@ -90,8 +95,9 @@ bool RaycastVehicle::Sync(RigidBody& body, std::span<WheelCollider* const> wheel
         tuning.m_maxSuspensionTravelCm = wheel->suspensionDistance() * 100.0f;
         tuning.m_frictionSlip = kFrictionSlip * wheel->forwardStiffness();
         tuning.m_maxSuspensionForce = mass * 40.0f;
-        btWheelInfo& info = vehicle_->addWheel(ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                               wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
+        btWheelInfo& info =
+            vehicle_->addWheel(ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                               wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
         info.m_rollInfluence = kRollInfluence;
     }
     world_->addAction(vehicle_.get());
@@ -124,6 +130,8 @@ float RaycastVehicle::WheelRpm(int index, float fixedDeltaTime) const {
     return radiansPerSecond * 60.0f / (2.0f * std::numbers::pi_v<float>);
 }
 
-int RaycastVehicle::wheelCount() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
+int RaycastVehicle::wheelCount() const {
+    return vehicle_ ? vehicle_->getNumWheels() : 0;
+}
 
 }  // namespace platform

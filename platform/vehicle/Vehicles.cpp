@@ -27,12 +27,17 @@ struct VehicleState {
     Vehicles::ExhaustFlameHook exhaustFlameHook;
 };
 
-VehicleState& State() { return EngineStatic<VehicleState>(); }
+VehicleState& State() {
+    return EngineStatic<VehicleState>();
+}
 
-std::string SetupKey(const CarController& car) { return "VehicleSetup_" + car.modelName(); }
+std::string SetupKey(const CarController& car) {
+    return "VehicleSetup_" + car.modelName();
+}
 
 float ModelRadius(const GameObject& model) {
-    if (const WheelCollider* collider = model.GetComponentInChildren<WheelCollider>(true)) return collider->radius();
+    if (const WheelCollider* collider = model.GetComponentInChildren<WheelCollider>(true))
+        return collider->radius();
     const auto bounds = MeshRenderer::UnionOfBounds(model.GetComponentsInChildren<MeshRenderer>(true));
     return bounds ? bounds->extents.y : 0.0f;
 }
@@ -54,9 +59,13 @@ CarController* Vehicles::Spawn(const GameObject& model, Vec3 position, Quat rota
     return car;
 }
 
-CarController* Vehicles::ActivePlayerVehicle() { return State().activePlayer.Get(); }
+CarController* Vehicles::ActivePlayerVehicle() {
+    return State().activePlayer.Get();
+}
 
-void Vehicles::SetActivePlayerVehicle(CarController* car) { State().activePlayer = car; }
+void Vehicles::SetActivePlayerVehicle(CarController* car) {
+    State().activePlayer = car;
+}
 
 void Vehicles::SetControllable(CarController& car, bool controllable) {
     car.controllable = controllable;
@@ -119,7 +128,9 @@ void Vehicles::ChangeWheels(CarController& car, const GameObject& wheelModel, bo
     car.RefreshWheels();
 }
 
-MobileControllerType Vehicles::mobileController() { return State().mobileController; }
+MobileControllerType Vehicles::mobileController() {
+    return State().mobileController;
+}
 
 void Vehicles::SetMobileController(int type) {
     if (type < 0 || type > 3) {
@@ -129,22 +140,40 @@ void Vehicles::SetMobileController(int type) {
     State().mobileController = static_cast<MobileControllerType>(type);
 }
 
-bool Vehicles::mobileControlsEnabled() { return State().mobileControlsEnabled; }
+bool Vehicles::mobileControlsEnabled() {
+    return State().mobileControlsEnabled;
+}
 
-void Vehicles::SetMobileControlsEnabled(bool enabled) { State().mobileControlsEnabled = enabled; }
+void Vehicles::SetMobileControlsEnabled(bool enabled) {
+    State().mobileControlsEnabled = enabled;
+}
 
-MobileInputState& Vehicles::MobileInput() { return State().mobileInput; }
+MobileInputState& Vehicles::MobileInput() {
+    return State().mobileInput;
+}
 
-Event<>& Vehicles::OnChangeCamera() { return State().changeCamera; }
+Event<>& Vehicles::OnChangeCamera() {
+    return State().changeCamera;
+}
 
-void Vehicles::RequestChangeCamera() { State().changeCamera.Raise(); }
+void Vehicles::RequestChangeCamera() {
+    State().changeCamera.Raise();
+}
 
-void Vehicles::SetInputHook(InputHook hook) { State().inputHook = std::move(hook); }
+void Vehicles::SetInputHook(InputHook hook) {
+    State().inputHook = std::move(hook);
+}
 
-const Vehicles::InputHook& Vehicles::inputHook() { return State().inputHook; }
+const Vehicles::InputHook& Vehicles::inputHook() {
+    return State().inputHook;
+}
 
-void Vehicles::SetExhaustFlameHook(ExhaustFlameHook hook) { State().exhaustFlameHook = std::move(hook); }
+void Vehicles::SetExhaustFlameHook(ExhaustFlameHook hook) {
+    State().exhaustFlameHook = std::move(hook);
+}
 
-const Vehicles::ExhaustFlameHook& Vehicles::exhaustFlameHook() { return State().exhaustFlameHook; }
+const Vehicles::ExhaustFlameHook& Vehicles::exhaustFlameHook() {
+    return State().exhaustFlameHook;
+}
 
 }  // namespace platform

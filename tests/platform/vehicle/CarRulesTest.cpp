@@ -1,8 +1,8 @@
-#include "VehicleTestSupport.h"
-
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+
+#include "VehicleTestSupport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -80,7 +80,8 @@ class MinimumSpeedTest : public VehicleTest, public ::testing::WithParamInterfac
 TEST_P(MinimumSpeedTest, ForcedThrottleKeepsTheCarAbove35) {
     BuildRoad(10);
     InstallMinimumSpeed();
-    CarController& car = SpawnCar({.asPlayer = true, .controllable = GetParam().controllable, .engineRunning = true});
+    CarController& car =
+        SpawnCar({.asPlayer = true, .controllable = GetParam().controllable, .engineRunning = true});
     if (GetParam().holdBrake) Input::PressKey(Key::S);
     Steps(3 * kStepsPerSecond);
     float lowest = car.speed();

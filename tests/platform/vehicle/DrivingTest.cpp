@@ -1,5 +1,9 @@
+#include "platform/physics/BoxCollider.h"
+#include "platform/vehicle/AutopilotInput.h"
+
 #include "VehicleTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform::testing {
@@ -42,6 +46,84 @@ TEST_F(DrivingTest, AcceleratesHoldsTopSpeedAndBrakesToAStop) {
     EXPECT_GT(distance, 80.0f);
     EXPECT_LT(distance, 200.0f);
     Input::ReleaseKey(Key::S);
+}
+
+// At 300 km/h on a flat road the car keeps all four wheels down, also through quick lane changes.
+TEST_F(DrivingTest, StaysOnItsWheelsAt300WithLaneChanges) {
+    BuildRoad(60);
+    spec_.maxSpeed = 320.0f;
+    CarController& car = SpawnCar();
+    Input::PressKey(Key::W);
+    ASSERT_GT(StepsUntil([&car] { return car.speed() >= 300.0f; }, 20 * kStepsPerSecond), 0);
+    float lowestUp = 1.0f;
+    int airborneSteps = 0;
+    float straightX = 0.0f;
+    float widest = 0.0f;
+    const auto watch = [&](int steps) {
+        for (int step = 0; step < steps; ++step) {
+            Steps(1);
+            lowestUp = std::min(lowestUp, car.transform().up().y);
+            widest = std::max(widest, std::abs(car.transform().position().x - straightX));
+            airborneSteps += car.groundedWheelCount() < 4 ? 1 : 0;
+        }
+    };
+    watch(kStepsPerSecond);
+    straightX = car.transform().position().x;
+    for (const Key key : {Key::D, Key::A, Key::A, Key::D}) {
+        Input::PressKey(key);
+        watch(kStepsPerSecond / 2);
+        Input::ReleaseKey(key);
+        watch(kStepsPerSecond / 4);
+    }
+    Input::ReleaseKey(Key::W);
+    std::printf("300 km/h: lowest up %.4f, steps off a wheel %d, widest lane change %.2f m, speed %.0f\n",
+                lowestUp, airborneSteps, widest, car.speed());
+    EXPECT_GT(widest, 1.0f);
+    EXPECT_GT(lowestUp, 0.97f);
+    EXPECT_EQ(airborneSteps, 0);
+    EXPECT_GT(car.speed(), 280.0f);
+}
+
+// Static cars stand in four lanes; the autopilot passes them all at speed without touching one.
+TEST_F(DrivingTest, AutopilotDrivesThroughTrafficOnItsOwn) {
+    BuildRoad(50);
+    spec_.withPlayerInput = false;
+    const std::vector<float> lanes{-4.5f, -1.5f, 1.5f, 4.5f};
+    int obstacles = 0;
+    for (float z = 150.0f; z < 2200.0f; z += 140.0f, ++obstacles) {
+        // Two of four lanes blocked, in a pattern that forces changes both ways.
+        for (const int lane : {obstacles % 4, (obstacles * 3 + 1) % 4}) {
+            GameObject& traffic = GameObject::Create("Traffic");
+            traffic.transform().SetPosition({lanes[static_cast<std::size_t>(lane)], 0.75f, z});
+            traffic.AddComponent<BoxCollider>().SetSize({1.8f, 1.5f, 4.4f});
+        }
+    }
+    CarController& car =
+        SpawnCar({.asPlayer = true, .controllable = true, .engineRunning = true}, {1.5f, 0.7f, 0.0f});
+    AutopilotInput& autopilot = car.gameObject().AddComponent<AutopilotInput>();
+    autopilot.lanes = lanes;
+    autopilot.targetSpeed = 150.0f;
+    struct Probe final : Component {
+        int* hits = nullptr;
+        void OnCollisionEnter(const Collision& collision) override {
+            if (collision.gameObject && collision.gameObject->name() == "Traffic") ++*hits;
+        }
+    };
+    int hits = 0;
+    car.gameObject().AddComponent<Probe>().hits = &hits;
+    float slowest = 1000.0f;
+    int steps = 0;
+    while (car.transform().position().z < 2250.0f && steps < 90 * kStepsPerSecond) {
+        Steps(1);
+        ++steps;
+        if (steps > 8 * kStepsPerSecond) slowest = std::min(slowest, car.speed());
+    }
+    std::printf("autopilot: %d obstacle rows in %.1f s, slowest %.0f km/h, hits %d\n", obstacles,
+                steps / static_cast<double>(kStepsPerSecond), slowest, hits);
+    EXPECT_GT(car.transform().position().z, 2250.0f);
+    EXPECT_EQ(hits, 0);
+    EXPECT_LT(std::abs(car.transform().position().x), 6.0f);
+    EXPECT_GT(car.transform().up().y, 0.97f);
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ class VehicleTest : public ::testing::Test {
         CarModelBuilder::BuildRoad(road);
     }
 
-    CarController& SpawnCar(SpawnOptions options = {.asPlayer = true, .controllable = true, .engineRunning = true},
+    CarController& SpawnCar(SpawnOptions options = {.asPlayer = true,
+                                                    .controllable = true,
+                                                    .engineRunning = true},
                             Vec3 position = {0.0f, 0.7f, 0.0f}) {
         if (model_ == nullptr) model_ = &CarModelBuilder::BuildTemplate(spec_);
         CarController* car = Vehicles::Spawn(*model_, position, math::Identity(), options);

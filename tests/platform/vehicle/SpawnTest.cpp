@@ -1,0 +1,111 @@
+#include "platform/core/Log.h"
+
+#include "VehicleTestSupport.h"
+
+namespace platform::testing {
+namespace {
+
+struct SpawnCase {
+    SpawnOptions options;
+    bool moves;  // with the throttle held for a second
+};
+
+class SpawnTest : public VehicleTest, public ::testing::WithParamInterface<SpawnCase> {};
+
+TEST_P(SpawnTest, SpawnsWithTheAskedSwitches) {
+    BuildRoad(4);
+    const SpawnOptions options = GetParam().options;
+    CarController& car = SpawnCar(options, {2.0f, 0.7f, 5.0f});
+    EXPECT_EQ(car.controllable, options.controllable);
+    EXPECT_EQ(car.engineRunning, options.engineRunning);
+    EXPECT_EQ(Vehicles::ActivePlayerVehicle() == &car, options.asPlayer);
+    EXPECT_EQ(car.modelName(), spec_.name);
+    EXPECT_FALSE(car.gameObject().isTemplate());
+    EXPECT_FLOAT_EQ(car.transform().position().x, 2.0f);
+    Input::PressKey(Key::W);
+    Steps(kStepsPerSecond);
+    Input::ReleaseKey(Key::W);
+    EXPECT_EQ(car.speed() > 10.0f, GetParam().moves) << car.speed();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SpawnTest,
+    ::testing::Values(SpawnCase{{.asPlayer = true, .controllable = true, .engineRunning = true}, true},
+                      SpawnCase{{.asPlayer = false, .controllable = true, .engineRunning = true}, true},
+                      SpawnCase{{.asPlayer = true, .controllable = false, .engineRunning = true}, false},
+                      SpawnCase{{.asPlayer = false, .controllable = true, .engineRunning = false}, false}));
+
+using VehiclesTest = VehicleTest;
+
+TEST_F(VehiclesTest, ControlSwitchLetsGoAndTakesBack) {
+    BuildRoad(4);
+    CarController& car = SpawnCar({.asPlayer = true, .controllable = false, .engineRunning = false});
+    car.StartEngine();
+    EXPECT_TRUE(car.engineRunning);
+    Input::PressKey(Key::W);
+    Steps(10);
+    EXPECT_FLOAT_EQ(car.inputs().throttle, 0.0f);
+    Vehicles::SetControllable(car, true);
+    Steps(kStepsPerSecond);
+    EXPECT_FLOAT_EQ(car.inputs().throttle, 1.0f);
+    EXPECT_GT(car.speed(), 10.0f);
+    Vehicles::SetControllable(car, false);
+    Steps(1);
+    Input::ReleaseKey(Key::W);
+    EXPECT_FLOAT_EQ(car.inputs().throttle, 0.0f);
+    EXPECT_GT(car.engineRpm(), car.minEngineRpm);
+}
+
+TEST_F(VehiclesTest, StoredSetupIsAppliedToTheNextSpawnOfTheModel) {
+    CarController& first = SpawnCar();
+    first.maxEngineTorque = 570.0f;
+    first.brakeTorque = 3100.0f;
+    first.steerHelperAngularStrength = 0.3f;
+    first.steerHelperLinearStrength = 0.25f;
+    first.maxSpeed = 300.0f;
+    first.useNitro = true;
+    Vehicles::SaveSetup(first);
+    CarController& second = SpawnCar({}, {5.0f, 0.7f, 0.0f});
+    EXPECT_FLOAT_EQ(second.maxEngineTorque, 570.0f);
+    EXPECT_FLOAT_EQ(second.brakeTorque, 3100.0f);
+    EXPECT_FLOAT_EQ(second.steerHelperAngularStrength, 0.3f);
+    EXPECT_FLOAT_EQ(second.steerHelperLinearStrength, 0.25f);
+    EXPECT_FLOAT_EQ(second.maxSpeed, 300.0f);
+    EXPECT_TRUE(second.useNitro);
+}
+
+TEST_F(VehiclesTest, UnreadableSetupKeepsTheModelsValues) {
+    Preferences().SetString("VehicleSetup_" + spec_.name, "{broken");
+    LogCapture log;
+    CarController& car = SpawnCar();
+    EXPECT_FLOAT_EQ(car.maxEngineTorque, spec_.maxEngineTorque);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "not readable"));
+}
+
+TEST_F(VehiclesTest, ModelWithoutControllerSpawnsNothing) {
+    GameObject& box = engine_.BuildTemplate("Crate", [](GameObject&) {});
+    LogCapture log;
+    EXPECT_EQ(Vehicles::Spawn(box, {}, math::Identity(), {}), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "has no CarController"));
+}
+
+TEST_F(VehiclesTest, MobileControllerTypeAndChangeCamera) {
+    Vehicles::SetMobileController(3);
+    EXPECT_EQ(Vehicles::mobileController(), MobileControllerType::Joystick);
+    LogCapture log;
+    Vehicles::SetMobileController(4);
+    EXPECT_EQ(Vehicles::mobileController(), MobileControllerType::Joystick);
+    EXPECT_TRUE(Vehicles::mobileControlsEnabled());
+
+    SpawnCar();
+    int changes = 0;
+    Vehicles::OnChangeCamera().Subscribe([&changes] { ++changes; });
+    Input::PressKey(Key::C);
+    Steps(3);
+    Input::ReleaseKey(Key::C);
+    Steps(1);
+    EXPECT_EQ(changes, 1);
+}
+
+}  // namespace
+}  // namespace platform::testing
