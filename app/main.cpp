@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
+#include "app/HeadlessRace.h"
+#include "app/RunOptions.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), app::RunOptions::Usage().c_str());
         return 2;
     }
-    return app::HeadlessRunner(*options).Run();
+    const app::RaceSummary summary = app::HeadlessRace(*options).Run();
+    std::fputs(app::HeadlessRace::Describe(summary).c_str(), stdout);
+    return summary.finished ? 0 : 1;
 }

@@ -29,9 +29,9 @@ void BuildRoadWithObstacles() {
     road.startZ = -100.0f;
     platform::CarModelBuilder::BuildRoad(road);
 
-    constexpr std::array<platform::Vec3, 6> kObstacles = {{
-        {-2.5f, 0.8f, 400.0f}, {2.5f, 0.8f, 700.0f}, {-6.0f, 0.8f, 950.0f},
-        {2.5f, 0.8f, 1300.0f}, {-2.5f, 0.8f, 1700.0f}, {6.0f, 0.8f, 2100.0f},
+    const std::array<platform::Vec3, 6> kObstacles = {{
+        {kLaneCenters[1], 0.8f, 400.0f}, {kLaneCenters[2], 0.8f, 700.0f}, {kLaneCenters[0], 0.8f, 950.0f},
+        {kLaneCenters[2], 0.8f, 1300.0f}, {kLaneCenters[1], 0.8f, 1700.0f}, {kLaneCenters[3], 0.8f, 2100.0f},
     }};
     int index = 0;
     for (const platform::Vec3& at : kObstacles) {

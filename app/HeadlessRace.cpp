@@ -1,0 +1,139 @@
+#include "app/HeadlessRace.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+#include "platform/vehicle/AutopilotInput.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/PlayerCarInput.h"
+#include "race/TZ_API.h"
+#include "race/TZ_PlayerCars.h"
+#include "race/TZ_PlayerHandler.h"
+#include "race/TZ_VexaroProperties.h"
+#include "race/VehicleRules.h"
+#include "scenes/BuildList.h"
+#include "scenes/PlayerCarTemplates.h"
+#include "scenes/ProjectSettings.h"
+#include "scenes/RaceScene.h"
+
+namespace app {
+namespace {
+
+constexpr std::array<const char*, 4> kModeNames = {"one-way", "two-way", "time attack", "bomb"};
+constexpr float kAutopilotSpeed = 170.0f;  // km/h: fast enough for score and near misses
+constexpr double kFinishDelay = 2.0;       // real seconds, as the crash screen waits
+
+// The player car drives itself: its player input gives way to the autopilot.
+void EngageAutopilot(TZ_PlayerHandler& player) {
+    platform::GameObject& car = player.gameObject();
+    if (auto* input = car.GetComponent<platform::PlayerCarInput>()) input->SetEnabled(false);
+    platform::AutopilotInput& pilot = car.AddComponent<platform::AutopilotInput>();
+    pilot.lanes = {scenes::kLaneCenters.begin(), scenes::kLaneCenters.end()};
+    pilot.targetSpeed = kAutopilotSpeed;
+    if (const TZ_VexaroProperties* tuning = TZ_VexaroProperties::Instance()) pilot.obstacleMask = tuning->trafficCarsLayer;
+}
+
+std::string Ending(const TZ_PlayerHandler& player, TZ_GamePlayHandler::Mode mode, bool gaveUp) {
+    if (gaveUp) return "time limit";
+    if (mode == TZ_GamePlayHandler::Mode::TimeAttack && player.timeLeft <= 0.0f) return "time out";
+    if (mode == TZ_GamePlayHandler::Mode::Bomb && player.bombHealth <= 0.0f) return "bomb";
+    return "crash";
+}
+
+}  // namespace
+
+HeadlessRace::HeadlessRace(RunOptions options) : options_(std::move(options)) {}
+
+RaceSummary HeadlessRace::Run() {
+    platform::Engine engine({platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"),
+                             options_.assetFolder});
+    scenes::ApplyProjectSettings(engine);
+    VehicleRules::Install();
+    scenes::RegisterPlayerCarTemplates(engine);
+    scenes::RegisterBuildList(engine);
+
+    platform::PreferenceStore& store = platform::Preferences();
+    if (options_.car) store.SetInt("SelectedPlayerCarIndex", *options_.car);
+    if (options_.mode) store.SetInt("SelectedModeIndex", *options_.mode);
+    if (options_.scene) store.SetString("SelectedScene", *options_.scene);
+
+    RaceSummary summary;
+    summary.scene = store.GetString("SelectedScene", scenes::kDayRaceScene);
+    engine.Scenes().LoadScene(summary.scene);
+
+    bool died = false;
+    bool gaveUp = false;
+    double startedAt = -1.0;
+    TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([](TZ_PlayerHandler& player) { EngageAutopilot(player); });
+    TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] { startedAt = engine.Clock().gameTime; });
+    TZ_GamePlayHandler::OnPlayerDied().Subscribe([&](TZ_PlayerHandler&, const TZ_GamePlayHandler::Money& money) {
+        died = true;
+        summary.money = money;
+        summary.raceSeconds = engine.Clock().gameTime - startedAt;
+        // The crash screen's button: finish the race after the same real-time wait.
+        TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+        session->StartRoutine(session->FinishRaceDelayed(static_cast<float>(kFinishDelay)));
+    });
+    TZ_GamePlayHandler::OnPaused().Subscribe([&] { summary.finished = died; });
+
+    const double frameDelta = 1.0 / options_.framesPerSecond;
+    // Countdown, the run up to the limit, the finish delay, and a margin.
+    const auto frameLimit = static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frameDelta);
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (long long frame = 0; frame < frameLimit && !summary.finished && !engine.QuitRequested(); ++frame) {
+        engine.Step(frameDelta);
+        TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+        if (!died && session != nullptr && session->player && startedAt >= 0.0 &&
+            engine.Clock().gameTime - startedAt >= options_.maxSeconds) {
+            gaveUp = true;
+            session->player->GameOver();
+        }
+        if (options_.realTime) {
+            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(frameDelta));
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+
+    if (TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance()) {
+        summary.mode = kModeNames[static_cast<std::size_t>(session->mode)];
+        const TZ_PlayerCars* catalogue = TZ_PlayerCars::Instance();
+        if (catalogue != nullptr && session->selectedCarIndex < static_cast<int>(catalogue->cars.size())) {
+            summary.car = catalogue->cars[static_cast<std::size_t>(session->selectedCarIndex)].vehicleName;
+        }
+        if (const TZ_PlayerHandler* player = session->player.Get()) {
+            summary.ending = Ending(*player, session->mode, gaveUp);
+            summary.score = player->score;
+            summary.distance = player->distance;
+            summary.nearMisses = player->nearMisses;
+        }
+        summary.bestScore = store.GetInt(TZ_GamePlayHandler::ScoreKey(session->mode), 0);
+    }
+    summary.coins = TZ_API::GetCurrency();
+    engine.SavePreferences();
+    return summary;
+}
+
+std::string HeadlessRace::Describe(const RaceSummary& summary) {
+    if (summary.mode.empty()) return fmt::format("No race ran: scene '{}' has no race session.\n", summary.scene);
+    const auto& money = summary.money;
+    return fmt::format(
+        "Race in {}: {} mode, {}\n"
+        "  {} after {:.1f} s{}\n"
+        "  score        {:.0f} (best {})\n"
+        "  distance     {:.2f} km\n"
+        "  near misses  {}\n"
+        "  money        distance {} + near misses {} + high speed {} + opposite direction {} = {}\n"
+        "  coins        {}\n",
+        summary.scene, summary.mode, summary.car, summary.ending, summary.raceSeconds,
+        summary.finished ? "" : " (the race did not reach its end menu)", summary.score, summary.bestScore,
+        summary.distance, summary.nearMisses, money[0], money[1], money[2], money[3],
+        money[0] + money[1] + money[2] + money[3], summary.coins);
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "app/RunOptions.h"
+#include "race/TZ_GamePlayHandler.h"
+
+namespace app {
+
+// What one race came to, as the runner prints it.
+struct RaceSummary {
+    bool finished = false;  // the race reached its end menu and the score was stored
+    std::string scene;
+    std::string mode;
+    std::string car;
+    std::string ending;  // "crash", "time out", "bomb" or "time limit"
+    float score = 0.0f;
+    float distance = 0.0f;  // km
+    int nearMisses = 0;
+    TZ_GamePlayHandler::Money money{};
+    int bestScore = 0;
+    int coins = 0;
+    double raceSeconds = 0.0;  // game time from the start to the end of the run
+};
+
+// The game's main job without a window: loads the selected race scene, lets the autopilot drive
+// through the countdown and the run until it ends, finishes the race the way the crash screen does
+// and reports the result. Progress is kept in the store of the data folder.
+class HeadlessRace {
+public:
+    explicit HeadlessRace(RunOptions options);
+    RaceSummary Run();
+
+    static std::string Describe(const RaceSummary& summary);
+
+private:
+    RunOptions options_;
+};
+
+}  // namespace app

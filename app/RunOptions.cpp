@@ -1,0 +1,99 @@
+#include "app/RunOptions.h"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "highway-racer";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "highway-racer";
+    }
+    return std::filesystem::current_path() / "highway-racer-data";
+}
+
+template <typename T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+constexpr std::array<const char*, 4> kModeNames = {"one-way", "two-way", "time-attack", "bomb"};
+
+std::optional<int> ParseMode(const std::string& text) {
+    for (std::size_t index = 0; index < kModeNames.size(); ++index) {
+        if (text == kModeNames[index]) return static_cast<int>(index);
+    }
+    const std::optional<int> number = ParseNumber<int>(text);
+    return number && *number >= 0 && *number < 4 ? number : std::nullopt;
+}
+
+}  // namespace
+
+std::string RunOptions::Usage() {
+    return "usage: highway_racer [options]\n"
+           "  --car N            catalogue index of the car (default: the stored choice, else 0)\n"
+           "  --mode MODE        one-way, two-way, time-attack or bomb (or 0..3; default: stored, else one-way)\n"
+           "  --scene NAME       race scene, HighwayDay or HighwayNight (default: stored, else HighwayDay)\n"
+           "  --max-seconds N    game seconds after the start at which the driver gives up (default 300)\n"
+           "  --data-folder DIR  where the preference store lives (default: the user's data folder)\n"
+           "  --assets DIR       the JSON data assets (default: the source tree's assets/)\n"
+           "  --fps N            frames per second (default 60)\n"
+           "  --real-time        pace frames to the wall clock instead of simulating them\n";
+}
+
+std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& arguments, std::string& error, bool& help) {
+    RunOptions options;
+    options.dataFolder = DefaultDataFolder();
+    options.assetFolder = GAME_ASSET_DIR;
+    help = false;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (argument == "--help" || argument == "-h") {
+            help = true;
+            return options;
+        }
+        if (argument == "--real-time") {
+            options.realTime = true;
+            continue;
+        }
+        if (index + 1 >= arguments.size()) {
+            error = "unknown argument or missing value: '" + argument + "'";
+            return std::nullopt;
+        }
+        const std::string& value = arguments[++index];
+        if (argument == "--data-folder") {
+            options.dataFolder = value;
+        } else if (argument == "--assets") {
+            options.assetFolder = value;
+        } else if (argument == "--scene") {
+            options.scene = value;
+        } else if (argument == "--car") {
+            options.car = ParseNumber<int>(value);
+            if (!options.car || *options.car < 0) error = "--car needs a catalogue index, not '" + value + "'";
+        } else if (argument == "--mode") {
+            options.mode = ParseMode(value);
+            if (!options.mode) error = "--mode needs one-way, two-way, time-attack or bomb, not '" + value + "'";
+        } else if (argument == "--max-seconds" || argument == "--fps") {
+            const std::optional<double> number = ParseNumber<double>(value);
+            if (!number || !(*number > 0.0) || *number > 1e6) {
+                error = argument + " needs a positive number, not '" + value + "'";
+            } else {
+                (argument == "--fps" ? options.framesPerSecond : options.maxSeconds) = *number;
+            }
+        } else {
+            error = "unknown argument '" + argument + "'";
+        }
+        if (!error.empty()) return std::nullopt;
+    }
+    return options;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Settings of one headless run, read from the command line. Car, mode and scene default to the
+// stored choices (car 0, one-way, the day scene on a first run).
+struct RunOptions {
+    std::filesystem::path dataFolder;
+    std::filesystem::path assetFolder;
+    std::optional<int> car;
+    std::optional<int> mode;
+    std::optional<std::string> scene;
+    double maxSeconds = 300.0;  // game time after the start at which the driver gives up
+    double framesPerSecond = 60.0;
+    bool realTime = false;  // pace frames to the wall clock instead of simulating them back to back
+
+    // Nullopt with a message in `error` for bad arguments; `help` is set for --help.
+    static std::optional<RunOptions> Parse(const std::vector<std::string>& arguments, std::string& error, bool& help);
+    static std::string Usage();
+};
+
+}  // namespace app

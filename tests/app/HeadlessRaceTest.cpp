@@ -1,0 +1,80 @@
+#include "app/HeadlessRace.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/core/Log.h"
+
+namespace app {
+namespace {
+
+class HeadlessRaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("headless_race_" + std::to_string(::getpid()) + "_" + test->name());
+        std::filesystem::remove_all(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    RunOptions Options(int mode, double maxSeconds) const {
+        RunOptions options;
+        options.dataFolder = folder_;
+        options.assetFolder = GAME_ASSET_DIR;
+        options.mode = mode;
+        options.maxSeconds = maxSeconds;
+        return options;
+    }
+
+    platform::LogCapture log;
+    std::filesystem::path folder_;
+};
+
+TEST_F(HeadlessRaceTest, EveryModeRunsToItsEndMenuAndPaysItsMoney) {
+    struct Case {
+        int mode;
+        double maxSeconds;
+        const char* mode_name;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {0, 20.0, "one-way", "time limit"},
+        {1, 20.0, "two-way", "time limit"},
+        {2, 150.0, "time attack", "time out"},
+        {3, 20.0, "bomb", "time limit"},
+    };
+    int coins = 0;
+    for (const Case& c : cases) {
+        const RaceSummary summary = HeadlessRace(Options(c.mode, c.maxSeconds)).Run();
+        SCOPED_TRACE(HeadlessRace::Describe(summary));
+        EXPECT_TRUE(summary.finished);
+        EXPECT_EQ(summary.mode, c.mode_name);
+        EXPECT_EQ(summary.ending, c.ending);
+        EXPECT_EQ(summary.car, "Aurex Coupe");
+        EXPECT_GT(summary.distance, 0.5f) << "the autopilot drove";
+        EXPECT_GT(summary.score, 0.0f);
+        EXPECT_EQ(summary.bestScore, static_cast<int>(summary.score));
+        const int paid = summary.money[0] + summary.money[1] + summary.money[2] + summary.money[3];
+        EXPECT_GT(paid, 0);
+        EXPECT_EQ(summary.coins, coins + paid) << "coins carry over in the data folder's store";
+        coins = summary.coins;
+    }
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
+
+TEST_F(HeadlessRaceTest, AnUnknownSceneRunsNoRace) {
+    RunOptions options = Options(0, 5.0);
+    options.scene = "Nowhere";
+    const RaceSummary summary = HeadlessRace(options).Run();
+    EXPECT_FALSE(summary.finished);
+    EXPECT_TRUE(summary.mode.empty());
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "'Nowhere'"));
+}
+
+}  // namespace
+}  // namespace app
