@@ -1,11 +1,5 @@
 #include "app/HeadlessRace.h"
 
-#include <fmt/format.h>
-
-#include <array>
-#include <chrono>
-#include <thread>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "platform/vehicle/AutopilotInput.h"
@@ -21,6 +15,12 @@
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
 
+#include <fmt/format.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+
 namespace app {
 namespace {
 
@@ -35,7 +35,8 @@ void EngageAutopilot(TZ_PlayerHandler& player) {
     platform::AutopilotInput& pilot = car.AddComponent<platform::AutopilotInput>();
     pilot.lanes = {scenes::kLaneCenters.begin(), scenes::kLaneCenters.end()};
     pilot.targetSpeed = kAutopilotSpeed;
-    if (const TZ_VexaroProperties* tuning = TZ_VexaroProperties::Instance()) pilot.obstacleMask = tuning->trafficCarsLayer;
+    if (const TZ_VexaroProperties* tuning = TZ_VexaroProperties::Instance())
+        pilot.obstacleMask = tuning->trafficCarsLayer;
 }
 
 std::string Ending(const TZ_PlayerHandler& player, TZ_GamePlayHandler::Mode mode, bool gaveUp) {
@@ -50,8 +51,8 @@ std::string Ending(const TZ_PlayerHandler& player, TZ_GamePlayHandler::Mode mode
 HeadlessRace::HeadlessRace(RunOptions options) : options_(std::move(options)) {}
 
 RaceSummary HeadlessRace::Run() {
-    platform::Engine engine({platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"),
-                             options_.assetFolder});
+    platform::Engine engine(
+        {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
     scenes::ApplyProjectSettings(engine);
     VehicleRules::Install();
     scenes::RegisterPlayerCarTemplates(engine);
@@ -69,21 +70,24 @@ RaceSummary HeadlessRace::Run() {
     bool died = false;
     bool gaveUp = false;
     double startedAt = -1.0;
-    TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([](TZ_PlayerHandler& player) { EngageAutopilot(player); });
+    TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
+        [](TZ_PlayerHandler& player) { EngageAutopilot(player); });
     TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] { startedAt = engine.Clock().gameTime; });
-    TZ_GamePlayHandler::OnPlayerDied().Subscribe([&](TZ_PlayerHandler&, const TZ_GamePlayHandler::Money& money) {
-        died = true;
-        summary.money = money;
-        summary.raceSeconds = engine.Clock().gameTime - startedAt;
-        // The crash screen's button: finish the race after the same real-time wait.
-        TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
-        session->StartRoutine(session->FinishRaceDelayed(static_cast<float>(kFinishDelay)));
-    });
+    TZ_GamePlayHandler::OnPlayerDied().Subscribe(
+        [&](TZ_PlayerHandler&, const TZ_GamePlayHandler::Money& money) {
+            died = true;
+            summary.money = money;
+            summary.raceSeconds = engine.Clock().gameTime - startedAt;
+            // The crash screen's button: finish the race after the same real-time wait.
+            TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+            session->StartRoutine(session->FinishRaceDelayed(static_cast<float>(kFinishDelay)));
+        });
     TZ_GamePlayHandler::OnPaused().Subscribe([&] { summary.finished = died; });
 
     const double frameDelta = 1.0 / options_.framesPerSecond;
     // Countdown, the run up to the limit, the finish delay, and a margin.
-    const auto frameLimit = static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frameDelta);
+    const auto frameLimit =
+        static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frameDelta);
     auto nextFrame = std::chrono::steady_clock::now();
     for (long long frame = 0; frame < frameLimit && !summary.finished && !engine.QuitRequested(); ++frame) {
         engine.Step(frameDelta);
@@ -120,7 +124,8 @@ RaceSummary HeadlessRace::Run() {
 }
 
 std::string HeadlessRace::Describe(const RaceSummary& summary) {
-    if (summary.mode.empty()) return fmt::format("No race ran: scene '{}' has no race session.\n", summary.scene);
+    if (summary.mode.empty())
+        return fmt::format("No race ran: scene '{}' has no race session.\n", summary.scene);
     const auto& money = summary.money;
     return fmt::format(
         "Race in {}: {} mode, {}\n"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <string>
+#include "race/TZ_GamePlayHandler.h"
 
 #include "app/RunOptions.h"
-#include "race/TZ_GamePlayHandler.h"
+
+#include <string>
 
 namespace app {
 
@@ -27,13 +28,13 @@ struct RaceSummary {
 // through the countdown and the run until it ends, finishes the race the way the crash screen does
 // and reports the result. Progress is kept in the store of the data folder.
 class HeadlessRace {
-public:
+  public:
     explicit HeadlessRace(RunOptions options);
     RaceSummary Run();
 
     static std::string Describe(const RaceSummary& summary);
 
-private:
+  private:
     RunOptions options_;
 };
 

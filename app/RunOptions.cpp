@@ -40,7 +40,8 @@ std::optional<int> ParseMode(const std::string& text) {
 std::string RunOptions::Usage() {
     return "usage: highway_racer [options]\n"
            "  --car N            catalogue index of the car (default: the stored choice, else 0)\n"
-           "  --mode MODE        one-way, two-way, time-attack or bomb (or 0..3; default: stored, else one-way)\n"
+           "  --mode MODE        one-way, two-way, time-attack or bomb (or 0..3; default: stored, else "
+           "one-way)\n"
            "  --scene NAME       race scene, HighwayDay or HighwayNight (default: stored, else HighwayDay)\n"
            "  --max-seconds N    game seconds after the start at which the driver gives up (default 300)\n"
            "  --data-folder DIR  where the preference store lives (default: the user's data folder)\n"
@@ -49,7 +50,8 @@ std::string RunOptions::Usage() {
            "  --real-time        pace frames to the wall clock instead of simulating them\n";
 }
 
-std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& arguments, std::string& error, bool& help) {
+std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& arguments, std::string& error,
+                                            bool& help) {
     RunOptions options;
     options.dataFolder = DefaultDataFolder();
     options.assetFolder = GAME_ASSET_DIR;
@@ -77,10 +79,12 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
             options.scene = value;
         } else if (argument == "--car") {
             options.car = ParseNumber<int>(value);
-            if (!options.car || *options.car < 0) error = "--car needs a catalogue index, not '" + value + "'";
+            if (!options.car || *options.car < 0)
+                error = "--car needs a catalogue index, not '" + value + "'";
         } else if (argument == "--mode") {
             options.mode = ParseMode(value);
-            if (!options.mode) error = "--mode needs one-way, two-way, time-attack or bomb, not '" + value + "'";
+            if (!options.mode)
+                error = "--mode needs one-way, two-way, time-attack or bomb, not '" + value + "'";
         } else if (argument == "--max-seconds" || argument == "--fps") {
             const std::optional<double> number = ParseNumber<double>(value);
             if (!number || !(*number > 0.0) || *number > 1e6) {

@@ -20,7 +20,8 @@ struct RunOptions {
     bool realTime = false;  // pace frames to the wall clock instead of simulating them back to back
 
     // Nullopt with a message in `error` for bad arguments; `help` is set for --help.
-    static std::optional<RunOptions> Parse(const std::vector<std::string>& arguments, std::string& error, bool& help);
+    static std::optional<RunOptions> Parse(const std::vector<std::string>& arguments, std::string& error,
+                                           bool& help);
     static std::string Usage();
 };
 

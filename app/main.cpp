@@ -1,9 +1,9 @@
+#include "app/HeadlessRace.h"
+#include "app/RunOptions.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "app/HeadlessRace.h"
-#include "app/RunOptions.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -1,13 +1,13 @@
 #include "race/TZ_API.h"
 
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "race/TZ_PlayerCars.h"
+
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
-
-#include "platform/core/Log.h"
-#include "platform/engine/World.h"
-#include "race/TZ_PlayerCars.h"
 
 namespace {
 
@@ -34,11 +34,17 @@ std::optional<std::string> OwnedKey(int index, const char* operation) {
 
 }  // namespace
 
-int TZ_API::GetCurrency() { return platform::Preferences().GetInt(kCurrencyKey, 0); }
+int TZ_API::GetCurrency() {
+    return platform::Preferences().GetInt(kCurrencyKey, 0);
+}
 
-void TZ_API::AddCurrency(int amount) { StoreBalance(static_cast<std::int64_t>(GetCurrency()) + amount); }
+void TZ_API::AddCurrency(int amount) {
+    StoreBalance(static_cast<std::int64_t>(GetCurrency()) + amount);
+}
 
-void TZ_API::ConsumeCurrency(int amount) { StoreBalance(static_cast<std::int64_t>(GetCurrency()) - amount); }
+void TZ_API::ConsumeCurrency(int amount) {
+    StoreBalance(static_cast<std::int64_t>(GetCurrency()) - amount);
+}
 
 void TZ_API::UnlockVehice(int index) {
     if (const auto key = OwnedKey(index, "UnlockVehice")) platform::Preferences().SetInt(*key, 1);
@@ -67,12 +73,14 @@ std::vector<int> TZ_API::UnlockedVehicles() {
 
 std::array<int, 4> TZ_API::GetHighScores() {
     std::array<int, 4> scores{};
-    for (std::size_t mode = 0; mode < scores.size(); ++mode) scores[mode] = platform::Preferences().GetInt(kScoreKeys[mode], 0);
+    for (std::size_t mode = 0; mode < scores.size(); ++mode)
+        scores[mode] = platform::Preferences().GetInt(kScoreKeys[mode], 0);
     return scores;
 }
 
 void TZ_API::SaveHighScores(const std::array<int, 4>& scores) {
-    for (std::size_t mode = 0; mode < scores.size(); ++mode) platform::Preferences().SetInt(kScoreKeys[mode], scores[mode]);
+    for (std::size_t mode = 0; mode < scores.size(); ++mode)
+        platform::Preferences().SetInt(kScoreKeys[mode], scores[mode]);
 }
 
 platform::Event<>& TZ_API::OnPlayerCoinsChanged() {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/engine/Event.h"
+
 #include <array>
 #include <vector>
-
-#include "platform/engine/Event.h"
 
 // The progress facade over the preference store: coins, owned cars and the per-mode scores.
 // Everything acts on the store at once; nothing is cached here.
 class TZ_API {
-public:
+  public:
     TZ_API() = delete;
 
     static int GetCurrency();

@@ -19,8 +19,8 @@ void TZ_Bomb::Start() {
     }
     gameObject().SetActive(session->mode == TZ_GamePlayHandler::Mode::Bomb);
     handler = GetComponentInParent<TZ_PlayerHandler>(true);
-    bombTimerAudioSource = TZ_CreateAudioSource::NewAudioSource(gameObject(), "Bomb Timer AudioSource", 0.0f, 0.0f,
-                                                                0.25f, bombTimerAudioClip(), false, false, false);
+    bombTimerAudioSource = TZ_CreateAudioSource::NewAudioSource(
+        gameObject(), "Bomb Timer AudioSource", 0.0f, 0.0f, 0.25f, bombTimerAudioClip(), false, false, false);
     bombLight = GetComponentInChildren<platform::Light>(true);
     if (bombLight) {
         bombLight->SetEnabled(true);

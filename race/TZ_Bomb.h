@@ -1,19 +1,19 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/render/Light.h"
 
+#include <memory>
+
 class TZ_PlayerHandler;
 
 // The beeping light of bomb mode, on an object under the player car: it blinks and beeps faster as
 // the bomb's charge drains.
 class TZ_Bomb : public platform::Behaviour {
-public:
+  public:
     void Start() override;
     void FixedUpdate() override;
 

@@ -4,7 +4,7 @@
 
 // Heading arithmetic shared by the race and the vehicle's steering.
 class TZ_CalculateAngle {
-public:
+  public:
     TZ_CalculateAngle() = delete;
 
     // Signed yaw from `from` to `to` in degrees, in (-180, 180]; headings grow from +z toward +x.

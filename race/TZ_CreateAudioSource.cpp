@@ -2,10 +2,9 @@
 
 #include "platform/engine/World.h"
 
-platform::AudioSource& TZ_CreateAudioSource::NewAudioSource(platform::GameObject& host, std::string name,
-                                                             float minDistance, float maxDistance, float volume,
-                                                             std::shared_ptr<const platform::AudioClip> clip,
-                                                             bool loop, bool playNow, bool destroyAfterFinish) {
+platform::AudioSource& TZ_CreateAudioSource::NewAudioSource(
+    platform::GameObject& host, std::string name, float minDistance, float maxDistance, float volume,
+    std::shared_ptr<const platform::AudioClip> clip, bool loop, bool playNow, bool destroyAfterFinish) {
     platform::GameObject& emitter = platform::GameObject::Create(std::move(name));
     platform::Transform* container = nullptr;
     for (platform::Transform* child : host.transform().children()) {

@@ -1,7 +1,5 @@
 #include "race/TZ_GamePlayHandler.h"
 
-#include <algorithm>
-
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Random.h"
@@ -15,6 +13,8 @@
 #include "race/TZ_PlayerHandler.h"
 #include "race/TZ_VexaroProperties.h"
 
+#include <algorithm>
+
 namespace {
 
 template <typename... Args>
@@ -26,7 +26,9 @@ constexpr float kMasterVolumeFadeDelay = 0.5f;
 
 }  // namespace
 
-TZ_GamePlayHandler::TZ_GamePlayHandler() { RegisterMethod("FinishRace", &TZ_GamePlayHandler::FinishRace); }
+TZ_GamePlayHandler::TZ_GamePlayHandler() {
+    RegisterMethod("FinishRace", &TZ_GamePlayHandler::FinishRace);
+}
 
 TZ_GamePlayHandler* TZ_GamePlayHandler::Instance() {
     auto& cached = platform::EngineStatic<platform::Ref<TZ_GamePlayHandler>>();
@@ -66,7 +68,8 @@ void TZ_GamePlayHandler::Awake() {
     const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
     if (properties != nullptr && !properties->gameplayClips.empty()) {
         const auto& clips = properties->gameplayClips;
-        const auto choice = static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(clips.size())));
+        const auto choice =
+            static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(clips.size())));
         platform::AudioSource& music = TZ_CreateAudioSource::NewAudioSource(
             gameObject(), "GamePlay Soundtrack", 0.0f, 0.0f, 0.35f, clips[choice], true, true, false);
         music.volume = platform::Preferences().GetFloat("MusicVolume", 0.35f);
@@ -102,9 +105,10 @@ void TZ_GamePlayHandler::SpawnPlayer() {
         return;
     }
     const platform::Transform* at = spawnLocation.Get();
-    platform::CarController* car = platform::Vehicles::Spawn(
-        *entry.playerCar, at ? at->position() : platform::Vec3{}, at ? at->rotation() : platform::math::Identity(),
-        {.asPlayer = true, .controllable = false, .engineRunning = true});
+    platform::CarController* car =
+        platform::Vehicles::Spawn(*entry.playerCar, at ? at->position() : platform::Vec3{},
+                                  at ? at->rotation() : platform::math::Identity(),
+                                  {.asPlayer = true, .controllable = false, .engineRunning = true});
     if (car == nullptr) return;
     player = car->GetComponent<TZ_PlayerHandler>();
     if (player) player->canCrash = true;
@@ -130,7 +134,8 @@ void TZ_GamePlayHandler::Update() {
     const float volume = platform::AudioListener::Volume();
     if (volume < 1.0f && !paused && platform::Time::TimeSinceLevelLoad() > kMasterVolumeFadeDelay) {
         const float target = platform::Preferences().GetFloat("MasterVolume", 1.0f);
-        platform::AudioListener::SetVolume(platform::math::MoveTowards(volume, target, platform::Time::DeltaTime()));
+        platform::AudioListener::SetVolume(
+            platform::math::MoveTowards(volume, target, platform::Time::DeltaTime()));
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+
+#include <array>
 
 class TZ_PlayerHandler;
 
@@ -14,7 +14,7 @@ class TZ_PlayerHandler;
 // mode's score, restart and return to the main menu. The rest of the scene hears of the session
 // through the static events and Instance().
 class TZ_GamePlayHandler : public platform::Behaviour {
-public:
+  public:
     enum class Mode { OneWay = 0, TwoWay = 1, TimeAttack = 2, Bomb = 3 };
     enum class DayOrNight { Day = 0, Night = 1 };
     using Money = std::array<int, 4>;  // distance, near misses, high speed, opposite direction
@@ -58,7 +58,7 @@ public:
     platform::Ref<platform::GameObject> crashedUIPrefab;
     platform::Ref<platform::GameObject> activeCrashUI;
 
-private:
+  private:
     void SpawnPlayer();
     platform::Routine CountDown();
     platform::Routine ApplyDayOrNight();

@@ -1,13 +1,15 @@
 #include "race/TZ_PlayerCars.h"
 
+#include "platform/engine/JsonRead.h"
+#include "platform/engine/World.h"
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
 
-#include "platform/engine/JsonRead.h"
-#include "platform/engine/World.h"
-
-std::string Cars::ModelName() const { return playerCar ? playerCar->name() : std::string(); }
+std::string Cars::ModelName() const {
+    return playerCar ? playerCar->name() : std::string();
+}
 
 const TZ_PlayerCars* TZ_PlayerCars::Instance() {
     auto& cached = platform::EngineStatic<std::unique_ptr<TZ_PlayerCars>>();
@@ -22,7 +24,8 @@ const TZ_PlayerCars* TZ_PlayerCars::Instance() {
             using platform::JsonRead;
             Cars car;
             car.vehicleName = JsonRead(entry, "vehicleName", car.vehicleName, kAsset);
-            car.playerCar = platform::Assets().LoadTemplate(JsonRead(entry, "playerCar", std::string(), kAsset));
+            car.playerCar =
+                platform::Assets().LoadTemplate(JsonRead(entry, "playerCar", std::string(), kAsset));
             car.maxSpeed = JsonRead(entry, "maxSpeed", car.maxSpeed, kAsset);
             car.maxHandling = JsonRead(entry, "maxHandling", car.maxHandling, kAsset);
             car.maxBraking = JsonRead(entry, "maxBraking", car.maxBraking, kAsset);

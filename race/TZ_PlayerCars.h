@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+
+#include <string>
+#include <vector>
 
 // One catalogue entry; its position in the catalogue is the car index used everywhere.
 struct Cars {
@@ -24,7 +24,7 @@ struct Cars {
 // The car catalogue, the data asset "TZ_PlayerCars": {"cars": [{"vehicleName", "playerCar" (template
 // name), "maxSpeed", "maxHandling", "maxBraking", "unlocked", "price", "realmoneyprice"}, ...]}.
 class TZ_PlayerCars {
-public:
+  public:
     // Loaded on first use and cached for the engine's life; null while the asset is missing.
     static const TZ_PlayerCars* Instance();
 

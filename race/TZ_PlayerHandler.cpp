@@ -1,8 +1,5 @@
 #include "race/TZ_PlayerHandler.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collision.h"
@@ -13,6 +10,9 @@
 #include "race/TZ_API.h"
 #include "race/TZ_CreateAudioSource.h"
 #include "race/TZ_VexaroProperties.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,8 +36,12 @@ platform::Event<TZ_PlayerHandler&, int, Side>& TZ_PlayerHandler::OnNearMiss() {
     return platform::EngineStatic<platform::Event<TZ_PlayerHandler&, int, Side>>();
 }
 
-int TZ_PlayerHandler::minimumSpeedForGainScore() const { return Tuning()._minimumSpeedForGainScore; }
-int TZ_PlayerHandler::minimumSpeedForHighSpeed() const { return Tuning()._minimumSpeedForHighSpeed; }
+int TZ_PlayerHandler::minimumSpeedForGainScore() const {
+    return Tuning()._minimumSpeedForGainScore;
+}
+int TZ_PlayerHandler::minimumSpeedForHighSpeed() const {
+    return Tuning()._minimumSpeedForHighSpeed;
+}
 
 void TZ_PlayerHandler::Awake() {
     carController = GetComponent<platform::CarController>();
@@ -46,8 +50,8 @@ void TZ_PlayerHandler::Awake() {
 
 void TZ_PlayerHandler::OnEnable() {
     if (carController && !carController->engineRunning) carController->StartEngine();
-    hornSource = TZ_CreateAudioSource::NewAudioSource(gameObject(), "Horn", 10.0f, 100.0f, 1.0f, Tuning().hornClip,
-                                                      true, false, false);
+    hornSource = TZ_CreateAudioSource::NewAudioSource(gameObject(), "Horn", 10.0f, 100.0f, 1.0f,
+                                                      Tuning().hornClip, true, false, false);
     FixGroundGap();
 }
 
@@ -95,7 +99,8 @@ void TZ_PlayerHandler::RunStep(TZ_GamePlayHandler& session, float frameTime) {
         highSpeedCurrent = 0.0f;
     }
 
-    if (speed >= highSpeedThreshold * 0.5f && position.x <= 0.0f && session.mode == TZ_GamePlayHandler::Mode::TwoWay) {
+    if (speed >= highSpeedThreshold * 0.5f && position.x <= 0.0f &&
+        session.mode == TZ_GamePlayHandler::Mode::TwoWay) {
         opposideDirectionCurrent += frameTime;
         opposideDirectionTotal += frameTime;
     } else {
@@ -138,7 +143,8 @@ void TZ_PlayerHandler::BombStep(float frameTime) {
 void TZ_PlayerHandler::StuckCheck(const TZ_GamePlayHandler& session) {
     if (!session.gameStarted || !rigid || rigid->isKinematic()) return;
     const platform::Vec3 position = transform().position();
-    if (speed > kStuckSpeed && std::abs(position.x) <= kRoadHalfWidthLimit && std::abs(position.y) <= kRoadHalfWidthLimit) {
+    if (speed > kStuckSpeed && std::abs(position.x) <= kRoadHalfWidthLimit &&
+        std::abs(position.y) <= kRoadHalfWidthLimit) {
         return;
     }
     transform().SetPositionAndRotation({0.0f, 2.5f, position.z + 15.0f}, platform::math::Identity());
@@ -155,15 +161,16 @@ void TZ_PlayerHandler::FixedUpdate() {
 
     const bool highBeam = carController && carController->highBeam();
     if (highBeam) {
-        const auto ahead = platform::Physics::Raycast(origin, transform().forward(), kForwardRayLength,
-                                                      Tuning().trafficCarsLayer, platform::TriggerRule::Ignore);
+        const auto ahead =
+            platform::Physics::Raycast(origin, transform().forward(), kForwardRayLength,
+                                       Tuning().trafficCarsLayer, platform::TriggerRule::Ignore);
         if (ahead && ahead->gameObject) ahead->gameObject->SendMessage("ChangeLines");
     }
     HornStep(highBeam);
 }
 
-void TZ_PlayerHandler::SideRay(platform::Vec3 origin, platform::Vec3 direction, std::optional<std::string>& seenName,
-                               Side side) {
+void TZ_PlayerHandler::SideRay(platform::Vec3 origin, platform::Vec3 direction,
+                               std::optional<std::string>& seenName, Side side) {
     const auto hit = platform::Physics::Raycast(origin, direction, kSideRayLength, Tuning().trafficCarsLayer,
                                                 platform::TriggerRule::Ignore);
     if (hit && hit->gameObject) {
@@ -191,7 +198,8 @@ void TZ_PlayerHandler::NearMiss(Side side) {
 void TZ_PlayerHandler::HornStep(bool highBeam) {
     platform::AudioSource* horn = hornSource.Get();
     if (horn == nullptr) return;
-    horn->volume = platform::math::Lerp(horn->volume, highBeam ? 1.0f : 0.0f, 25.0f * platform::Time::FixedDeltaTime());
+    horn->volume =
+        platform::math::Lerp(horn->volume, highBeam ? 1.0f : 0.0f, 25.0f * platform::Time::FixedDeltaTime());
     if (!highBeam) {
         horn->Stop();
     } else if (!horn->isPlaying()) {
@@ -226,10 +234,13 @@ void TZ_PlayerHandler::GameOver() {
         static_cast<int>(std::floor(static_cast<double>(distance) * tuning._totalDistanceMoneyMP)),
         nearMisses * tuning._totalNearMissMoneyMP,
         static_cast<int>(std::floor(static_cast<double>(highSpeedTotal) * tuning._totalOverspeedMoneyMP)),
-        static_cast<int>(std::floor(static_cast<double>(opposideDirectionTotal) * tuning._totalOppositeDirectionMP)),
+        static_cast<int>(
+            std::floor(static_cast<double>(opposideDirectionTotal) * tuning._totalOppositeDirectionMP)),
     };
     for (int part : money) TZ_API::AddCurrency(part);
     if (TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance()) session->CrashedPlayer(*this, money);
 }
 
-void TZ_PlayerHandler::OnWorldShifted(platform::Vec3 offset) { previousPosition += offset; }
+void TZ_PlayerHandler::OnWorldShifted(platform::Vec3 offset) {
+    previousPosition += offset;
+}

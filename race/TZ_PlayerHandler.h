@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
@@ -10,6 +7,9 @@
 #include "platform/engine/Ref.h"
 #include "race/Side.h"
 #include "race/TZ_GamePlayHandler.h"
+
+#include <optional>
+#include <string>
 
 namespace platform {
 class CarController;
@@ -20,7 +20,7 @@ class RigidBody;
 // opposite-direction time, the time-attack clock, the bomb, the crash test and the pay-out. In the
 // garage no session exists and only the creation and enable steps run.
 class TZ_PlayerHandler : public platform::Behaviour {
-public:
+  public:
     // (player, bonus points, side) for the score popups.
     static platform::Event<TZ_PlayerHandler&, int, Side>& OnNearMiss();
 
@@ -65,13 +65,14 @@ public:
     float bombHealth = 100.0f;
     platform::Ref<platform::AudioSource> hornSource;
 
-private:
+  private:
     bool RunActive() const;
     void FixGroundGap();
     void RunStep(TZ_GamePlayHandler& session, float frameTime);
     void BombStep(float frameTime);
     void StuckCheck(const TZ_GamePlayHandler& session);
-    void SideRay(platform::Vec3 origin, platform::Vec3 direction, std::optional<std::string>& seenName, Side side);
+    void SideRay(platform::Vec3 origin, platform::Vec3 direction, std::optional<std::string>& seenName,
+                 Side side);
     void NearMiss(Side side);
     void HornStep(bool highBeam);
 

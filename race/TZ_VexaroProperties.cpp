@@ -1,13 +1,13 @@
 #include "race/TZ_VexaroProperties.h"
 
+#include "platform/audio/AudioClips.h"
+#include "platform/engine/JsonRead.h"
+#include "platform/engine/World.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
 #include <string_view>
-
-#include "platform/audio/AudioClips.h"
-#include "platform/engine/JsonRead.h"
-#include "platform/engine/World.h"
 
 namespace {
 
@@ -37,16 +37,20 @@ const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
     using platform::JsonRead;
     auto properties = std::make_unique<TZ_VexaroProperties>();
     TZ_VexaroProperties& p = *properties;
-    p._minimumSpeedForGainScore = JsonRead(*asset, "_minimumSpeedForGainScore", p._minimumSpeedForGainScore, kAsset);
-    p._minimumSpeedForHighSpeed = JsonRead(*asset, "_minimumSpeedForHighSpeed", p._minimumSpeedForHighSpeed, kAsset);
+    p._minimumSpeedForGainScore =
+        JsonRead(*asset, "_minimumSpeedForGainScore", p._minimumSpeedForGainScore, kAsset);
+    p._minimumSpeedForHighSpeed =
+        JsonRead(*asset, "_minimumSpeedForHighSpeed", p._minimumSpeedForHighSpeed, kAsset);
     p._minimumCollisionForGameOver =
         JsonRead(*asset, "_minimumCollisionForGameOver", p._minimumCollisionForGameOver, kAsset);
     p._tiltCamera = JsonRead(*asset, "_tiltCamera", p._tiltCamera, kAsset);
     p._totalDistanceMoneyMP = JsonRead(*asset, "_totalDistanceMoneyMP", p._totalDistanceMoneyMP, kAsset);
     p._totalNearMissMoneyMP = JsonRead(*asset, "_totalNearMissMoneyMP", p._totalNearMissMoneyMP, kAsset);
     p._totalOverspeedMoneyMP = JsonRead(*asset, "_totalOverspeedMoneyMP", p._totalOverspeedMoneyMP, kAsset);
-    p._totalOppositeDirectionMP = JsonRead(*asset, "_totalOppositeDirectionMP", p._totalOppositeDirectionMP, kAsset);
-    p.explosionEffect = platform::Assets().LoadTemplate(JsonRead(*asset, "explosionEffect", std::string(), kAsset));
+    p._totalOppositeDirectionMP =
+        JsonRead(*asset, "_totalOppositeDirectionMP", p._totalOppositeDirectionMP, kAsset);
+    p.explosionEffect =
+        platform::Assets().LoadTemplate(JsonRead(*asset, "explosionEffect", std::string(), kAsset));
     p.mainMenuClips = ReadClips(*asset, "mainMenuClips");
     p.gameplayClips = ReadClips(*asset, "gameplayClips");
     p.buttonClickAudioClip = ReadClip(*asset, "buttonClickAudioClip");

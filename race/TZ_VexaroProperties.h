@@ -1,18 +1,18 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 // The race tuning asset "TZ_VexaroProperties": thresholds, pay-out multipliers, clips, the explosion
 // effect and the traffic layer. Fields hold the code defaults where the asset gives no value. In the
 // asset, clips and the effect are named; the traffic layer is a layer name.
 class TZ_VexaroProperties {
-public:
+  public:
     using Clip = std::shared_ptr<const platform::AudioClip>;
 
     // Loaded on first use and cached for the engine's life; null while the asset is missing.

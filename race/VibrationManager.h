@@ -2,7 +2,7 @@
 
 // Vibrates the device: the standard short vibration on Android, nothing elsewhere.
 class VibrationManager {
-public:
+  public:
     VibrationManager() = delete;
 
     // The intensity is not used: the device offers one standard vibration.

@@ -11,7 +11,8 @@ void RegisterBuildList(platform::Engine& engine) {
     engine.Scenes().AddToBuild("Boot", [] { platform::GameObject::Create("Boot"); });
     engine.Scenes().AddToBuild("CarMainMenu", [] { platform::GameObject::Create("CarMainMenu"); });
     engine.Scenes().AddToBuild(kDayRaceScene, [] { BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Day); });
-    engine.Scenes().AddToBuild(kNightRaceScene, [] { BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Night); });
+    engine.Scenes().AddToBuild(kNightRaceScene,
+                               [] { BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Night); });
 }
 
 }  // namespace scenes

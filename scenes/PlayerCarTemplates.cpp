@@ -1,13 +1,13 @@
 #include "scenes/PlayerCarTemplates.h"
 
-#include <array>
-
 #include "platform/engine/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/vehicle/CarModelBuilder.h"
 #include "race/TZ_Bomb.h"
 #include "race/TZ_PlayerHandler.h"
 #include "scenes/ProjectSettings.h"
+
+#include <array>
 
 namespace scenes {
 namespace {
@@ -64,7 +64,8 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
 
 void RegisterPlayerCarTemplates(platform::Engine& engine) {
     for (const CarLine& line : kCars) {
-        engine.Assets().RegisterTemplate(line.name, [&line](platform::GameObject& root) { BuildPlayerCar(root, line); });
+        engine.Assets().RegisterTemplate(line.name,
+                                         [&line](platform::GameObject& root) { BuildPlayerCar(root, line); });
     }
     engine.Assets().RegisterTemplate("Explosion", [](platform::GameObject& root) {
         platform::Light& flash = root.AddComponent<platform::Light>();

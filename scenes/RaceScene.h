@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
-
 #include "race/TZ_GamePlayHandler.h"
+
+#include <array>
 
 namespace scenes {
 

@@ -1,14 +1,14 @@
-#include <benchmark/benchmark.h>
-
-#include "bench/support/AllocationCounter.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
+
+#include "bench/support/AllocationCounter.h"
+#include <benchmark/benchmark.h>
 
 namespace {
 
 // A behaviour with per-frame hooks that do next to nothing, as most scene objects are.
 class Idle : public platform::Behaviour {
-public:
+  public:
     void Update() override { benchmark::DoNotOptimize(++updates); }
     void FixedUpdate() override { benchmark::DoNotOptimize(++steps); }
     int updates = 0;
@@ -24,8 +24,8 @@ void FrameWithIdleBehaviours(benchmark::State& state) {
 
     const bench::AllocationScope allocations;
     for (auto _ : state) engine.Step(1.0 / 60.0);
-    state.counters["allocations/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.Count()) / static_cast<double>(state.iterations()));
+    state.counters["allocations/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                             static_cast<double>(state.iterations()));
 }
 BENCHMARK(FrameWithIdleBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

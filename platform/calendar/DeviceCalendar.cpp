@@ -1,8 +1,8 @@
 #include "platform/calendar/DeviceCalendar.h"
 
-#include <cstdlib>
-
 #include "platform/engine/World.h"
+
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -22,14 +22,22 @@ struct DeviceState {
     LocalClock clock{TimeZoneRule::MachineLocal().value_or(TimeZoneRule::Utc())};
 };
 
-DeviceState& State() { return EngineStatic<DeviceState>(); }
+DeviceState& State() {
+    return EngineStatic<DeviceState>();
+}
 
 }  // namespace
 
-const Culture& DeviceCalendar::CurrentCulture() { return *State().culture; }
+const Culture& DeviceCalendar::CurrentCulture() {
+    return *State().culture;
+}
 
-void DeviceCalendar::SetCurrentCulture(const Culture& culture) { State().culture = &culture; }
+void DeviceCalendar::SetCurrentCulture(const Culture& culture) {
+    State().culture = &culture;
+}
 
-LocalClock& DeviceCalendar::Clock() { return State().clock; }
+LocalClock& DeviceCalendar::Clock() {
+    return State().clock;
+}
 
 }  // namespace platform

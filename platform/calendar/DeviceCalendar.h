@@ -9,7 +9,7 @@ namespace platform {
 // with the machine's culture (from LC_ALL, LC_NUMERIC or LANG; invariant when unknown) and the system
 // clock in the machine's time zone. Tests set both.
 class DeviceCalendar {
-public:
+  public:
     DeviceCalendar() = delete;
 
     static const Culture& CurrentCulture();

@@ -24,9 +24,12 @@ void PrintLine(LogLevel level, std::string_view text) {
 
 std::string_view ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -94,8 +97,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
 
 std::size_t LogCapture::Count(LogLevel level) const {
     std::lock_guard lock(LogMutex());
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [&](const LogEntry& entry) { return entry.level == level; }));
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [&](const LogEntry& entry) { return entry.level == level; }));
 }
 
 void LogCapture::Clear() {

@@ -19,7 +19,7 @@ struct LogEntry {
 // Process-wide log at three levels. Lines go to standard error unless a LogCapture is alive, in which
 // case the innermost capture takes them. Safe to call from any thread.
 class Log {
-public:
+  public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -45,7 +45,7 @@ public:
 
 // Collects every log line written while it is alive; captures nest, the innermost one wins.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool echoToConsole = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -57,7 +57,7 @@ public:
     std::size_t Count(LogLevel level) const;
     void Clear();
 
-private:
+  private:
     friend class Log;
     void Add(LogLevel level, std::string_view text);
 

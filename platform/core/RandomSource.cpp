@@ -12,7 +12,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t RotateLeft(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 template <typename T>
 bool TakePinned(std::deque<T>& pins, T& out) {
@@ -24,7 +26,9 @@ bool TakePinned(std::deque<T>& pins, T& out) {
 
 }  // namespace
 
-RandomSource::RandomSource(std::uint64_t seed) { Seed(seed); }
+RandomSource::RandomSource(std::uint64_t seed) {
+    Seed(seed);
+}
 
 void RandomSource::Seed(std::uint64_t seed) {
     for (std::uint64_t& word : state_) word = SplitMix(seed);
@@ -63,7 +67,8 @@ float RandomSource::Value() {
 
 int RandomSource::Range(int minInclusive, int maxExclusive) {
     int pinned;
-    if (TakePinned(pinnedInts_, pinned)) return std::clamp(pinned, minInclusive, std::max(minInclusive, maxExclusive - 1));
+    if (TakePinned(pinnedInts_, pinned))
+        return std::clamp(pinned, minInclusive, std::max(minInclusive, maxExclusive - 1));
     if (maxExclusive <= minInclusive) return minInclusive;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(Next() % span));

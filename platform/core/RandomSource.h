@@ -9,7 +9,7 @@ namespace platform {
 // on every run and build. Tests can pin the next results of each draw; pinned results are clamped into
 // the requested range so that a test can never push game code outside it.
 class RandomSource {
-public:
+  public:
     explicit RandomSource(std::uint64_t seed = kDefaultSeed);
 
     void Seed(std::uint64_t seed);
@@ -28,7 +28,7 @@ public:
 
     static constexpr std::uint64_t kDefaultSeed = 0x5EED'0F'DA'7A'C0FFEEull;
 
-private:
+  private:
     std::uint64_t Next();
     float UnitFloat();
 

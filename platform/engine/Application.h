@@ -4,7 +4,7 @@ namespace platform {
 
 // Application-level requests of game code.
 class Application {
-public:
+  public:
     static void Quit();
     static bool IsQuitRequested();
     static int TargetFrameRate();

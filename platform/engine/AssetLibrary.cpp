@@ -1,11 +1,11 @@
 #include "platform/engine/AssetLibrary.h"
 
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-
-#include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
 
 namespace platform {
 
@@ -16,8 +16,8 @@ AssetLibrary::~AssetLibrary() = default;
 const nlohmann::json* AssetLibrary::LoadData(std::string_view name) {
     if (const auto cached = data_.find(name); cached != data_.end()) return cached->second.get();
     // Names are asset names, never paths: anything that could leave the folder is refused.
-    const bool plainName = !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." &&
-                           name != "..";
+    const bool plainName =
+        !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
     std::unique_ptr<nlohmann::json> parsed;
     const std::filesystem::path file = folder_ / (std::string(name) + ".json");
     if (plainName && std::filesystem::is_regular_file(file)) {
@@ -36,7 +36,9 @@ void AssetLibrary::RegisterTemplate(std::string name, TemplateBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool AssetLibrary::HasTemplate(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+bool AssetLibrary::HasTemplate(std::string_view name) const {
+    return builders_.find(name) != builders_.end();
+}
 
 GameObject* AssetLibrary::LoadTemplate(std::string_view name) {
     if (const auto cached = templates_.find(name); cached != templates_.end()) return cached->second;

@@ -16,7 +16,7 @@ class GameObject;
 // Named assets: JSON data files "<folder>/<name>.json" and templates registered by code. Both load
 // once and stay cached for the engine's life. Loading a name that does not exist yields none.
 class AssetLibrary {
-public:
+  public:
     using TemplateBuilder = std::function<void(GameObject& root)>;
 
     explicit AssetLibrary(std::filesystem::path folder);
@@ -34,7 +34,7 @@ public:
     GameObject* LoadTemplate(std::string_view name);
     bool HasTemplate(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path folder_;
     std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> data_;
     std::map<std::string, TemplateBuilder, std::less<>> builders_;

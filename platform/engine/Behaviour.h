@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/RoutineScheduler.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Routine.h"
-#include "platform/engine/RoutineScheduler.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ namespace platform {
 // delayed calls reach, and named routines. Routines stop when the object is deactivated or the
 // behaviour destroyed; disabling the behaviour alone leaves them running.
 class Behaviour : public Component {
-public:
+  public:
     RoutineHandle StartRoutine(Routine routine);
     // Starts the routine registered under this name; logs an error when there is none.
     RoutineHandle StartRoutine(std::string_view name);
@@ -35,7 +35,7 @@ public:
     // Runs the named method now; false when this behaviour has none by that name.
     bool CallMethod(std::string_view method);
 
-protected:
+  protected:
     Behaviour() = default;
     Behaviour(const Behaviour&) = default;
 
@@ -43,14 +43,16 @@ protected:
     // call their own members.
     template <typename T>
     void RegisterMethod(std::string name, void (T::*method)()) {
-        methods_.push_back({std::move(name), [method](Behaviour& self) { (static_cast<T&>(self).*method)(); }});
+        methods_.push_back(
+            {std::move(name), [method](Behaviour& self) { (static_cast<T&>(self).*method)(); }});
     }
     template <typename T>
     void RegisterRoutine(std::string name, Routine (T::*routine)()) {
-        routines_.push_back({std::move(name), [routine](Behaviour& self) { return (static_cast<T&>(self).*routine)(); }});
+        routines_.push_back(
+            {std::move(name), [routine](Behaviour& self) { return (static_cast<T&>(self).*routine)(); }});
     }
 
-private:
+  private:
     template <typename Fn>
     struct Named {
         std::string name;

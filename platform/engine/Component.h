@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/engine/Object.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/engine/Object.h"
 
 namespace platform {
 
@@ -24,7 +24,7 @@ struct Collision;
 //
 // The look-up templates are defined in GameObject.h, which code using them includes.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -63,13 +63,13 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
 
-protected:
+  protected:
     Component() = default;
     // A copy takes the source's settings, not its identity or lifecycle state.
     Component(const Component& other) : Object(), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
@@ -84,4 +84,3 @@ private:
 };
 
 }  // namespace platform
-

@@ -1,10 +1,10 @@
 #include "platform/engine/DelayedCalls.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace platform {
 

@@ -10,7 +10,7 @@ class Behaviour;
 
 // Named delayed and repeating calls of behaviours' registered methods, due in game time.
 class DelayedCalls {
-public:
+  public:
     DelayedCalls() { calls_.reserve(32); }
 
     void Add(Behaviour& owner, std::string_view method, double dueTime, double repeatRate);
@@ -21,7 +21,7 @@ public:
     // Runs the calls due at this game time, in the order they fall due.
     void Run(double gameTime);
 
-private:
+  private:
     struct Call {
         Behaviour* owner;
         std::string method;

@@ -1,12 +1,12 @@
 #include "platform/engine/Engine.h"
 
-#include <algorithm>
-#include <stdexcept>
-#include <unordered_map>
-
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/store/PreferenceStore.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace platform {
 
@@ -16,7 +16,8 @@ template <typename Callback>
 void ForEachListening(std::vector<Component*>& components, Callback callback) {
     const std::size_t count = components.size();
     for (std::size_t index = 0; index < count; ++index) {
-        if (components[index] != nullptr && components[index]->isActiveAndEnabled()) callback(*components[index]);
+        if (components[index] != nullptr && components[index]->isActiveAndEnabled())
+            callback(*components[index]);
     }
 }
 
@@ -26,13 +27,15 @@ Engine* Engine::current_ = nullptr;
 
 // Switches how new objects are treated for the length of a scope.
 class Engine::ModeScope {
-public:
-    ModeScope(Engine& engine, CreationMode mode) : engine_(engine), previous_(engine.mode_) { engine.mode_ = mode; }
+  public:
+    ModeScope(Engine& engine, CreationMode mode) : engine_(engine), previous_(engine.mode_) {
+        engine.mode_ = mode;
+    }
     ~ModeScope() { engine_.mode_ = previous_; }
     ModeScope(const ModeScope&) = delete;
     ModeScope& operator=(const ModeScope&) = delete;
 
-private:
+  private:
     Engine& engine_;
     CreationMode previous_;
 };
@@ -64,7 +67,9 @@ Engine& Engine::Current() {
     return *current_;
 }
 
-bool Engine::Exists() { return current_ != nullptr; }
+bool Engine::Exists() {
+    return current_ != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Frame
@@ -96,7 +101,8 @@ void Engine::Step(double realDeltaSeconds) {
     routines_.Run(RoutineScheduler::Phase::Update);
     calls_.Run(clock_.gameTime);
     ForEachActive("LateUpdate", [](Component& component) { component.LateUpdate(); });
-    ForEachSystem([this](EngineSystem& system) { system.OnLateFrame(clock_.deltaTime, clock_.unscaledDeltaTime); });
+    ForEachSystem(
+        [this](EngineSystem& system) { system.OnLateFrame(clock_.deltaTime, clock_.unscaledDeltaTime); });
 
     clock_.atEndOfFrame = true;
     routines_.Run(RoutineScheduler::Phase::EndOfFrame);
@@ -166,7 +172,9 @@ void Engine::OnActiveChanged(GameObject& object) {
     RefreshActivation(object, parent == nullptr || parent->gameObject().activeInHierarchy_);
 }
 
-void Engine::OnParentChanged(GameObject& object) { OnActiveChanged(object); }
+void Engine::OnParentChanged(GameObject& object) {
+    OnActiveChanged(object);
+}
 
 void Engine::RefreshActivation(GameObject& object, bool parentActive) {
     const bool active = parentActive && object.activeSelf_;
@@ -193,7 +201,8 @@ void Engine::RefreshActivation(GameObject& object, bool parentActive) {
 
 void Engine::MarkHierarchy(GameObject& object, bool parentActive) {
     object.activeInHierarchy_ = parentActive && object.activeSelf_;
-    for (Transform* child : object.transform().children()) MarkHierarchy(child->gameObject(), object.activeInHierarchy_);
+    for (Transform* child : object.transform().children())
+        MarkHierarchy(child->gameObject(), object.activeInHierarchy_);
 }
 
 void Engine::AwakeAndEnable(Component& component) {
@@ -203,7 +212,8 @@ void Engine::AwakeAndEnable(Component& component) {
         component.awakened_ = true;
         Guard(component, "Awake", [&] { component.Awake(); });
     }
-    if (component.enabled_ && !component.enableNotified_ && object.activeInHierarchy_ && !component.destroyed_) {
+    if (component.enabled_ && !component.enableNotified_ && object.activeInHierarchy_ &&
+        !component.destroyed_) {
         component.enableNotified_ = true;
         Guard(component, "OnEnable", [&] { component.OnEnable(); });
         if (!component.started_) pendingStarts_.push_back(&component);
@@ -244,7 +254,8 @@ GameObject& Engine::CreateObject(std::string name) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject& created = *object;
     created.inert_ = mode_ == CreationMode::Inert;
-    created.scene_ = created.inert_ ? -2 : (buildingScene_ >= 0 ? buildingScene_ : scenes_.ActiveScene().buildIndex);
+    created.scene_ =
+        created.inert_ ? -2 : (buildingScene_ >= 0 ? buildingScene_ : scenes_.ActiveScene().buildIndex);
     created.activeInHierarchy_ = true;
     (created.inert_ ? templates_ : objects_).push_back(std::move(object));
     created.AttachComponent(std::make_unique<Transform>());
@@ -261,7 +272,8 @@ GameObject& Engine::BuildTemplate(std::string name, const AssetLibrary::Template
 GameObject& Engine::CopyTree(const GameObject& original) {
     std::vector<const GameObject*> tree{&original};
     for (std::size_t index = 0; index < tree.size(); ++index) {
-        for (const Transform* child : tree[index]->transform().children()) tree.push_back(&child->gameObject());
+        for (const Transform* child : tree[index]->transform().children())
+            tree.push_back(&child->gameObject());
     }
 
     // Anchors for every copy are made first, so references between parts of the tree can be pointed
@@ -418,7 +430,8 @@ void Engine::DestroyComponent(Component& component) {
     Disable(component);
     Release(component);
     auto& owned = component.gameObject().components_;
-    const auto slot = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
+    const auto slot =
+        std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
     if (slot != owned.end()) owned.erase(slot);
 }
 
@@ -482,6 +495,8 @@ void Engine::SetApplicationFocus(bool focused) {
     });
 }
 
-void Engine::SavePreferences() { preferences_->Save(); }
+void Engine::SavePreferences() {
+    preferences_->Save();
+}
 
 }  // namespace platform

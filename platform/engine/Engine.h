@@ -1,13 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <exception>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/engine/AssetLibrary.h"
@@ -22,6 +14,14 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace platform {
 
 // The engine: owns the objects, the frame loop, the clocks, scenes, routines and the process-wide
@@ -33,7 +33,7 @@ namespace platform {
 // load; the preference commit. Within a phase components run in creation order. Exceptions from
 // any callback are logged with the component and callback and the frame carries on.
 class Engine {
-public:
+  public:
     struct Options {
         std::unique_ptr<PreferenceStore> preferences;  // in-memory store when null
         std::filesystem::path assetFolder;
@@ -70,7 +70,8 @@ public:
     // Objects.
     GameObject& CreateObject(std::string name);
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
     // Destruction happens at the end of the frame, or once `delaySeconds` of game time have passed.
     void Destroy(Object& object, double delaySeconds = 0.0);
     void DontDestroyOnLoad(GameObject& object);
@@ -90,7 +91,7 @@ public:
     template <typename F>
     void Guard(const Component& component, const char* callback, F&& call);
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Component;
@@ -139,9 +140,9 @@ private:
     DelayedCalls calls_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;       // creation order; null once destroyed
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
     std::vector<std::unique_ptr<GameObject>> templates_;
-    std::vector<Component*> components_;                     // live non-transform components
+    std::vector<Component*> components_;  // live non-transform components
     std::vector<Component*> pendingStarts_;
     std::vector<std::shared_ptr<ObjectAnchor>> pendingDestroys_;
     struct DelayedDestroy {
@@ -178,7 +179,8 @@ void Engine::Guard(const Component& component, const char* callback, F&& call) {
     try {
         call();
     } catch (const std::exception& error) {
-        Log::Error("Exception in {}.{} on '{}': {}", component.TypeName(), callback, component.name(), error.what());
+        Log::Error("Exception in {}.{} on '{}': {}", component.TypeName(), callback, component.name(),
+                   error.what());
     } catch (...) {
         Log::Error("Unknown exception in {}.{} on '{}'", component.TypeName(), callback, component.name());
     }

@@ -10,7 +10,7 @@ namespace platform {
 // flags). It belongs to the engine, so a new engine starts from a clean state. Values are created
 // on first use; Tag tells apart two values of one type.
 class EngineStatics {
-public:
+  public:
     template <typename T, typename Tag = T>
     T& Get() {
         auto& slot = values_[std::type_index(typeid(Key<T, Tag>))];
@@ -20,7 +20,7 @@ public:
 
     void Clear() { values_.clear(); }
 
-private:
+  private:
     template <typename T, typename Tag>
     struct Key {};
     struct HolderBase {

@@ -5,7 +5,7 @@ namespace platform {
 // A layer that hooks into the frame (physics, audio play-out). Systems run in the order they were
 // added, after the components of the same phase.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // Once per physics step, after every FixedUpdate.
     virtual void OnPhysicsStep(double fixedDeltaTime) { static_cast<void>(fixedDeltaTime); }

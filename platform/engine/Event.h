@@ -16,7 +16,7 @@ using SubscriptionId = std::uint64_t;
 // in a handler stops the raise and reaches the raiser, whose callback the engine guards.
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -50,14 +50,15 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         SubscriptionId id;
         Handler handler;
     };
 
     bool Contains(SubscriptionId id) const {
-        return std::any_of(handlers_.begin(), handlers_.end(), [id](const Entry& entry) { return entry.id == id; });
+        return std::any_of(handlers_.begin(), handlers_.end(),
+                           [id](const Entry& entry) { return entry.id == id; });
     }
 
     std::vector<Entry> handlers_;

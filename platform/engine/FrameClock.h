@@ -27,7 +27,7 @@ struct FrameClock {
 // Read access to the current engine's clocks for game code. Inside a physics step DeltaTime is the
 // fixed step, as everywhere physics code expects.
 class Time {
-public:
+  public:
     static float DeltaTime();
     static float UnscaledDeltaTime();
     static float FixedDeltaTime() { return static_cast<float>(FrameClock::kFixedDeltaTime); }

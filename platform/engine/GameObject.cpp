@@ -10,7 +10,9 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-GameObject& GameObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+GameObject& GameObject::Create(std::string name) {
+    return Engine::Current().CreateObject(std::move(name));
+}
 
 namespace {
 
@@ -56,7 +58,9 @@ void GameObject::SetActive(bool active) {
     Engine::Current().OnActiveChanged(*this);
 }
 
-int GameObject::sceneIndex() const { return scene_; }
+int GameObject::sceneIndex() const {
+    return scene_;
+}
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
@@ -72,7 +76,8 @@ bool GameObject::SendMessage(std::string_view method, MessageOptions options) {
     for (std::size_t index = 0; index < components_.size(); ++index) {
         auto* behaviour = dynamic_cast<Behaviour*>(components_[index].get());
         if (behaviour == nullptr || behaviour->destroyed_) continue;
-        Engine::Current().Guard(*behaviour, "SendMessage", [&] { received |= behaviour->CallMethod(method); });
+        Engine::Current().Guard(*behaviour, "SendMessage",
+                                [&] { received |= behaviour->CallMethod(method); });
     }
     if (!received && options == MessageOptions::RequireReceiver) {
         Log::Error("SendMessage {} has no receiver!", method);

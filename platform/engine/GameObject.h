@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "platform/engine/Object.h"
-#include "platform/engine/Transform.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ enum class MessageOptions { RequireReceiver, DontRequireReceiver };
 
 // A named entity of a scene: tag, layer, active flag, one Transform and an ordered list of components.
 class GameObject final : public Object {
-public:
+  public:
     // A new, active object at the root of the open scene (or of the template or scene being built).
     static GameObject& Create(std::string name = "GameObject");
 
@@ -66,7 +66,7 @@ public:
     // when the receiver is required and none has it. Returns whether any behaviour received it.
     bool SendMessage(std::string_view method, MessageOptions options = MessageOptions::RequireReceiver);
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     explicit GameObject(std::string name);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Log.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string_view>
-
-#include "platform/core/Log.h"
 
 namespace platform {
 

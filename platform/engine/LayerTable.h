@@ -10,7 +10,7 @@ namespace platform {
 
 // The 32 named layers of the project. Layer names map to indexes and masks.
 class LayerTable {
-public:
+  public:
     static constexpr int kLayerCount = 32;
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 
@@ -27,7 +27,7 @@ public:
 
     static std::uint32_t MaskOf(int layer) { return layer >= 0 && layer < kLayerCount ? 1u << layer : 0u; }
 
-private:
+  private:
     std::array<std::string, kLayerCount> names_;
 };
 

@@ -42,7 +42,9 @@ Vec3 EulerAngles(Quat q) {
     return {WrapDegrees(x * kRadToDeg), WrapDegrees(y * kRadToDeg), WrapDegrees(z * kRadToDeg)};
 }
 
-Quat AngleAxis(float degrees, Vec3 axis) { return glm::angleAxis(degrees * kDegToRad, Normalized(axis)); }
+Quat AngleAxis(float degrees, Vec3 axis) {
+    return glm::angleAxis(degrees * kDegToRad, Normalized(axis));
+}
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
     const Vec3 f = Normalized(forward);
@@ -59,9 +61,15 @@ float Angle(Quat a, Quat b) {
     return 2.0f * std::acos(dot) * kRadToDeg;
 }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float value) { return a == b ? 0.0f : Clamp01((value - a) / (b - a)); }
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float value) {
+    return a == b ? 0.0f : Clamp01((value - a) / (b - a));
+}
 
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
@@ -74,7 +82,9 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
@@ -106,7 +116,9 @@ float PingPong(float value, float length) {
     return length - std::abs(t - length);
 }
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
     const Vec3 delta = target - current;
@@ -115,23 +127,30 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
     return current + delta / distance * maxDistance;
 }
 
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
+                float maxSpeed) {
     return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, deltaTime, maxSpeed),
             SmoothDamp(current.y, target.y, velocity.y, smoothTime, deltaTime, maxSpeed),
             SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime, maxSpeed)};
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+}
 
 Quat Nlerp(Quat a, Quat b, float t) {
     t = Clamp01(t);
     if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                               a.z + (b.z - a.z) * t});
+    return glm::normalize(
+        Quat{a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t});
 }
 
-float Distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
-float Magnitude(Vec3 v) { return glm::length(v); }
+float Distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
+float Magnitude(Vec3 v) {
+    return glm::length(v);
+}
 
 Vec3 Normalized(Vec3 v) {
     const float length = glm::length(v);

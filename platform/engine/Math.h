@@ -20,13 +20,23 @@ namespace math {
 inline constexpr float kDegToRad = 0.017453292519943295f;
 inline constexpr float kRadToDeg = 57.29577951308232f;
 
-inline Vec3 Forward() { return {0.0f, 0.0f, 1.0f}; }
-inline Vec3 Up() { return {0.0f, 1.0f, 0.0f}; }
-inline Vec3 Right() { return {1.0f, 0.0f, 0.0f}; }
-inline Quat Identity() { return {1.0f, 0.0f, 0.0f, 0.0f}; }
+inline Vec3 Forward() {
+    return {0.0f, 0.0f, 1.0f};
+}
+inline Vec3 Up() {
+    return {0.0f, 1.0f, 0.0f};
+}
+inline Vec3 Right() {
+    return {1.0f, 0.0f, 0.0f};
+}
+inline Quat Identity() {
+    return {1.0f, 0.0f, 0.0f, 0.0f};
+}
 
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3{x, y, z});
+}
 // Angles in [0, 360) that rebuild the rotation through Euler().
 Vec3 EulerAngles(Quat rotation);
 Quat AngleAxis(float degrees, Vec3 axis);

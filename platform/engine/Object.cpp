@@ -9,13 +9,21 @@ thread_local const RefRemap::Table* activeRemap = nullptr;
 
 }  // namespace
 
-Object::Object() : anchor_(std::make_shared<ObjectAnchor>()) { anchor_->target = this; }
+Object::Object() : anchor_(std::make_shared<ObjectAnchor>()) {
+    anchor_->target = this;
+}
 
-Object::~Object() { anchor_->target = nullptr; }
+Object::~Object() {
+    anchor_->target = nullptr;
+}
 
-RefRemap::RefRemap(const Table& table) : outer_(activeRemap) { activeRemap = &table; }
+RefRemap::RefRemap(const Table& table) : outer_(activeRemap) {
+    activeRemap = &table;
+}
 
-RefRemap::~RefRemap() { activeRemap = outer_; }
+RefRemap::~RefRemap() {
+    activeRemap = outer_;
+}
 
 std::shared_ptr<ObjectAnchor> RefRemap::Map(const std::shared_ptr<ObjectAnchor>& anchor) {
     if (activeRemap == nullptr || !anchor) return anchor;

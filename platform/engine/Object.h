@@ -14,7 +14,7 @@ struct ObjectAnchor {
 
 // Base of everything the engine can destroy and refer to weakly: game objects and their components.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     // Copies never share identity: a copied component gets a fresh anchor, which the engine swaps for
@@ -27,7 +27,7 @@ public:
 
     const std::shared_ptr<ObjectAnchor>& Anchor() const { return anchor_; }
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     std::shared_ptr<ObjectAnchor> anchor_;

@@ -6,7 +6,7 @@ namespace platform {
 
 // The game's three random draws, from the current engine's seeded source.
 class Random {
-public:
+  public:
     static float Value();                                  // [0, 1]
     static int Range(int minInclusive, int maxExclusive);  // maximum excluded
     static float Range(float min, float max);              // both ends included

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "platform/engine/Object.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 
-#include "platform/engine/Object.h"
-
 namespace platform {
 
 // Thrown when game code dereferences a reference whose target is gone or was never set.
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -20,7 +20,7 @@ public:
 // copies' anchors instead. Set up by the engine around a copy; thread-local because copying is a
 // main-thread operation that must not leak into other threads.
 class RefRemap {
-public:
+  public:
     using Table = std::unordered_map<const ObjectAnchor*, std::shared_ptr<ObjectAnchor>>;
     explicit RefRemap(const Table& table);
     ~RefRemap();
@@ -29,7 +29,7 @@ public:
 
     static std::shared_ptr<ObjectAnchor> Map(const std::shared_ptr<ObjectAnchor>& anchor);
 
-private:
+  private:
     const Table* outer_;
 };
 
@@ -37,7 +37,7 @@ private:
 // tests `if (ref)` where a destroyed target must be noticed. Dereferencing an empty handle throws.
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : anchor_(target ? target->Anchor() : nullptr) {}
@@ -70,7 +70,7 @@ public:
     bool operator==(const T* other) const { return Get() == other; }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
-private:
+  private:
     template <typename U>
     friend class Ref;
 

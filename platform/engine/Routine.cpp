@@ -1,8 +1,8 @@
 #include "platform/engine/Routine.h"
 
-#include <utility>
-
 #include "platform/engine/RoutineScheduler.h"
+
+#include <utility>
 
 namespace platform {
 namespace {
@@ -77,6 +77,8 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-Routine::Handle Routine::Release() { return std::exchange(handle_, {}); }
+Routine::Handle Routine::Release() {
+    return std::exchange(handle_, {});
+}
 
 }  // namespace platform

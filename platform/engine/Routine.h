@@ -11,28 +11,36 @@ namespace platform {
 struct RoutineWait {
     enum class Kind { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, PhysicsStep, Until, While };
     Kind kind = Kind::None;
-    double until = 0.0;                // for the timed waits: the clock value to reach
-    std::function<bool()> condition;   // for Until and While
-    std::uint64_t frame = 0;           // frame in which the routine suspended
-    std::uint64_t physicsStep = 0;     // physics steps run when it suspended
+    double until = 0.0;               // for the timed waits: the clock value to reach
+    std::function<bool()> condition;  // for Until and While
+    std::uint64_t frame = 0;          // frame in which the routine suspended
+    std::uint64_t physicsStep = 0;    // physics steps run when it suspended
     bool suspendedAtEndOfFrame = false;
 };
 
 // Waits a routine can `co_await`. Timed waits count from the moment of the await.
-struct NextFrame {};                        // resume in the next frame, after Update
-struct WaitForSeconds { double seconds; };  // game time: stops while the time scale is 0
-struct WaitForSecondsRealtime { double seconds; };
+struct NextFrame {};  // resume in the next frame, after Update
+struct WaitForSeconds {
+    double seconds;
+};  // game time: stops while the time scale is 0
+struct WaitForSecondsRealtime {
+    double seconds;
+};
 struct WaitForEndOfFrame {};
-struct WaitForPhysicsStep {};               // resume after the next physics step
-struct WaitUntil { std::function<bool()> condition; };
-struct WaitWhile { std::function<bool()> condition; };
+struct WaitForPhysicsStep {};  // resume after the next physics step
+struct WaitUntil {
+    std::function<bool()> condition;
+};
+struct WaitWhile {
+    std::function<bool()> condition;
+};
 
 // A resumable routine written as a C++20 coroutine returning Routine. Started through
 // Behaviour::StartRoutine, which runs it at once up to its first wait; the engine then resumes it
 // once its wait is over. A routine may `co_await` another Routine: the inner one runs to its end
 // first, and an exception in it continues in the outer one.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -82,7 +90,7 @@ public:
     explicit operator bool() const { return static_cast<bool>(handle_); }
     Handle Release();
 
-private:
+  private:
     explicit Routine(Handle handle) : handle_(handle) {}
     Handle handle_;
 };

@@ -1,16 +1,18 @@
 #include "platform/engine/RoutineScheduler.h"
 
-#include <algorithm>
-#include <exception>
-#include <utility>
-
 #include "platform/core/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+#include <exception>
+#include <utility>
+
 namespace platform {
 
-RoutineScheduler::RoutineScheduler() { entries_.reserve(64); }
+RoutineScheduler::RoutineScheduler() {
+    entries_.reserve(64);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (Entry& entry : entries_) entry.root.destroy();
@@ -85,14 +87,18 @@ bool RoutineScheduler::Ready(const RoutineWait& wait, Phase phase) const {
     const FrameClock& clock = Engine::Current().Clock();
     const bool laterFrame = clock.frameCount > wait.frame;
     switch (wait.kind) {
-        case RoutineWait::Kind::None: return true;
-        case RoutineWait::Kind::NextFrame: return phase == Phase::Update && laterFrame;
+        case RoutineWait::Kind::None:
+            return true;
+        case RoutineWait::Kind::NextFrame:
+            return phase == Phase::Update && laterFrame;
         case RoutineWait::Kind::GameSeconds:
             return phase == Phase::Update && laterFrame && clock.gameTime >= wait.until;
         case RoutineWait::Kind::RealSeconds:
             return phase == Phase::Update && laterFrame && clock.realtimeSinceStartup >= wait.until;
-        case RoutineWait::Kind::Until: return phase == Phase::Update && laterFrame && wait.condition();
-        case RoutineWait::Kind::While: return phase == Phase::Update && laterFrame && !wait.condition();
+        case RoutineWait::Kind::Until:
+            return phase == Phase::Update && laterFrame && wait.condition();
+        case RoutineWait::Kind::While:
+            return phase == Phase::Update && laterFrame && !wait.condition();
         case RoutineWait::Kind::EndOfFrame:
             return phase == Phase::EndOfFrame && (laterFrame || !wait.suspendedAtEndOfFrame);
         case RoutineWait::Kind::PhysicsStep:
@@ -106,7 +112,8 @@ void RoutineScheduler::Advance(std::size_t index, Phase phase) {
     while (!entries_[index].stopped) {
         // The deepest routine still running; a finished child is collected when its parent resumes.
         Routine::Handle innermost = entries_[index].root;
-        while (innermost.promise().child && !innermost.promise().child.done()) innermost = innermost.promise().child;
+        while (innermost.promise().child && !innermost.promise().child.done())
+            innermost = innermost.promise().child;
 
         try {
             if (!Ready(innermost.promise().wait, phase)) return;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/engine/Ref.h"
-#include "platform/engine/Routine.h"
 
 namespace platform {
 
@@ -24,7 +24,7 @@ struct RoutineHandle {
 // behaviour's object is deactivated. The innermost awaited routine is resumed by this loop, never by
 // symmetric transfer, so deep chains of routines that finish at once cannot overflow the stack.
 class RoutineScheduler {
-public:
+  public:
     enum class Phase { Update, EndOfFrame, PhysicsStep };
 
     RoutineScheduler();
@@ -46,7 +46,7 @@ public:
     // A wait stamped with the current frame and clocks (used by the awaitables).
     static RoutineWait StampedWait(RoutineWait::Kind kind);
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         Behaviour* owner;

@@ -1,8 +1,8 @@
 #include "platform/engine/SceneManager.h"
 
-#include <algorithm>
-
 #include "platform/core/Log.h"
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -22,14 +22,19 @@ std::optional<SceneInfo> SceneManager::SceneAt(int buildIndex) const {
 }
 
 std::optional<SceneInfo> SceneManager::SceneNamed(std::string_view name) const {
-    const auto found = std::find_if(scenes_.begin(), scenes_.end(), [&](const Entry& e) { return e.name == name; });
+    const auto found =
+        std::find_if(scenes_.begin(), scenes_.end(), [&](const Entry& e) { return e.name == name; });
     if (found == scenes_.end()) return std::nullopt;
     return SceneInfo{static_cast<int>(found - scenes_.begin()), found->name};
 }
 
-void SceneManager::LoadScene(int buildIndex) { Request(SceneAt(buildIndex), std::to_string(buildIndex), false); }
+void SceneManager::LoadScene(int buildIndex) {
+    Request(SceneAt(buildIndex), std::to_string(buildIndex), false);
+}
 
-void SceneManager::LoadScene(std::string_view name) { Request(SceneNamed(name), name, false); }
+void SceneManager::LoadScene(std::string_view name) {
+    Request(SceneNamed(name), name, false);
+}
 
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     return Request(SceneAt(buildIndex), std::to_string(buildIndex), true);
@@ -39,7 +44,8 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     return Request(SceneNamed(name), name, true);
 }
 
-std::shared_ptr<AsyncLoad> SceneManager::Request(std::optional<SceneInfo> scene, std::string_view what, bool async) {
+std::shared_ptr<AsyncLoad> SceneManager::Request(std::optional<SceneInfo> scene, std::string_view what,
+                                                 bool async) {
     if (!scene) {
         Log::Error("Scene '{}' couldn't be loaded because it is not in the build list", what);
         return nullptr;

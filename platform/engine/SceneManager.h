@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/engine/Event.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/engine/Event.h"
 
 namespace platform {
 
@@ -27,7 +27,7 @@ struct AsyncLoad {
 // The build list and the single-mode loads. A builder creates the scene's objects; the engine holds
 // their callbacks back while it runs and awakens them afterwards in creation order.
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
 
     // Appends a scene to the build list; its index is its position.
@@ -47,7 +47,7 @@ public:
     // Raised after a scene's objects were awakened, before their Start.
     Event<const SceneInfo&> sceneLoaded;
 
-private:
+  private:
     friend class Engine;
     struct Entry {
         std::string name;

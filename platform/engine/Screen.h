@@ -5,8 +5,8 @@
 namespace platform {
 
 // The size of the game's screen in pixels: cameras render to it, canvases scale to it and pointer
-// positions are given in it (origin at the bottom-left corner, y up). Engine-scoped: a new engine starts at the default size;
-// the windowed front end sets the real size, tests set what they need.
+// positions are given in it (origin at the bottom-left corner, y up). Engine-scoped: a new engine starts at
+// the default size; the windowed front end sets the real size, tests set what they need.
 class Screen {
   public:
     static constexpr float kDefaultWidth = 1920.0f;

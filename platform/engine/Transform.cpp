@@ -1,8 +1,8 @@
 #include "platform/engine/Transform.h"
 
-#include <algorithm>
-
 #include "platform/engine/Engine.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -21,11 +21,17 @@ void Transform::SetLocalScale(Vec3 scale) {
     Touch();
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::SetPosition(Vec3 position) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
@@ -50,7 +56,8 @@ Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
     const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
     // A zero scale axis collapses; map it to 0 rather than dividing by zero.
     auto divide = [](float value, float scale) { return scale != 0.0f ? value / scale : 0.0f; };
-    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y), divide(unrotated.z, localScale_.z)};
+    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y),
+            divide(unrotated.z, localScale_.z)};
 }
 
 Vec3 Transform::InverseTransformDirection(Vec3 worldDirection) const {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "platform/engine/Component.h"
-#include "platform/engine/Math.h"
 
 namespace platform {
 
@@ -15,7 +15,7 @@ enum class Space { World, Self };
 // Position, rotation and scale of a game object relative to its parent. Every game object has exactly
 // one, created with it. World values are derived from the parent chain on each read.
 class Transform final : public Component {
-public:
+  public:
     Transform() = default;
 
     Vec3 localPosition() const { return localPosition_; }
@@ -70,7 +70,7 @@ public:
     // The engine copies a transform's values itself when it copies the object; links are rebuilt.
     Transform(const Transform&) = delete;
 
-private:
+  private:
     friend class Engine;
     void Touch() { ++version_; }
     void Unlink();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+
+#include <optional>
+#include <vector>
 
 // The game's view of the live world: create, copy, destroy and find objects in the current engine.
 namespace platform {
@@ -12,7 +12,8 @@ namespace platform {
 inline GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr) {
     return Engine::Current().Instantiate(original, parent);
 }
-inline GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr) {
+inline GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               Transform* parent = nullptr) {
     return Engine::Current().Instantiate(original, position, rotation, parent);
 }
 // Copies the component's object and returns the copy's matching component.
@@ -27,8 +28,12 @@ T& Instantiate(const T& original, Transform* parent = nullptr) {
     return *copy.GetComponent<T>();
 }
 
-inline void Destroy(Object& object, float delaySeconds = 0.0f) { Engine::Current().Destroy(object, delaySeconds); }
-inline void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
+inline void Destroy(Object& object, float delaySeconds = 0.0f) {
+    Engine::Current().Destroy(object, delaySeconds);
+}
+inline void DontDestroyOnLoad(GameObject& object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
 
 // First component of type T on an active object (or on any live object with includeInactive).
 template <typename T>
@@ -52,10 +57,18 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return found;
 }
 
-inline PreferenceStore& Preferences() { return Engine::Current().Preferences(); }
-inline LayerTable& Layers() { return Engine::Current().Layers(); }
-inline AssetLibrary& Assets() { return Engine::Current().Assets(); }
-inline SceneManager& Scenes() { return Engine::Current().Scenes(); }
+inline PreferenceStore& Preferences() {
+    return Engine::Current().Preferences();
+}
+inline LayerTable& Layers() {
+    return Engine::Current().Layers();
+}
+inline AssetLibrary& Assets() {
+    return Engine::Current().Assets();
+}
+inline SceneManager& Scenes() {
+    return Engine::Current().Scenes();
+}
 
 // Engine-scoped storage for what would be a static: see EngineStatics.
 template <typename T, typename Tag = T>

@@ -1,19 +1,17 @@
-#include "app/HeadlessRace.h"
+#include "platform/core/Log.h"
 
+#include "app/HeadlessRace.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-
 #include <unistd.h>
-
-#include "platform/core/Log.h"
 
 namespace app {
 namespace {
 
 class HeadlessRaceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         folder_ = std::filesystem::temp_directory_path() /

@@ -1,5 +1,4 @@
 #include "app/RunOptions.h"
-
 #include <gtest/gtest.h>
 
 namespace app {
@@ -19,9 +18,14 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     EXPECT_EQ(options->dataFolder, "/tmp/x");
     EXPECT_EQ(RunOptions::Parse({"--mode", "3"}, error, help)->mode, 3);
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--car", "-1"}, {"--car", "two"}, {"--mode", "4"}, {"--mode", "sideways"}, {"--max-seconds", "0"},
-             {"--fps", "1e999"}, {"--fps"}, {"--unknown", "1"}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--car", "-1"},
+                                                                                     {"--car", "two"},
+                                                                                     {"--mode", "4"},
+                                                                                     {"--mode", "sideways"},
+                                                                                     {"--max-seconds", "0"},
+                                                                                     {"--fps", "1e999"},
+                                                                                     {"--fps"},
+                                                                                     {"--unknown", "1"}}) {
         error.clear();
         EXPECT_FALSE(RunOptions::Parse(bad, error, help)) << bad[0];
         EXPECT_FALSE(error.empty());

@@ -1,13 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-
-#include <unistd.h>
-
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -18,13 +10,20 @@
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
 namespace race_testing {
 
 inline constexpr double kFrame = 1.0 / 64.0;  // exact in binary: timed rules fall on known frames
 
 // An engine set up as the game sets it up, with the given asset folder.
 class GameEngineTest : public ::testing::Test {
-protected:
+  protected:
     explicit GameEngineTest(std::filesystem::path assets) : engine({nullptr, std::move(assets)}) {
         scenes::ApplyProjectSettings(engine);
         VehicleRules::Install();
@@ -42,7 +41,7 @@ protected:
 
 // The shipped assets and a loaded race scene.
 class RaceSceneTest : public GameEngineTest {
-protected:
+  protected:
     RaceSceneTest() : GameEngineTest(GAME_ASSET_DIR) {}
 
     TZ_GamePlayHandler& LoadRace(const char* scene = scenes::kDayRaceScene) {
@@ -56,12 +55,13 @@ protected:
 
 // Only a tuning asset (no catalogue, so no car spawns): run-state rules on a hand-made car.
 class TuningOnlyTest : public GameEngineTest {
-protected:
+  protected:
     TuningOnlyTest() : GameEngineTest(WriteTuning()) {}
 
     static std::filesystem::path WriteTuning() {
         // One folder per process: CTest runs the tests of a binary in parallel processes.
-        const auto folder = std::filesystem::temp_directory_path() / ("race_tuning_" + std::to_string(::getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("race_tuning_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "TZ_VexaroProperties.json") << R"({"trafficCarsLayer": "TrafficCar"})";
         return folder;

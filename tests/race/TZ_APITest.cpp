@@ -1,4 +1,8 @@
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
 #include "race/TZ_API.h"
+#include "race/TZ_PlayerCars.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +10,17 @@
 #include <fstream>
 #include <limits>
 #include <string>
-
 #include <unistd.h>
-
-#include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/World.h"
-#include "race/TZ_PlayerCars.h"
 
 namespace {
 
 // A catalogue of three entries, two of them sharing one car model.
 class TZ_APITest : public ::testing::Test {
-protected:
+  protected:
     static std::filesystem::path WriteAssets() {
         // One folder per process: CTest runs the tests of this binary in parallel processes.
-        const auto folder = std::filesystem::temp_directory_path() / ("tz_api_test_" + std::to_string(::getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("tz_api_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "TZ_PlayerCars.json") << R"({"cars": [
             {"vehicleName": "Comet", "playerCar": "Comet", "price": 0, "unlocked": true},
@@ -31,7 +30,8 @@ protected:
     }
 
     void SetUp() override {
-        for (const char* model : {"Comet", "Drifter"}) engine.Assets().RegisterTemplate(model, [](platform::GameObject&) {});
+        for (const char* model : {"Comet", "Drifter"})
+            engine.Assets().RegisterTemplate(model, [](platform::GameObject&) {});
     }
 
     platform::LogCapture log;
@@ -73,7 +73,8 @@ TEST_F(TZ_APITest, OwnershipIsKeyedByTheCarModelName) {
     EXPECT_EQ(TZ_API::UnlockedVehicles(), (std::vector<int>{1, 2}));
     TZ_API::LockVehice(2);
     EXPECT_FALSE(TZ_API::OwnedVehicle(1));
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "'price'")) << "a bad field falls back to the default";
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "'price'"))
+        << "a bad field falls back to the default";
     EXPECT_EQ(TZ_PlayerCars::Instance()->cars[1].price, 25000);
 }
 

@@ -1,12 +1,12 @@
-#include "race/TZ_GamePlayHandler.h"
-
-#include "RaceTestSupport.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Vehicles.h"
+#include "race/TZ_GamePlayHandler.h"
 #include "race/TZ_PlayerHandler.h"
+
+#include "RaceTestSupport.h"
 
 namespace race_testing {
 namespace {
@@ -87,7 +87,8 @@ TEST_F(TZ_GamePlayHandlerTest, MasterVolumeFadesInAfterHalfASecondAndMusicIgnore
 }
 
 TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishingKeepsTheBestScore) {
-    engine.Assets().RegisterTemplate("CrashScreen", [](platform::GameObject& root) { root.SetActive(false); });
+    engine.Assets().RegisterTemplate("CrashScreen",
+                                     [](platform::GameObject& root) { root.SetActive(false); });
     TZ_GamePlayHandler& session = LoadRace();
     session.crashedUIPrefab = engine.Assets().LoadTemplate("CrashScreen");
     platform::Preferences().SetInt("bestScoreTwoWay", 5000);
@@ -97,10 +98,12 @@ TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishi
     TZ_PlayerHandler& player = *session.player;
 
     std::vector<std::string> order;
-    TZ_GamePlayHandler::OnPlayerDied().Subscribe([&](TZ_PlayerHandler&, const TZ_GamePlayHandler::Money& money) {
-        order.push_back("died " + std::to_string(money[0]) + " started=" + std::to_string(session.gameStarted) +
-                        " scale=" + std::to_string(platform::Time::TimeScale()));
-    });
+    TZ_GamePlayHandler::OnPlayerDied().Subscribe(
+        [&](TZ_PlayerHandler&, const TZ_GamePlayHandler::Money& money) {
+            order.push_back("died " + std::to_string(money[0]) +
+                            " started=" + std::to_string(session.gameStarted) +
+                            " scale=" + std::to_string(platform::Time::TimeScale()));
+        });
     TZ_GamePlayHandler::OnPaused().Subscribe([&] { order.push_back("paused"); });
     player.score = 1234.9f;
     session.CrashedPlayer(player, {7, 0, 0, 0});

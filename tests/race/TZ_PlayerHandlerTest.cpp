@@ -1,12 +1,12 @@
-#include "race/TZ_PlayerHandler.h"
-
-#include <cmath>
-
-#include "RaceTestSupport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "race/TZ_API.h"
+#include "race/TZ_PlayerHandler.h"
+
+#include "RaceTestSupport.h"
+
+#include <cmath>
 
 namespace race_testing {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 // A started session and a hand-made player car without a vehicle controller, so that tests set its
 // speed: a missing controller leaves `speed` as it is.
 class TZ_PlayerHandlerTest : public TuningOnlyTest {
-protected:
+  protected:
     TZ_PlayerHandlerTest() {
         session = &platform::GameObject::Create("Session").AddComponent<TZ_GamePlayHandler>();
         platform::GameObject& car = platform::GameObject::Create("Player");
@@ -64,7 +64,8 @@ TEST_F(TZ_PlayerHandlerTest, ScoreAndTimersFollowTheThresholds) {
         bool gainsScore;
         bool highSpeed;
     };
-    const Case cases[] = {{79.9f, false, false}, {80.0f, true, false}, {99.9f, true, false}, {100.0f, true, true}};
+    const Case cases[] = {
+        {79.9f, false, false}, {80.0f, true, false}, {99.9f, true, false}, {100.0f, true, true}};
     for (const Case& c : cases) {
         player->score = 0.0f;
         player->highSpeedTotal = 0.0f;
@@ -202,7 +203,7 @@ TEST_F(TZ_PlayerHandlerTest, AStuckOrStrayedCarIsPutBackOnTheRoad) {
         bool reset;
     };
     const Case cases[] = {
-        {{3, 0.5f, 100}, 15.0f, true},  {{3, 0.5f, 100}, 15.1f, false}, {{20, 0.5f, 100}, 90.0f, false},
+        {{3, 0.5f, 100}, 15.0f, true},     {{3, 0.5f, 100}, 15.1f, false},  {{20, 0.5f, 100}, 90.0f, false},
         {{20.1f, 0.5f, 100}, 90.0f, true}, {{0, -20.5f, 100}, 90.0f, true},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,7 @@
 #include "platform/calendar/DeviceCalendar.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/engine/Engine.h"
 
 namespace platform {
 namespace {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/core/Log.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace platform::testing {
 
@@ -18,7 +18,7 @@ inline std::vector<std::string>& Journal() {
 }
 
 class Probe : public Behaviour {
-public:
+  public:
     explicit Probe(std::string label) : label_(std::move(label)) {}
 
     void Awake() override { Note("Awake"); }
@@ -39,13 +39,13 @@ public:
 
     bool recordFrames = false;
 
-private:
+  private:
     void Note(const char* callback) { Journal().push_back(label_ + "." + callback); }
     std::string label_;
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     // Takes the journal so far, leaving it empty.
     std::vector<std::string> TakeJournal() {
         std::vector<std::string> taken;

@@ -1,12 +1,12 @@
-#include "EngineTestSupport.h"
-
 #include "platform/store/PreferenceStore.h"
+
+#include "EngineTestSupport.h"
 
 namespace platform::testing {
 namespace {
 
 class StepCounter : public Behaviour {
-public:
+  public:
     void FixedUpdate() override {
         ++fixedSteps;
         fixedDeltaSeen = Time::DeltaTime();
@@ -27,15 +27,17 @@ TEST_F(FrameLoopTest, FixedStepsFollowGameTimeThroughTheAccumulator) {
         int expectedSteps;
     };
     const std::vector<Case> cases = {
-        {1.0 / 60.0, 60, 1.0f, 50}, {1.0 / 60.0, 60, 0.5f, 25}, {1.0 / 60.0, 60, 0.0f, 0},
-        {0.02, 10, 1.0f, 10},       {0.05, 4, 1.0f, 10},        {1.0, 1, 1.0f, 16},  // a frame counts at most 1/3 s
+        {1.0 / 60.0, 60, 1.0f, 50}, {1.0 / 60.0, 60, 0.5f, 25},
+        {1.0 / 60.0, 60, 0.0f, 0},  {0.02, 10, 1.0f, 10},
+        {0.05, 4, 1.0f, 10},        {1.0, 1, 1.0f, 16},  // a frame counts at most 1/3 s
     };
     for (const Case& c : cases) {
         Engine::Current().Clock().fixedAccumulator = 0.0;
         StepCounter& counter = GameObject::Create("counter").AddComponent<StepCounter>();
         Time::SetTimeScale(c.timeScale);
         StepFrames(c.frames, c.frameDelta);
-        EXPECT_EQ(counter.fixedSteps, c.expectedSteps) << c.frameDelta << " s x " << c.frames << " at " << c.timeScale;
+        EXPECT_EQ(counter.fixedSteps, c.expectedSteps)
+            << c.frameDelta << " s x " << c.frames << " at " << c.timeScale;
         EXPECT_EQ(counter.frames, c.frames);
         if (counter.fixedSteps > 0) {
             EXPECT_FLOAT_EQ(counter.fixedDeltaSeen, 0.02f);
@@ -100,13 +102,13 @@ namespace platform::testing {
 namespace {
 
 class LateSystem : public EngineSystem {
-public:
+  public:
     void OnLateFrame(double, double) override { ++frames; }
     int frames = 0;
 };
 
 class SpawningSystem : public EngineSystem {
-public:
+  public:
     void OnLateFrame(double, double) override {
         if (Engine::Current().GetSystem<LateSystem>() == nullptr) Engine::Current().AddSystem<LateSystem>();
     }

@@ -5,7 +5,7 @@ namespace {
 
 // One scene with an active parent, an active child and an inactive child; built in the build list.
 class LifecycleTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         engine.Scenes().AddToBuild("Boot", [] {
             GameObject& parent = GameObject::Create("parent");
@@ -62,7 +62,9 @@ TEST_F(LifecycleTest, ActivationEnablingAndDestructionFollowTheTable) {
          [&] { parent.SetActive(false); },
          {"a.OnDisable", "b.OnDisable", "c.OnDisable"}},
         {"disabling while inactive is silent", [&] { a.SetEnabled(false); }, {}},
-        {"reactivating skips the disabled behaviour", [&] { parent.SetActive(true); }, {"b.OnEnable", "c.OnEnable"}},
+        {"reactivating skips the disabled behaviour",
+         [&] { parent.SetActive(true); },
+         {"b.OnEnable", "c.OnEnable"}},
         {"enabling it again", [&] { a.SetEnabled(true); }, {"a.OnEnable"}},
         {"destruction waits for the end of the frame", [&] { Destroy(parent); }, {}},
         {"then disables and destroys the whole tree",
@@ -121,7 +123,7 @@ TEST_F(LifecycleTest, ApplicationPauseReachesActiveEnabledBehaviours) {
 }
 
 class Thrower : public Behaviour {
-public:
+  public:
     void Update() override { throw std::runtime_error("broken on purpose"); }
 };
 

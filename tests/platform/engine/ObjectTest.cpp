@@ -4,7 +4,7 @@ namespace platform::testing {
 namespace {
 
 class Linker : public Behaviour {
-public:
+  public:
     Linker() { RegisterMethod("Ping", &Linker::Ping); }
     void Ping() { ++pings; }
 

@@ -5,20 +5,35 @@ namespace {
 
 // Records the frame in which each routine step ran.
 class Runner : public Behaviour {
-public:
+  public:
     Runner() { RegisterRoutine("Named", &Runner::Named); }
 
     Routine WaitThen(RoutineWait::Kind kind, double seconds) {
         steps.push_back(Frame());
         switch (kind) {
-            case RoutineWait::Kind::NextFrame: co_await NextFrame{}; break;
-            case RoutineWait::Kind::GameSeconds: co_await WaitForSeconds{seconds}; break;
-            case RoutineWait::Kind::RealSeconds: co_await WaitForSecondsRealtime{seconds}; break;
-            case RoutineWait::Kind::EndOfFrame: co_await WaitForEndOfFrame{}; break;
-            case RoutineWait::Kind::PhysicsStep: co_await WaitForPhysicsStep{}; break;
-            case RoutineWait::Kind::Until: co_await WaitUntil{[this] { return flag; }}; break;
-            case RoutineWait::Kind::While: co_await WaitWhile{[this] { return !flag; }}; break;
-            case RoutineWait::Kind::None: break;
+            case RoutineWait::Kind::NextFrame:
+                co_await NextFrame{};
+                break;
+            case RoutineWait::Kind::GameSeconds:
+                co_await WaitForSeconds{seconds};
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                co_await WaitForSecondsRealtime{seconds};
+                break;
+            case RoutineWait::Kind::EndOfFrame:
+                co_await WaitForEndOfFrame{};
+                break;
+            case RoutineWait::Kind::PhysicsStep:
+                co_await WaitForPhysicsStep{};
+                break;
+            case RoutineWait::Kind::Until:
+                co_await WaitUntil{[this] { return flag; }};
+                break;
+            case RoutineWait::Kind::While:
+                co_await WaitWhile{[this] { return !flag; }};
+                break;
+            case RoutineWait::Kind::None:
+                break;
         }
         steps.push_back(Frame());
     }
@@ -63,7 +78,7 @@ public:
 };
 
 class RoutineTest : public EngineTest {
-protected:
+  protected:
     Runner& runner = GameObject::Create("runner").AddComponent<Runner>();
 };
 
