@@ -90,6 +90,22 @@ RaycastHit MakeHit(const ColliderProxy& proxy, Vec3 point, Vec3 normal, float di
     return hit;
 }
 
+// Keeps a query hit: every one for the "all" queries, else only the nearest so far. Returns the
+// fraction below which Bullet should go on looking.
+btScalar Record(std::vector<RaycastHit>& out, bool all, RaycastHit hit, btScalar fraction, btScalar& closest) {
+    if (all) {
+        out.push_back(std::move(hit));
+        return closest;
+    }
+    closest = fraction;
+    if (out.empty()) {
+        out.push_back(std::move(hit));
+    } else {
+        out.front() = std::move(hit);
+    }
+    return fraction;
+}
+
 // Filters per collider (a body's children may sit on other layers than the body), so Bullet's own
 // group test is bypassed.
 class RayCollector final : public btCollisionWorld::RayResultCallback {
@@ -109,20 +125,10 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
                 ? result.m_hitNormalLocal
                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         const float fraction = result.m_hitFraction;
-        RaycastHit hit =
-            MakeHit(*proxy, from_ + delta_ * fraction, ToVec3(normal), glm::length(delta_) * fraction);
-        if (all_) {
-            out_.push_back(std::move(hit));
-            return m_closestHitFraction;
-        }
-        m_closestHitFraction = fraction;
-        m_collisionObject = result.m_collisionObject;
-        if (out_.empty()) {
-            out_.push_back(std::move(hit));
-        } else {
-            out_.front() = std::move(hit);
-        }
-        return fraction;
+        if (!all_) m_collisionObject = result.m_collisionObject;
+        return Record(out_, all_,
+                      MakeHit(*proxy, from_ + delta_ * fraction, ToVec3(normal), glm::length(delta_) * fraction),
+                      fraction, m_closestHitFraction);
     }
 
   private:
@@ -152,18 +158,8 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
                 ? result.m_hitNormalLocal
                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         const float fraction = result.m_hitFraction;
-        RaycastHit hit = MakeHit(*proxy, ToVec3(result.m_hitPointLocal), ToVec3(normal), length_ * fraction);
-        if (all_) {
-            out_.push_back(std::move(hit));
-            return m_closestHitFraction;
-        }
-        m_closestHitFraction = fraction;
-        if (out_.empty()) {
-            out_.push_back(std::move(hit));
-        } else {
-            out_.front() = std::move(hit);
-        }
-        return fraction;
+        return Record(out_, all_, MakeHit(*proxy, ToVec3(result.m_hitPointLocal), ToVec3(normal), length_ * fraction),
+                      fraction, m_closestHitFraction);
     }
 
   private:
