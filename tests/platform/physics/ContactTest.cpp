@@ -3,8 +3,11 @@
 #include "PhysicsTestSupport.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 namespace platform::testing {
 namespace {
@@ -91,11 +94,18 @@ TEST_P(ImpactTest, ImpulseTellsHardCrashesFromGrazes) {
 
 // Head-on: 1500 kg at 30 m/s stopped by a fixed box, about 45000 N*s. Swipe: the same car drifting
 // into a long wall at 1 m/s sideways while running along it at 30 m/s.
+std::string ImpactName(const ::testing::TestParamInfo<Impact>& impact) {
+    std::string name = impact.param.name;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cars, ImpactTest,
     ::testing::Values(Impact{"head-on", {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 30.0f}, 2.0f, 30000.0f, 60000.0f},
                       Impact{
-                          "side swipe", {-2.6f, 0.0f, -10.0f}, {1.0f, 0.0f, 30.0f}, 60.0f, 1.0f, 3000.0f}));
+                          "side swipe", {-2.6f, 0.0f, -10.0f}, {1.0f, 0.0f, 30.0f}, 60.0f, 1.0f, 3000.0f}),
+    ImpactName);
 
 TEST_F(ContactTest, RestingBoxStaysInContactWithWeightTimesStepAsImpulse) {
     Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});

@@ -3,6 +3,8 @@
 #include "PhysicsTestSupport.h"
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace platform::testing {
 namespace {
 
@@ -60,7 +62,16 @@ TEST_P(QueryTest, LayerMasksAndTriggerRulesChooseTheHits) {
     EXPECT_EQ(Hits(kAllLayersMask, TriggerRule::UseDefault), Names{"Solid"});
 }
 
-INSTANTIATE_TEST_SUITE_P(EachQuery, QueryTest, ::testing::Values(Kind::Ray, Kind::Sphere, Kind::Box));
+std::string KindName(const ::testing::TestParamInfo<Kind>& kind) {
+    switch (kind.param) {
+        case Kind::Ray: return "Ray";
+        case Kind::Sphere: return "Sphere";
+        case Kind::Box: return "Box";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachQuery, QueryTest, ::testing::Values(Kind::Ray, Kind::Sphere, Kind::Box), KindName);
 
 class QueryGeometryTest : public PhysicsTest {};
 
