@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/RectTransform.h"
+
+#include <string>
+
+// Turns the player car's engine revolutions into a needle angle: +90 degrees at minRPM, 0 half-way,
+// -90 degrees at maxRPM and above.
+class Speedometer : public platform::Behaviour {
+  public:
+    void Update() override;
+
+    platform::Ref<platform::RectTransform> needle;
+    std::string playerTag = "Player";
+    float minRPM = 0.0f;
+    float maxRPM = 8000.0f;
+
+  private:
+    // Degrees swept from the +90 rest position, 0..180.
+    float Sweep(float rpm) const;
+};

@@ -1,0 +1,18 @@
+#include "race/TZ_UIButtonSound.h"
+
+#include "platform/render/Camera.h"
+#include "race/TZ_CreateAudioSource.h"
+#include "race/TZ_VexaroProperties.h"
+
+void TZ_UIButtonSound::OnPointerClick(const platform::PointerEventData& /*data*/) {
+    platform::Camera* mainCamera = platform::Camera::Main();
+    if (mainCamera == nullptr) return;
+    // Without the tuning asset's clip there is nothing to play and no name for the emitter.
+    const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
+    if (properties == nullptr || !properties->buttonClickAudioClip) return;
+    const auto& clip = properties->buttonClickAudioClip;
+    platform::AudioSource& source = TZ_CreateAudioSource::NewAudioSource(
+        mainCamera->gameObject(), clip->name(), 0.0f, 0.0f, 1.0f, clip, false, true, true);
+    source.ignoreListenerPause = true;
+    clickSound = source;
+}

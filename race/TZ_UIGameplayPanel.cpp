@@ -1,0 +1,110 @@
+#include "race/TZ_UIGameplayPanel.h"
+
+#include "platform/calendar/DeviceCalendar.h"
+#include "platform/engine/FrameClock.h"
+#include "platform/ui/RectTransform.h"
+#include "race/TZ_PlayerHandler.h"
+#include "race/VibrationManager.h"
+
+#include <string_view>
+
+namespace {
+
+// The badge behind a label and the badge's shown position; a missing label or badge leaves both unset.
+void TakeBadge(const platform::Ref<platform::Text>& label, platform::Ref<platform::Image>& badge,
+               platform::Vec2* shownPosition) {
+    if (!label) return;
+    platform::Image* image = platform::Image::NearestAtOrAbove(label->gameObject());
+    badge = image;
+    if (image == nullptr || shownPosition == nullptr) return;
+    if (const auto* rect = image->GetComponent<platform::RectTransform>())
+        *shownPosition = rect->anchoredPosition();
+}
+
+// Moves a badge toward its shown position, or beside it by `hiddenOffset`, by t of the remaining way.
+void Slide(const platform::Ref<platform::Image>& badge, platform::Vec2 shownPosition, bool shown,
+           float hiddenOffset, float t) {
+    if (!badge) return;
+    auto* rect = badge->GetComponent<platform::RectTransform>();
+    if (rect == nullptr) return;
+    const platform::Vec2 target = shown ? shownPosition : shownPosition + platform::Vec2{hiddenOffset, 0.0f};
+    const platform::Vec2 current = rect->anchoredPosition();
+    rect->SetAnchoredPosition(current + (target - current) * t);
+}
+
+void Show(const platform::Ref<platform::Text>& label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+void SetActiveIfChanged(platform::GameObject& object, bool active) {
+    if (object.activeSelf() != active) object.SetActive(active);
+}
+
+}  // namespace
+
+void TZ_UIGameplayPanel::Awake() {
+    TakeBadge(combo, comboMImage, &comboDefPos);
+    TakeBadge(highSpeed, highSpeedImage, &highSpeedDefPos);
+    TakeBadge(oppositeDirection, oppositeDirectionImage, &oppositeDirectionDefPos);
+    TakeBadge(timeLeft, timeAttackImage, nullptr);
+}
+
+void TZ_UIGameplayPanel::OnEnable() {
+    spawnedSubscription_ = TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
+        [this](TZ_PlayerHandler& spawned) { OnPlayerSpawned(spawned); });
+    diedSubscription_ = TZ_GamePlayHandler::OnPlayerDied().Subscribe(
+        [this](TZ_PlayerHandler& died, const TZ_GamePlayHandler::Money& scores) {
+            OnPlayerDied(died, scores);
+        });
+}
+
+void TZ_UIGameplayPanel::OnDisable() {
+    TZ_GamePlayHandler::OnPlayerSpawned().Unsubscribe(spawnedSubscription_);
+    TZ_GamePlayHandler::OnPlayerDied().Unsubscribe(diedSubscription_);
+}
+
+void TZ_UIGameplayPanel::OnPlayerSpawned(TZ_PlayerHandler& spawned) {
+    player = spawned;
+    if (content) content->SetActive(true);
+}
+
+void TZ_UIGameplayPanel::OnPlayerDied(TZ_PlayerHandler& /*died*/,
+                                      const TZ_GamePlayHandler::Money& /*scores*/) {
+    player.Reset();
+    if (content) content->SetActive(false);
+    VibrationManager::Vibrate(1.0f);
+}
+
+void TZ_UIGameplayPanel::Update() {
+    if (!player) return;
+    const float t = platform::math::Clamp01(5.0f * platform::Time::DeltaTime());
+    Slide(comboMImage, comboDefPos, player->combo >= 2, -kBadgeHiddenOffset, t);
+    Slide(highSpeedImage, highSpeedDefPos, player->highSpeedCurrent > 0.1f, kBadgeHiddenOffset, t);
+    Slide(oppositeDirectionImage, oppositeDirectionDefPos, player->opposideDirectionCurrent > 0.1f,
+          -kBadgeHiddenOffset, t);
+    // Outside a race session there is no mode to show.
+    if (const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance()) ShowModeElements(session->mode);
+}
+
+void TZ_UIGameplayPanel::ShowModeElements(TZ_GamePlayHandler::Mode mode) {
+    if (timeAttackImage)
+        SetActiveIfChanged(timeAttackImage->gameObject(), mode == TZ_GamePlayHandler::Mode::TimeAttack);
+    if (bombSlider) SetActiveIfChanged(bombSlider->gameObject(), mode == TZ_GamePlayHandler::Mode::Bomb);
+}
+
+void TZ_UIGameplayPanel::LateUpdate() {
+    if (!player) return;
+    const platform::Culture& culture = platform::DeviceCalendar::CurrentCulture();
+    const TZ_PlayerHandler& run = *player;
+    Show(score, culture.Format(run.score, "F0"));
+    Show(speed, culture.Format(run.speed, "F0"));
+    Show(distance, culture.Format(run.distance, "F2"));
+    Show(highSpeed, culture.Format(run.highSpeedCurrent, "F1"));
+    Show(oppositeDirection, culture.Format(run.opposideDirectionCurrent, "F1"));
+    Show(timeLeft, culture.Format(run.timeLeft, "F1"));
+    Show(combo, culture.FormatInteger(run.combo));
+    const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+    if (session != nullptr && session->mode == TZ_GamePlayHandler::Mode::Bomb && bombSlider) {
+        bombSlider->SetValue(run.bombHealth / 100.0f);
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Event.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "race/TZ_GamePlayHandler.h"
+
+class TZ_PlayerHandler;
+
+// The race HUD: the run's numbers in the device's culture, three badges that slide in while their
+// streak lasts (combo, high speed, opposite direction), the time-left badge in time attack and the
+// bomb gauge in bomb mode. Live from the player's spawn until the player's death.
+class TZ_UIGameplayPanel : public platform::Behaviour {
+  public:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void OnPlayerSpawned(TZ_PlayerHandler& spawned);
+    void OnPlayerDied(TZ_PlayerHandler& died, const TZ_GamePlayHandler::Money& scores);
+
+    // How far a hidden badge sits beside its shown position.
+    static constexpr float kBadgeHiddenOffset = 500.0f;
+
+    platform::Ref<TZ_PlayerHandler> player;
+    platform::Ref<platform::GameObject> content;
+    platform::Ref<platform::Text> score;
+    platform::Ref<platform::Text> timeLeft;
+    platform::Ref<platform::Text> combo;
+    platform::Ref<platform::Text> speed;
+    platform::Ref<platform::Text> distance;
+    platform::Ref<platform::Text> highSpeed;
+    platform::Ref<platform::Text> oppositeDirection;
+    platform::Ref<platform::Slider> bombSlider;
+    platform::Ref<platform::Image> comboMImage;
+    platform::Ref<platform::Image> highSpeedImage;
+    platform::Ref<platform::Image> oppositeDirectionImage;
+    platform::Vec2 comboDefPos{};
+    platform::Vec2 highSpeedDefPos{};
+    platform::Vec2 oppositeDirectionDefPos{};
+    platform::Ref<platform::Image> timeAttackImage;
+
+  private:
+    void ShowModeElements(TZ_GamePlayHandler::Mode mode);
+
+    platform::SubscriptionId spawnedSubscription_ = 0;
+    platform::SubscriptionId diedSubscription_ = 0;
+};

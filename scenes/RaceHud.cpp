@@ -1,0 +1,144 @@
+#include "scenes/RaceHud.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "race/Speedometer.h"
+#include "race/TZ_CarCamera.h"
+#include "race/TZ_UICountDown.h"
+#include "race/TZ_UIDynamicScoreDisplayer.h"
+#include "race/TZ_UIGameplayPanel.h"
+
+namespace scenes {
+namespace {
+
+// Positions are canvas units from the canvas centre (the elements' anchors sit there).
+platform::GameObject& Element(const std::string& name, platform::Transform& parent, platform::Vec2 position,
+                              platform::Vec2 size) {
+    platform::GameObject& element = platform::GameObject::Create(name);
+    element.transform().SetParent(&parent, false);
+    element.transform().SetLocalPosition({position, 0.0f});
+    auto& rect = element.AddComponent<platform::RectTransform>();
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return element;
+}
+
+platform::Text& Label(const std::string& name, platform::Transform& parent, platform::Vec2 position,
+                      int fontSize) {
+    platform::GameObject& element = Element(name, parent, position, {320.0f, 80.0f});
+    auto& text = element.AddComponent<platform::Text>();
+    text.SetFontSize(fontSize);
+    text.SetAlignment(platform::TextAlignment::MiddleCenter);
+    text.SetRaycastTarget(false);
+    return text;
+}
+
+// A badge image with its label as a child: the label's nearest image is the badge that slides.
+platform::Text& Badge(const std::string& name, platform::Transform& parent, platform::Vec2 position,
+                      platform::Color color) {
+    platform::GameObject& badge = Element(name + "Badge", parent, position, {300.0f, 90.0f});
+    auto& image = badge.AddComponent<platform::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return Label(name + "Text", badge.transform(), {0.0f, 0.0f}, 40);
+}
+
+TZ_CarCamera& BuildCamera(const RaceHudSettings& settings) {
+    platform::GameObject& object = platform::GameObject::Create("Main Camera");
+    object.SetTag("MainCamera");
+    auto& camera = object.AddComponent<platform::Camera>();
+    camera.fieldOfView = 50.0f;
+    camera.farClipPlane = settings.farClipPlane;
+    object.AddComponent<platform::AudioListener>();
+    return object.AddComponent<TZ_CarCamera>();
+}
+
+Speedometer& BuildSpeedometer(platform::Transform& parent, const RaceHudSettings& settings) {
+    platform::GameObject& dial = Element("Speedometer", parent, {760.0f, -360.0f}, {320.0f, 320.0f});
+    dial.AddComponent<platform::Image>().SetRaycastTarget(false);
+    platform::GameObject& needle = Element("Needle", dial.transform(), {0.0f, 0.0f}, {12.0f, 140.0f});
+    needle.GetComponent<platform::RectTransform>()->SetPivot({0.5f, 0.0f});
+    auto& needleImage = needle.AddComponent<platform::Image>();
+    needleImage.SetColor(platform::Color{0.9f, 0.1f, 0.1f, 1.0f});
+    needleImage.SetRaycastTarget(false);
+
+    auto& speedometer = dial.AddComponent<Speedometer>();
+    speedometer.needle = needle.GetComponent<platform::RectTransform>();
+    speedometer.playerTag = settings.playerTag;
+    speedometer.minRPM = settings.speedometerMinRPM;
+    speedometer.maxRPM = settings.speedometerMaxRPM;
+    return speedometer;
+}
+
+TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
+    auto& panel = canvas.AddComponent<TZ_UIGameplayPanel>();
+    platform::GameObject& content = Element("Content", canvas.transform(), {}, {});
+    content.GetComponent<platform::RectTransform>()->StretchToParent();
+    platform::Transform& root = content.transform();
+
+    panel.content = content;
+    panel.score = Label("ScoreText", root, {0.0f, 470.0f}, 64);
+    panel.distance = Label("DistanceText", root, {-760.0f, 470.0f}, 40);
+    panel.speed = Label("SpeedText", root, {760.0f, -470.0f}, 48);
+    panel.combo = Badge("Combo", root, {-760.0f, 250.0f}, platform::Color{0.95f, 0.6f, 0.1f, 1.0f});
+    panel.highSpeed = Badge("HighSpeed", root, {760.0f, 250.0f}, platform::Color{0.2f, 0.6f, 0.95f, 1.0f});
+    panel.oppositeDirection =
+        Badge("OppositeDirection", root, {-760.0f, 140.0f}, platform::Color{0.9f, 0.2f, 0.2f, 1.0f});
+    panel.timeLeft = Badge("TimeLeft", root, {0.0f, 370.0f}, platform::Color{0.1f, 0.1f, 0.1f, 0.7f});
+
+    platform::GameObject& gauge = Element("BombGauge", root, {0.0f, 300.0f}, {480.0f, 36.0f});
+    gauge.AddComponent<platform::Image>().SetColor(platform::Color{0.2f, 0.2f, 0.2f, 0.8f});
+    auto& slider = gauge.AddComponent<platform::Slider>();
+    slider.SetInteractable(false);
+    slider.SetValueWithoutNotify(1.0f);
+    panel.bombSlider = slider;
+    // Hidden until the spawn: the HUD shows nothing before the player's car exists.
+    content.SetActive(false);
+    return panel;
+}
+
+TZ_UICountDown& BuildCountDown(platform::Transform& canvas) {
+    platform::Text& label = Label("CountDown", canvas, {0.0f, 0.0f}, 160);
+    label.gameObject().AddComponent<platform::Animator>();
+    return label.gameObject().AddComponent<TZ_UICountDown>();
+}
+
+TZ_UIDynamicScoreDisplayer& BuildScorePopups(platform::Transform& canvas, const RaceHudSettings& settings) {
+    platform::GameObject& popups = Element("ScorePopups", canvas, {0.0f, 160.0f}, {400.0f, 100.0f});
+    platform::Text& popup = Label("ScorePopup", popups.transform(), {0.0f, 0.0f}, 56);
+    popup.SetColor(platform::Color{1.0f, 0.85f, 0.2f, 1.0f});
+    auto& displayer = popups.AddComponent<TZ_UIDynamicScoreDisplayer>();
+    displayer.scoreText = popup;
+    displayer.lifeTime = settings.popupLifeTime;
+    return displayer;
+}
+
+}  // namespace
+
+RaceHud BuildRaceHud(const RaceHudSettings& settings) {
+    RaceHud hud;
+    hud.camera = &BuildCamera(settings);
+
+    platform::GameObject& canvasObject = platform::GameObject::Create("TZ_GameplayCanvas");
+    auto& canvas = canvasObject.AddComponent<platform::Canvas>();
+    canvas.SetSortingOrder(settings.canvasSortingOrder);
+    canvas.SetScaleMode(platform::Canvas::ScaleMode::ScaleWithScreenSize);
+    canvas.SetReferenceResolution(settings.referenceResolution);
+    canvas.SetMatchWidthOrHeight(0.5f);
+    canvasObject.AddComponent<platform::RectTransform>();
+
+    hud.panel = &BuildPanel(canvasObject);
+    hud.speedometer = &BuildSpeedometer(*canvasObject.transform().Find("Content"), settings);
+    hud.countDown = &BuildCountDown(canvasObject.transform());
+    hud.scorePopups = &BuildScorePopups(canvasObject.transform(), settings);
+    return hud;
+}
+
+}  // namespace scenes

@@ -1,0 +1,62 @@
+#include "platform/render/Camera.h"
+#include "race/Speedometer.h"
+#include "race/TZ_CarCamera.h"
+#include "race/TZ_PlayerHandler.h"
+#include "race/TZ_UIDynamicScoreDisplayer.h"
+#include "race/TZ_UIGameplayPanel.h"
+#include "scenes/RaceHud.h"
+
+#include "RaceTestSupport.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A day race scene with the camera and HUD, driven through its countdown.
+class RaceHudTest : public race_testing::RaceSceneTest {
+  protected:
+    RaceHudTest() {
+        engine.Scenes().AddToBuild("HudRace", [this] {
+            scenes::BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Day);
+            hud = scenes::BuildRaceHud(settings);
+        });
+    }
+
+    scenes::RaceHudSettings settings;
+    scenes::RaceHud hud;
+};
+
+TEST_F(RaceHudTest, BuildsTheCameraAndAHudThatComesAliveWithTheSpawnedCar) {
+    settings.popupLifeTime = 0.75f;
+    settings.speedometerMaxRPM = 7000.0f;
+    TZ_GamePlayHandler& session = LoadRace("HudRace");
+    ASSERT_NE(hud.camera, nullptr);
+    EXPECT_EQ(platform::Camera::Main(), hud.camera->GetComponent<platform::Camera>());
+    EXPECT_EQ(hud.scorePopups->lifeTime, 0.75f);
+    EXPECT_EQ(hud.speedometer->maxRPM, 7000.0f);
+    EXPECT_FALSE(hud.panel->content->activeSelf()) << "hidden until the spawn";
+    EXPECT_TRUE(hud.panel->comboMImage && hud.panel->highSpeedImage && hud.panel->oppositeDirectionImage &&
+                hud.panel->timeAttackImage);
+
+    StepFrames(6 * 64);
+    ASSERT_TRUE(session.player);
+    const TZ_PlayerHandler& player = *session.player;
+    EXPECT_TRUE(session.gameStarted);
+    EXPECT_TRUE(hud.panel->content->activeSelf());
+    EXPECT_EQ(hud.panel->player.Get(), &player);
+    EXPECT_FALSE(hud.panel->bombSlider->gameObject().activeSelf()) << "one-way mode";
+    EXPECT_FALSE(hud.panel->timeAttackImage->gameObject().activeSelf());
+    EXPECT_FALSE(hud.panel->score->text().empty());
+
+    // The camera chases the car and the needle has left its rest position.
+    const platform::Vec3 car = player.transform().position();
+    const platform::Vec3 camera = hud.camera->transform().position();
+    EXPECT_NEAR(camera.x, car.x, 1e-3f);
+    EXPECT_NEAR(camera.z, car.z - 12.0f / 1.75f, 1e-3f);
+    const float needle = hud.speedometer->needle->transform().eulerAngles().z;
+    EXPECT_GT(std::abs(needle - 90.0f), 1.0f) << needle;
+    for (const auto& slot : hud.scorePopups->scoreTexts) EXPECT_TRUE(slot);
+}
+
+}  // namespace
