@@ -3,10 +3,14 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "traffic/TZ_SetLightmapsManually.h"
 
 void TZ_LightBox::Awake() {
     _light = GetComponent<platform::Light>();
-    boxRenderer = GetComponentInChildren<platform::MeshRenderer>();
+    // Walked by the objects' own active flags: while a parent is being activated its children are not
+    // yet marked active in the hierarchy.
+    const auto renderers = TZ_SetLightmapsManually::ActiveRenderers(gameObject());
+    boxRenderer = renderers.empty() ? nullptr : renderers.front();
 }
 
 void TZ_LightBox::Update() {

@@ -1,0 +1,75 @@
+#include "traffic/TZ_LightBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace {
+
+using platform::Color;
+
+class TZ_LightBoxTest : public ::testing::Test {
+protected:
+    // A lamp head with its light and, on a child, the box that glows; the box shares its material.
+    TZ_LightBox& Lamp(bool withLight, bool withBox) {
+        platform::GameObject& head = platform::GameObject::Create("Lamp Head");
+        head.SetActive(false);
+        if (withLight) light = head.AddComponent<platform::Light>();
+        if (withBox) {
+            platform::GameObject& box = platform::GameObject::Create("Lamp Box");
+            box.transform().SetParent(&head.transform(), false);
+            renderer = box.AddComponent<platform::MeshRenderer>();
+            renderer->SetSharedMaterial(shared);
+        }
+        auto& lamp = head.AddComponent<TZ_LightBox>();
+        head.SetActive(true);
+        return lamp;
+    }
+
+    platform::Engine engine{{}};
+    std::shared_ptr<platform::Material> shared = std::make_shared<platform::Material>("Lamp", "Lit");
+    platform::Ref<platform::Light> light;
+    platform::Ref<platform::MeshRenderer> renderer;
+};
+
+TEST_F(TZ_LightBoxTest, TheBoxGlowsInTheLightsColourTimesItsIntensityAndFollowsItInTheSameFrame) {
+    TZ_LightBox& lamp = Lamp(true, true);
+    EXPECT_EQ(lamp._light, light);
+    EXPECT_EQ(lamp.boxRenderer, renderer);
+    struct Case {
+        Color color;
+        float intensity;
+        Color expected;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.5f, 0.0f, 1.0f}, 2.0f, {2.0f, 1.0f, 0.0f, 2.0f}},
+        {{0.2f, 0.4f, 0.8f, 0.5f}, 0.5f, {0.1f, 0.2f, 0.4f, 0.25f}},
+        {{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, {0.0f, 0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        light->color = c.color;
+        light->intensity = c.intensity;
+        engine.Step(1.0 / 60.0);
+        for (const char* property : {"_BaseColor", "_EmissionColor"}) {
+            EXPECT_EQ(renderer->material()->GetColor(property), c.expected) << property;
+        }
+    }
+    EXPECT_EQ(shared->GetColor("_BaseColor"), Color::White()) << "the shared material stays as it was";
+}
+
+TEST_F(TZ_LightBoxTest, WithoutALightOrABoxNothingHappens) {
+    Lamp(false, true);
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(renderer->sharedMaterial(), shared) << "no instance was made";
+    Lamp(true, false);
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(shared->GetColor("_EmissionColor"), Color::Black());
+}
+
+}  // namespace
