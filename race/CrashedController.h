@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+
+class TZ_GamePlayHandler;
+
+// The crash screen's button: tries the "Crashed" interstitial, removes the screen and has the session
+// finish the race 2 s of real time after the press, whether or not an ad showed.
+class CrashedController : public platform::Behaviour {
+  public:
+    void Awake() override;
+
+    // The button operation.
+    void CrashCar();
+    // Starts the session's finish after `delay` seconds of real time, on the session controller while
+    // it is active and enabled (so it outlives the crash screen), else on this component.
+    void RunFinishRace(float delay);
+
+    static constexpr float kFinishDelay = 2.0f;
+    static constexpr const char* kPlacement = "Crashed";
+
+    platform::Ref<TZ_GamePlayHandler> gameplayHandler;
+    platform::Ref<platform::GameObject> activeCrashUI;
+    platform::Ref<platform::GameObject> crashedUIPrefab;  // kept for the scene data; nothing reads it
+
+  private:
+    platform::Routine FinishRaceHere(float delay);
+};

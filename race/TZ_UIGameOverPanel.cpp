@@ -1,0 +1,112 @@
+#include "race/TZ_UIGameOverPanel.h"
+
+#include "platform/calendar/DeviceCalendar.h"
+#include "platform/core/Log.h"
+#include "platform/engine/World.h"
+#include "race/TZ_API.h"
+#include "race/TZ_PlayerHandler.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <string>
+
+namespace {
+
+void SetLabel(const platform::Ref<platform::Text>& label, std::string text) {
+    if (label) label->SetText(std::move(text));
+}
+
+void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+std::string Fixed(double value, const char* format) {
+    return platform::DeviceCalendar::CurrentCulture().Format(value, format);
+}
+
+std::string Plain(std::int64_t value) {
+    return platform::DeviceCalendar::CurrentCulture().FormatInteger(value);
+}
+
+// Multiples of large earnings saturate instead of overflowing the stored amounts.
+int Saturated(std::int64_t value) {
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    return static_cast<int>(value > kMax ? kMax : (value < kMin ? kMin : value));
+}
+
+}  // namespace
+
+void TZ_UIGameOverPanel::OnEnable() {
+    diedSubscription_ = TZ_GamePlayHandler::OnPlayerDied().Subscribe(
+        [this](const TZ_PlayerHandler& player, const TZ_GamePlayHandler::Money& money) {
+            OnPlayerDied(player, money);
+        });
+}
+
+void TZ_UIGameOverPanel::OnDisable() {
+    TZ_GamePlayHandler::OnPlayerDied().Unsubscribe(diedSubscription_);
+}
+
+void TZ_UIGameOverPanel::OnPlayerDied(const TZ_PlayerHandler& player,
+                                      const TZ_GamePlayHandler::Money& money) {
+    StartRoutine(ShowResults({player.score, player.distance, player.nearMisses, player.highSpeedTotal,
+                              player.opposideDirectionTotal},
+                             money));
+    if (!TimerTo3X || !TimerTo3X->CallMethod(kStartTimerMethod)) {
+        platform::Log::Warning("TZ_UIGameOverPanel: no 3x timer to start");
+    }
+}
+
+platform::Routine TZ_UIGameOverPanel::ShowResults(RunTotals totals, TZ_GamePlayHandler::Money money) {
+    // Real time: the game is frozen after the crash.
+    co_await platform::WaitForSecondsRealtime{kResultsDelay};
+    SetActive(content, true);
+
+    const std::int64_t earnings = std::accumulate(money.begin(), money.end(), std::int64_t{0});
+    SetLabel(totalScore, Fixed(std::floor(totals.score), "F0"));
+    SetLabel(totalDistance, Fixed(totals.distance, "F2"));
+    SetLabel(totalNearMiss, Fixed(totals.nearMisses, "F0"));
+    SetLabel(totalOverspeed, Fixed(totals.highSpeedTotal, "F1"));
+    SetLabel(totalOppositeDirection, Fixed(totals.oppositeDirectionTotal, "F1"));
+    SetLabel(totalDistanceMoney, Fixed(money[0], "F0"));
+    SetLabel(totalNearMissMoney, Fixed(money[1], "F0"));
+    SetLabel(totalOverspeedMoney, Fixed(money[2], "F0"));
+    SetLabel(totalOppositeDirectionMoney, Fixed(money[3], "F0"));
+    SetLabel(totalMoney, Plain(earnings));
+    SetLabel(totalEarningsText, Plain(earnings));
+    money3x = Saturated(3 * earnings);
+    money2x = Saturated(2 * earnings);
+    SetLabel(totalMoney3x1, Plain(money3x));
+    SetLabel(totalMoney3x2, Plain(money3x));
+    SetActive(restartButton, true);
+}
+
+void TZ_UIGameOverPanel::Update() {
+    if (platform::Preferences().GetInt("TestDriveActive", 0) == 1) SetActive(restartButton, false);
+}
+
+void TZ_UIGameOverPanel::ShowRewardedAd() {
+    // Without an ad service no video can play: the offer stays and may be pressed again.
+    platform::Log::Warning("Advora rewarded ad is not ready for placement '{}'.", kRewardedPlacement);
+}
+
+void TZ_UIGameOverPanel::GrantReward() {
+    if (rewardGranted_) {
+        platform::Log::Warning("TZ_UIGameOverPanel: the 3x reward of this run was already paid");
+        return;
+    }
+    rewardGranted_ = true;
+    TZ_API::AddCurrency(money2x);
+    SetActive(Reward3X, false);
+    SetActive(Reward3X_2, false);
+    SetActive(SkipBtn, false);
+    const std::string tripled = Plain(money3x);
+    SetLabel(subTotalMoney, tripled);
+    SetLabel(totalMoney, tripled);
+    platform::Log::Info("{}", tripled);
+    SetActive(NEW3XOFFER, false);
+    SetActive(NEWRESULTS, true);
+}

@@ -1,0 +1,277 @@
+#include "scenes/RaceMenus.h"
+
+#include "platform/core/Color.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "race/CrashedController.h"
+#include "race/TZ_GamePlayHandler.h"
+#include "race/TZ_UIButtonSlideAnimation.h"
+#include "race/TZ_UICountAnimation.h"
+#include "race/TZ_UIFade.h"
+#include "race/TZ_UIGameOverPanel.h"
+#include "race/TZ_UIHorn.h"
+#include "race/TZ_UIOptionsHandler.h"
+#include "rewards/TimerTo3X.h"
+#include "scenes/UiBinding.h"
+
+#include <string>
+#include <utility>
+
+namespace scenes {
+namespace {
+
+using platform::GameObject;
+using platform::Vec2;
+
+const platform::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.75f};
+const platform::Color kPanel{0.08f, 0.1f, 0.14f, 0.95f};
+const platform::Color kAccent{1.0f, 0.75f, 0.1f, 1.0f};
+const platform::Color kButton{0.2f, 0.45f, 0.9f, 1.0f};
+
+GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 size) {
+    GameObject& object = GameObject::Create(std::move(name));
+    object.transform().SetParent(&parent.transform(), false);
+    platform::RectTransform& rect = object.AddComponent<platform::RectTransform>();
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return object;
+}
+
+GameObject& Backdrop(GameObject& parent, std::string name, platform::Color color) {
+    GameObject& object = Element(parent, std::move(name), {}, {});
+    object.GetComponent<platform::RectTransform>()->StretchToParent();
+    object.AddComponent<platform::Image>().SetColor(color);
+    return object;
+}
+
+platform::Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 size,
+                      int fontSize,
+                      platform::TextAlignment alignment = platform::TextAlignment::MiddleCenter) {
+    platform::Text& label = Element(parent, std::move(name), position, size).AddComponent<platform::Text>();
+    label.SetText(std::move(text));
+    label.SetFontSize(fontSize);
+    label.SetAlignment(alignment);
+    label.SetRaycastTarget(false);
+    return label;
+}
+
+platform::Button& MakeButton(GameObject& parent, std::string name, std::string caption, Vec2 position,
+                             Vec2 size, platform::Color color = kButton) {
+    GameObject& object = Element(parent, std::move(name), position, size);
+    object.AddComponent<platform::Image>().SetColor(color);
+    platform::Button& button = object.AddComponent<platform::Button>();
+    Label(object, "Text", std::move(caption), {}, size, 36);
+    return button;
+}
+
+TZ_UIButtonSlideAnimation& Slide(GameObject& element, SlideFrom side, bool actWhenEnabled,
+                                 TZ_UIButtonSlideAnimation* after) {
+    TZ_UIButtonSlideAnimation& slide = element.AddComponent<TZ_UIButtonSlideAnimation>();
+    slide.slideFrom = side;
+    slide.actWhenEnabled = actWhenEnabled;
+    slide.playWhenThisEnds = after;
+    return slide;
+}
+
+// One line of the results: caption, run value and money, sliding in after the line above.
+struct ResultRow {
+    platform::Text* value = nullptr;
+    platform::Text* money = nullptr;
+    TZ_UIButtonSlideAnimation* slide = nullptr;
+};
+
+ResultRow Row(GameObject& parent, std::string name, std::string caption, float y, bool withMoney,
+              TZ_UIButtonSlideAnimation* after) {
+    GameObject& row = Element(parent, name, {0.0f, y}, {1100.0f, 70.0f});
+    Label(row, "Caption", std::move(caption), {-350.0f, 0.0f}, {400.0f, 70.0f}, 36,
+          platform::TextAlignment::MiddleLeft);
+    ResultRow built;
+    built.value = &Label(row, "Value", "0", {100.0f, 0.0f}, {300.0f, 70.0f}, 40);
+    if (withMoney) built.money = &Label(row, "Money", "0", {400.0f, 0.0f}, {250.0f, 70.0f}, 40);
+    built.slide = &Slide(row, after == nullptr ? SlideFrom::Left : SlideFrom::Right, true, after);
+    return built;
+}
+
+// A root overlay canvas on `root`, scaled from the reference resolution.
+void AddCanvas(GameObject& root, int sortingOrder, Vec2 referenceResolution) {
+    root.AddComponent<platform::RectTransform>();
+    platform::Canvas& canvas = root.AddComponent<platform::Canvas>();
+    canvas.SetSortingOrder(sortingOrder);
+    canvas.SetScaleMode(platform::Canvas::ScaleMode::ScaleWithScreenSize);
+    canvas.SetReferenceResolution(referenceResolution);
+    canvas.SetMatchWidthOrHeight(0.5f);
+}
+
+TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
+    GameObject& root = Element(canvas, "TZ_UIOptionsHandler", {}, {});
+    root.GetComponent<platform::RectTransform>()->StretchToParent();
+    TZ_UIOptionsHandler& handler = root.AddComponent<TZ_UIOptionsHandler>();
+
+    GameObject& pausedMenu = Backdrop(root, "PausedMenu", kBackdrop);
+    pausedMenu.SetActive(false);
+    Label(pausedMenu, "Title", "PAUSED", {0.0f, 360.0f}, {800.0f, 120.0f}, 72);
+
+    GameObject& buttons = Element(pausedMenu, "PausedButtons", {}, {600.0f, 700.0f});
+    buttons.SetActive(false);
+    UiBinding::OnClick(MakeButton(buttons, "ResumeButton", "RESUME", {0.0f, 240.0f}, {500.0f, 100.0f}),
+                       handler, [](TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
+    platform::Button& restart =
+        MakeButton(buttons, "RestartButton", "RESTART", {0.0f, 120.0f}, {500.0f, 100.0f});
+    UiBinding::OnClick(restart, handler, [](TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
+    UiBinding::OnClick(MakeButton(buttons, "MainMenuButton", "MAIN MENU", {0.0f, 0.0f}, {500.0f, 100.0f}),
+                       handler, [](TZ_UIOptionsHandler& menu) { menu.MainMenu(); });
+    UiBinding::OnClick(MakeButton(buttons, "OptionsButton", "OPTIONS", {0.0f, -120.0f}, {500.0f, 100.0f}),
+                       handler, [](TZ_UIOptionsHandler& menu) { menu.OptionsMenu(true); });
+    UiBinding::OnClick(MakeButton(buttons, "CameraButton", "CAMERA", {0.0f, -240.0f}, {500.0f, 100.0f}),
+                       handler, [](TZ_UIOptionsHandler& menu) { menu.ChangeCamera(); });
+
+    GameObject& options = Element(pausedMenu, "OptionsMenu", {}, {1400.0f, 800.0f});
+    options.SetActive(false);
+
+    handler.pausedMenu = pausedMenu;
+    handler.pausedButtons = buttons;
+    handler.optionsMenu = options;
+    handler.restartButton = restart.gameObject();
+    menus.optionsPlace = options;
+
+    // The race's way into the pause menu: the resume operation toggles the session's pause.
+    UiBinding::OnClick(MakeButton(canvas, "PauseButton", "II", {-880.0f, 460.0f}, {110.0f, 110.0f}), handler,
+                       [](TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
+    return handler;
+}
+
+// Returns the results' restart button, bound once the pause menu exists.
+platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
+    GameObject& root = Element(canvas, "TZ_UIGameOverPanel", {}, {});
+    root.GetComponent<platform::RectTransform>()->StretchToParent();
+    TZ_UIGameOverPanel& panel = root.AddComponent<TZ_UIGameOverPanel>();
+    TimerTo3X& timer = root.AddComponent<TimerTo3X>();
+    panel.TimerTo3X = timer;
+
+    GameObject& content = Backdrop(root, "Content", kBackdrop);
+    content.SetActive(false);
+    panel.content = content;
+    panel.winOrLoseText = Label(content, "WinOrLoseText", "CRASHED", {0.0f, 440.0f}, {1000.0f, 120.0f}, 80);
+
+    // The offer: the run's lines, the earnings and three times them, the 3x buttons and the skip.
+    GameObject& offer = Element(content, "NEW3XOFFER", {}, {1400.0f, 900.0f});
+    offer.AddComponent<platform::Image>().SetColor(kPanel);
+    panel.NEW3XOFFER = offer;
+    const ResultRow score = Row(offer, "ScoreRow", "SCORE", 300.0f, false, nullptr);
+    const ResultRow distance = Row(offer, "DistanceRow", "DISTANCE (KM)", 220.0f, true, score.slide);
+    const ResultRow nearMiss = Row(offer, "NearMissRow", "NEAR MISSES", 140.0f, true, distance.slide);
+    const ResultRow overspeed = Row(offer, "OverspeedRow", "HIGH SPEED (S)", 60.0f, true, nearMiss.slide);
+    const ResultRow opposite =
+        Row(offer, "OppositeRow", "OPPOSITE DIRECTION (S)", -20.0f, true, overspeed.slide);
+    const ResultRow earnings = Row(offer, "EarningsRow", "EARNINGS", -110.0f, false, opposite.slide);
+    panel.totalScore = *score.value;
+    panel.totalDistance = *distance.value;
+    panel.totalDistanceMoney = *distance.money;
+    panel.totalNearMiss = *nearMiss.value;
+    panel.totalNearMissMoney = *nearMiss.money;
+    panel.totalOverspeed = *overspeed.value;
+    panel.totalOverspeedMoney = *overspeed.money;
+    panel.totalOppositeDirection = *opposite.value;
+    panel.totalOppositeDirectionMoney = *opposite.money;
+    panel.totalEarningsText = *earnings.value;
+    panel.totalMoney3x1 = Label(offer, "TotalMoney3x1", "0", {0.0f, -200.0f}, {600.0f, 90.0f}, 64);
+
+    platform::Button& reward =
+        MakeButton(offer, "Reward3X", "WATCH AD: 3X", {0.0f, -320.0f}, {560.0f, 110.0f}, kAccent);
+    UiBinding::OnClick(reward, panel, [](TZ_UIGameOverPanel& results) { results.ShowRewardedAd(); });
+    timer.uiSlideAnimation = Slide(reward.gameObject(), SlideFrom::Buttom, false, nullptr);
+    panel.Reward3X = reward.gameObject();
+
+    platform::Button& rewardSmall =
+        MakeButton(offer, "Reward3X_2", "3X", {560.0f, -200.0f}, {160.0f, 90.0f}, kAccent);
+    UiBinding::OnClick(rewardSmall, panel, [](TZ_UIGameOverPanel& results) { results.ShowRewardedAd(); });
+    panel.Reward3X_2 = rewardSmall.gameObject();
+    panel.totalMoney3x2 =
+        Label(rewardSmall.gameObject(), "TotalMoney3x2", "0", {0.0f, -70.0f}, {300.0f, 50.0f}, 28);
+
+    // Skip: the final results without the reward.
+    platform::Button& skip = MakeButton(offer, "SkipBtn", "NO, THANKS", {0.0f, -420.0f}, {360.0f, 70.0f});
+    UiBinding::OnClick(skip, panel, [](TZ_UIGameOverPanel& results) {
+        if (results.NEW3XOFFER) results.NEW3XOFFER->SetActive(false);
+        if (results.NEWRESULTS) results.NEWRESULTS->SetActive(true);
+    });
+    panel.SkipBtn = skip.gameObject();
+
+    // The final view: the paid total counts up from 0 once its line has slid in.
+    GameObject& finalView = Element(content, "NEWRESULTS", {}, {1400.0f, 900.0f});
+    finalView.AddComponent<platform::Image>().SetColor(kPanel);
+    finalView.SetActive(false);
+    panel.NEWRESULTS = finalView;
+    const ResultRow subTotal = Row(finalView, "SubTotalRow", "REWARD", 120.0f, false, nullptr);
+    panel.subTotalMoney = *subTotal.value;
+    const ResultRow total = Row(finalView, "TotalRow", "TOTAL", 0.0f, false, subTotal.slide);
+    panel.totalMoney = *total.value;
+    GameObject& totalLabel = total.value->gameObject();
+    totalLabel.AddComponent<TZ_UICountAnimation>();
+    UiBinding::OnEnabled(totalLabel, *totalLabel.GetComponent<TZ_UICountAnimation>(),
+                         [](TZ_UICountAnimation& count) { count.GetNumber(); });
+
+    platform::Button& restart =
+        MakeButton(content, "RestartButton", "RESTART", {0.0f, -500.0f}, {400.0f, 80.0f});
+    restart.gameObject().SetActive(false);
+    panel.restartButton = restart.gameObject();
+
+    menus.results = panel;
+    menus.timer = timer;
+    return restart;
+}
+
+void BuildHorn(GameObject& canvas, RaceMenus& menus) {
+    GameObject& horn = Element(canvas, "HornButton", {820.0f, -160.0f}, {160.0f, 160.0f});
+    horn.AddComponent<platform::Image>().SetColor(kButton);
+    horn.AddComponent<TZ_UIHorn>();
+    // Fades in with the race; the scene starts at time scale 1.
+    horn.AddComponent<TZ_UIFade>().canvasGroup = horn.AddComponent<platform::CanvasGroup>();
+    Label(horn, "Text", "HORN", {}, {160.0f, 160.0f}, 32);
+    menus.horn = *horn.GetComponent<TZ_UIHorn>();
+}
+
+void BuildCrashScreen(GameObject& root, int sortingOrder, Vec2 referenceResolution) {
+    AddCanvas(root, sortingOrder, referenceResolution);
+    CrashedController& controller = root.AddComponent<CrashedController>();
+    controller.activeCrashUI = root;
+
+    Label(root, "CrashedText", "CRASHED!", {0.0f, 200.0f}, {1000.0f, 160.0f}, 96);
+    UiBinding::OnClick(
+        MakeButton(root, "ContinueButton", "CONTINUE", {0.0f, -300.0f}, {480.0f, 110.0f}, kAccent),
+        controller, [](CrashedController& crashed) { crashed.CrashCar(); });
+}
+
+}  // namespace
+
+RaceMenus BuildRaceMenus(const RaceMenusSettings& settings) {
+    RaceMenus menus;
+    GameObject& canvas = GameObject::Create("TZ_RaceMenus");
+    AddCanvas(canvas, settings.sortingOrder, settings.referenceResolution);
+    menus.canvas = canvas;
+    BuildHorn(canvas, menus);
+    // The pause menu draws above the results: after the finish it is the end menu over them.
+    platform::Button& resultsRestart = BuildResults(canvas, menus);
+    TZ_UIOptionsHandler& pauseMenu = BuildPauseMenu(canvas, menus);
+    UiBinding::OnClick(resultsRestart, pauseMenu, [](TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
+    menus.pauseMenu = pauseMenu;
+
+    platform::AssetLibrary& assets = platform::Assets();
+    if (!assets.HasTemplate(kCrashScreenTemplate)) {
+        assets.RegisterTemplate(
+            kCrashScreenTemplate,
+            [order = settings.sortingOrder + 1, resolution = settings.referenceResolution](GameObject& root) {
+                BuildCrashScreen(root, order, resolution);
+            });
+    }
+    menus.crashScreenTemplate = assets.LoadTemplate(kCrashScreenTemplate);
+    if (settings.session) settings.session->crashedUIPrefab = menus.crashScreenTemplate;
+    return menus;
+}
+
+}  // namespace scenes

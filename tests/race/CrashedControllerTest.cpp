@@ -1,0 +1,92 @@
+#include "platform/engine/FrameClock.h"
+#include "race/CrashedController.h"
+#include "race/IDirectInterstitial.h"
+
+#include "RaceTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace race_testing {
+namespace {
+
+// Stands in for the ad subsystem's controller: records the attempt and completes at once.
+class FakeInterstitial : public platform::Behaviour, public IDirectInterstitial {
+  public:
+    void ShowInterstitialAdDirect(const std::string& placementName,
+                                  std::function<void()> onComplete) override {
+        placements.push_back(placementName);
+        onComplete();
+    }
+    std::vector<std::string> placements;
+};
+
+struct PressCase {
+    const char* what;
+    bool interstitial;
+    bool sessionEnabled;
+};
+
+class CrashedControllerTest : public GameEngineTest, public ::testing::WithParamInterface<PressCase> {
+  protected:
+    CrashedControllerTest() : GameEngineTest(GAME_ASSET_DIR) {
+        TZ_GamePlayHandler::OnPaused().Subscribe([this] { finishes.push_back(engine.Clock().frameCount); });
+    }
+
+    // A crash screen on its own object, as the session makes it from the template.
+    CrashedController& CrashScreen() {
+        platform::GameObject& screen = platform::GameObject::Create("Crash Screen");
+        CrashedController& controller = screen.AddComponent<CrashedController>();
+        controller.activeCrashUI = screen;
+        return controller;
+    }
+
+    std::vector<std::uint64_t> finishes;  // frames in which the session finished
+};
+
+TEST_P(CrashedControllerTest, ThePressFinishesTheRaceTwoSecondsOfRealTimeLater) {
+    const PressCase& c = GetParam();
+    TZ_GamePlayHandler& session = platform::GameObject::Create("Session").AddComponent<TZ_GamePlayHandler>();
+    FakeInterstitial* interstitial =
+        c.interstitial ? &platform::GameObject::Create("Ads").AddComponent<FakeInterstitial>() : nullptr;
+    engine.Step(kFrame);
+    session.SetEnabled(c.sessionEnabled);
+    platform::Time::SetTimeScale(0.0f);  // frozen by the crash
+
+    CrashedController& controller = CrashScreen();
+    EXPECT_EQ(controller.gameplayHandler.Get(), &session) << "found in the scene when created";
+    // Hosted on the crash screen, the wait needs the screen to stay.
+    if (!c.sessionEnabled) controller.activeCrashUI = nullptr;
+    const platform::Ref<platform::GameObject> screen = controller.gameObject();
+    const std::uint64_t pressFrame = engine.Clock().frameCount;
+    controller.CrashCar();
+    if (interstitial != nullptr) {
+        EXPECT_EQ(interstitial->placements, std::vector<std::string>{"Crashed"});
+    }
+
+    StepFrames(127);
+    EXPECT_TRUE(finishes.empty());
+    EXPECT_EQ(static_cast<bool>(screen), !c.sessionEnabled) << "the press removes the screen";
+    engine.Step(kFrame);
+    EXPECT_EQ(finishes, std::vector<std::uint64_t>{pressFrame + 128});
+    EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrashedControllerTest,
+                         ::testing::Values(PressCase{"NoInterstitialController", false, true},
+                                           PressCase{"Interstitial", true, true},
+                                           PressCase{"SessionDisabled", false, false}),
+                         [](const auto& test) { return std::string(test.param.what); });
+
+using CrashedControllerAloneTest = CrashedControllerTest;
+
+TEST_F(CrashedControllerAloneTest, WithoutASessionThePressOnlyRemovesTheScreen) {
+    const platform::Ref<platform::GameObject> screen = CrashScreen().gameObject();
+    screen->GetComponent<CrashedController>()->CrashCar();
+    StepFrames(256);
+    EXPECT_TRUE(finishes.empty());
+    EXPECT_FALSE(screen);
+}
+
+}  // namespace
+}  // namespace race_testing

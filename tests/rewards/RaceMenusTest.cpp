@@ -1,0 +1,98 @@
+#include "platform/engine/FrameClock.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "race/CrashedController.h"
+#include "race/TZ_API.h"
+#include "race/TZ_PlayerHandler.h"
+#include "race/TZ_UIGameOverPanel.h"
+#include "race/TZ_UIOptionsHandler.h"
+#include "rewards/TimerTo3X.h"
+#include "scenes/RaceMenus.h"
+
+#include "../race/RaceTestSupport.h"
+
+namespace race_testing {
+namespace {
+
+// A day race with the menus, as the race scenes are to be built.
+class RaceMenusTest : public GameEngineTest {
+  protected:
+    RaceMenusTest() : GameEngineTest(GAME_ASSET_DIR) {
+        engine.Scenes().AddToBuild("MenusRace", [this] {
+            scenes::BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Day);
+            menus = scenes::BuildRaceMenus({.session = platform::FindObjectOfType<TZ_GamePlayHandler>(true)});
+        });
+        engine.Scenes().LoadScene("MenusRace");
+        StepFrames(2);
+        session = TZ_GamePlayHandler::Instance();
+    }
+
+    static void Click(const char* button) {
+        platform::GameObject* object = platform::GameObject::Find(button);
+        ASSERT_NE(object, nullptr) << button;
+        object->GetComponent<platform::Button>()->Click();
+    }
+
+    static bool Active(const char* name) { return platform::GameObject::Find(name) != nullptr; }
+
+    scenes::RaceMenus menus;
+    TZ_GamePlayHandler* session = nullptr;
+};
+
+TEST_F(RaceMenusTest, TheSessionGetsTheCrashScreenTemplate) {
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(menus.crashScreenTemplate);
+    EXPECT_EQ(session->crashedUIPrefab.Get(), menus.crashScreenTemplate.Get());
+    EXPECT_EQ(menus.crashScreenTemplate->name(), scenes::kCrashScreenTemplate);
+    EXPECT_TRUE(menus.optionsPlace);
+    EXPECT_FALSE(menus.optionsPlace->activeInHierarchy());
+}
+
+TEST_F(RaceMenusTest, ACrashRunsFromTheCrashScreenToTheEndMenuWithTheTripledResults) {
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->player);
+    const int before = TZ_API::GetCurrency();
+    session->CrashedPlayer(*session->player, {4500, 360, 710, 607});
+    ASSERT_TRUE(Active("ContinueButton")) << "the crash screen is up";
+    EXPECT_TRUE(menus.timer->timerStarted);
+
+    StepFrames(64);  // 1 s of real time in the frozen game
+    EXPECT_TRUE(Active("NEW3XOFFER"));
+    EXPECT_EQ(menus.results->totalMoney3x1->text(), "18531");
+
+    Click("ContinueButton");
+    engine.Step(kFrame);
+    EXPECT_FALSE(Active("ContinueButton"));
+    EXPECT_FALSE(Active("PausedMenu"));
+    StepFrames(128);  // the 2 s finish wait
+    EXPECT_TRUE(Active("PausedMenu")) << "the end menu";
+    EXPECT_TRUE(Active("PausedButtons"));
+
+    // The reward path grants; the tripled total then slides in and counts up.
+    menus.results->GrantReward();
+    EXPECT_EQ(TZ_API::GetCurrency(), before + 12354);
+    ASSERT_TRUE(Active("NEWRESULTS"));
+    const platform::Text& total = *menus.results->totalMoney;
+    EXPECT_EQ(total.text(), "0");
+    StepFrames(64 * 4);  // two lines slide in (0.8 s), then the count runs at 3000 a second
+    EXPECT_NE(total.text(), "18531");
+    StepFrames(64 * 4);
+    EXPECT_EQ(total.text(), "18531");
+    EXPECT_EQ(menus.results->subTotalMoney->text(), "18531");
+}
+
+TEST_F(RaceMenusTest, ThePauseButtonOpensAndTheResumeButtonClosesThePauseMenu) {
+    Click("PauseButton");
+    EXPECT_TRUE(Active("PausedMenu"));
+    EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
+    Click("OptionsButton");
+    EXPECT_TRUE(Active("OptionsMenu"));
+    EXPECT_FALSE(Active("PausedButtons"));
+    menus.pauseMenu->OptionsMenu(false);  // the options panel's own back button
+    Click("ResumeButton");
+    EXPECT_FALSE(Active("PausedMenu"));
+    EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace race_testing
