@@ -1,3 +1,10 @@
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/ProjectSettings.h"
+#include "scenes/RoadTemplates.h"
 #include "traffic/TZ_RoadPooling.h"
 
 #include <gtest/gtest.h>
@@ -6,12 +13,6 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-#include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
-#include "platform/engine/World.h"
-#include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ platform::GameObject& Child(platform::GameObject& parent, const char* name, int 
 }
 
 class TZ_RoadPoolingTest : public ::testing::Test {
-protected:
+  protected:
     // A segment template whose asphalt child runs from z 0 to `length` in its own space.
     platform::GameObject& Segment(const char* name, float length, Vec3 at = {}) {
         platform::GameObject& root = platform::GameObject::Create(name);
@@ -69,6 +70,13 @@ protected:
         return z;
     }
 
+    static platform::GameObject* GameObject(const char* name) {
+        for (const auto& object : platform::Engine::Current().Objects()) {
+            if (object && object->name() == name) return object.get();
+        }
+        return nullptr;
+    }
+
     platform::LogCapture log;
     platform::Engine engine{{}};
     platform::Ref<platform::Camera> camera = [] {
@@ -81,8 +89,11 @@ protected:
 TEST_F(TZ_RoadPoolingTest, CopiesAreChainedUnderAllRoadsAndTheTemplateIsHidden) {
     platform::GameObject& road = Segment("Road", 60.0f);
     road.SetStatic(true);
-    road.transform().Find("Asphalt")->gameObject().GetComponent<platform::MeshRenderer>()->lightmapScaleOffset = {
-        0.5f, 0.25f, 0.1f, 0.2f};
+    road.transform()
+        .Find("Asphalt")
+        ->gameObject()
+        .GetComponent<platform::MeshRenderer>()
+        ->lightmapScaleOffset = {0.5f, 0.25f, 0.1f, 0.2f};
     AddRenderer(Child(road, "Lamp", kRoadside, {}), {}, {1.0f, 1.0f, 1.0f}).lightmapIndex = 3;
     TZ_RoadPooling& pool = Pool({&road}, 5);
     engine.Step(1.0 / 60.0);
@@ -171,8 +182,8 @@ TEST_F(TZ_RoadPoolingTest, MeasuredLength) {
         {"a longer root renderer starts the box", 1u << kAsphalt, 300.0f, kAsphalt, true, 300.0f},
         {"a root renderer counts whatever its layer", 1u << kRoadside, 300.0f, kAsphalt, true, 300.0f},
         {"a child on another layer is left out", 1u << kAsphalt, 0.0f, kRoadside, true, 60.0f},
-        {"a mask of two layers matches no renderer", (1u << kAsphalt) | (1u << kRoadside), 0.0f, kAsphalt, true,
-         60.0f},
+        {"a mask of two layers matches no renderer", (1u << kAsphalt) | (1u << kRoadside), 0.0f, kAsphalt,
+         true, 60.0f},
         {"an inactive child is left out", 1u << kAsphalt, 0.0f, kAsphalt, false, 60.0f},
     };
     platform::Ref<TZ_RoadPooling> measurer = Pool({}, 0);
@@ -209,8 +220,8 @@ TEST_F(TZ_RoadPoolingTest, InertTemplatesAreCopiedAndStayUsable) {
 
 TEST_F(TZ_RoadPoolingTest, MissingOrUnmeasurableTemplatesFallBack) {
     platform::GameObject& bare = platform::GameObject::Create("Bare");
-    TZ_RoadPooling& pool =
-        Pool({nullptr, &bare, &Segment("Road", 60.0f)}, 2, [](TZ_RoadPooling& p) { p.manualRoadLength = 45.0f; });
+    TZ_RoadPooling& pool = Pool({nullptr, &bare, &Segment("Road", 60.0f)}, 2,
+                                [](TZ_RoadPooling& p) { p.manualRoadLength = 45.0f; });
     engine.Step(1.0 / 60.0);
     ASSERT_EQ(pool.roadObjects.size(), 2u);
     EXPECT_EQ(pool.roadLength, (std::vector<float>{45.0f, 60.0f}));
@@ -229,9 +240,36 @@ TEST_F(TZ_RoadPoolingTest, ManualLengthIsUsedForEveryTemplateWhenNotMeasuring) {
     });
     engine.Step(1.0 / 60.0);
     ASSERT_EQ(pool.roads.size(), 3u);
-    EXPECT_EQ(pool.roads[0]->transform().position(), (Vec3{3.0f, 0.5f, -20.0f})) << "the first copy keeps its place";
+    EXPECT_EQ(pool.roads[0]->transform().position(), (Vec3{3.0f, 0.5f, -20.0f}))
+        << "the first copy keeps its place";
     EXPECT_EQ(pool.roads[1]->transform().position(), (Vec3{0.0f, 0.5f, 5.0f}));
     EXPECT_EQ(pool.roads[2]->transform().position(), (Vec3{0.0f, 0.5f, 30.0f}));
+}
+
+TEST_F(TZ_RoadPoolingTest, TheRaceRoadStaysEndlessAt300KmH) {
+    scenes::ApplyProjectSettings(engine);
+    scenes::RegisterRoadTemplates(engine);
+    TZ_RoadPooling& pool = scenes::BuildRaceRoad({.scenery = false}).pool;
+    engine.Step(1.0 / 60.0);
+    ASSERT_EQ(pool.roads.size(), 24u);
+    EXPECT_EQ(pool.roadLength, (std::vector<float>{60.0f, 60.0f}));
+    EXPECT_FALSE(GameObject("Road Segment A")->activeSelf());
+
+    // Two minutes at 300 km/h, and a frame that hit the 1/3 s cap.
+    const float speed = 300.0f / 3.6f;
+    float cameraZ = 0.0f;
+    for (int frame = 0; frame < 7200; ++frame) {
+        const float delta = frame == 3600 ? 1.0f / 3.0f : 1.0f / 60.0f;
+        cameraZ += speed * delta;
+        Frame(cameraZ);
+        float behind = 1e9f, ahead = -1e9f;
+        for (const auto& copy : pool.roads) {
+            behind = std::min(behind, copy->transform().position().z);
+            ahead = std::max(ahead, copy->transform().position().z + 60.0f);
+        }
+        ASSERT_LT(behind, cameraZ - 10.0f) << "road under the car at frame " << frame;
+        ASSERT_GT(ahead - cameraZ, 1000.0f) << "road to the far clip at frame " << frame;
+    }
 }
 
 }  // namespace
