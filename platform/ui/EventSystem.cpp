@@ -41,28 +41,35 @@ void CollectHits(const GameObject& object, Vec2 position, std::size_t& drawIndex
         CollectHits(child->gameObject(), position, drawIndex, hits);
 }
 
-// The first active and enabled component at or above the object that implements the interface.
 template <typename Interface>
-Component* FindHandler(const GameObject* object) {
+bool Handles(const Component& component) {
+    return component.isActiveAndEnabled() && dynamic_cast<const Interface*>(&component) != nullptr;
+}
+
+// The first object at or above the given one with an active and enabled component implementing the
+// interface.
+template <typename Interface>
+GameObject* FindHandler(const GameObject* object) {
     for (const Transform* node = object != nullptr ? &object->transform() : nullptr; node != nullptr;
          node = node->parent()) {
-        for (Component* component : node->gameObject().GetComponents<Component>()) {
-            if (component->isActiveAndEnabled() && dynamic_cast<Interface*>(component) != nullptr)
-                return component;
+        for (const auto& component : node->gameObject().components()) {
+            if (Handles<Interface>(*component)) return &node->gameObject();
         }
     }
     return nullptr;
 }
 
-// Calls the handler when its component still exists, is active and enabled, and implements it.
+// Calls every component of the handling object that still exists, is active and enabled, and
+// implements the interface, in component order.
 template <typename Interface>
-void Deliver(const Ref<Component>& target, const char* notification,
+void Deliver(const Ref<GameObject>& target, const char* notification,
              const std::function<void(Interface&)>& call) {
-    Component* component = target.Get();
-    if (component == nullptr || !component->isActiveAndEnabled()) return;
-    auto* handler = dynamic_cast<Interface*>(component);
-    if (handler == nullptr) return;
-    Engine::Current().Guard(*component, notification, [&] { call(*handler); });
+    GameObject* object = target.Get();
+    if (object == nullptr) return;
+    for (Component* component : object->GetComponents<Component>()) {
+        if (!Handles<Interface>(*component)) continue;
+        Engine::Current().Guard(*component, notification, [&] { call(dynamic_cast<Interface&>(*component)); });
+    }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ class Graphic;
 // canvas group takes the pointer and passes nothing on, so a locked panel also shields what lies
 // below it.
 //
-// Handlers are looked up from the target upwards at the press (see PointerHandlers.h). Moving the
+// Handlers are looked up from the target upwards at the press (see PointerHandlers.h): the first
+// object with an active, enabled component implementing the notification handles it, and every such
+// component on that object hears it (a button and its click sound, say). Moving the
 // pressed pointer by at least the drag threshold from the press begins a drag on the drag handler,
 // if there is one; a drag cancels the click. Every handler call is guarded: an exception is logged
 // with the component and the notification, and the input carries on.
@@ -60,10 +62,11 @@ class EventSystem {
         Vec2 dragPosition{};  // where the previous drag notification was
         bool dragging = false;
         Ref<GameObject> hit;
-        Ref<Component> downHandler;
-        Ref<Component> upHandler;
-        Ref<Component> clickHandler;
-        Ref<Component> dragHandler;
+        // The objects that handle each notification; every handler component on one hears it.
+        Ref<GameObject> downHandler;
+        Ref<GameObject> upHandler;
+        Ref<GameObject> clickHandler;
+        Ref<GameObject> dragHandler;
     };
 
     // The object that takes pointer notifications at the point: null when none, or when the

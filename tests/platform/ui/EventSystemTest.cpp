@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,9 +167,14 @@ TEST_F(EventSystemTest, PressGoesUpToTheHandlerAndUpReturnsToIt) {
     label.AddComponent<Text>().SetText("RESTART");
     MakeBox(canvas, "Horn", {300, 0}, {100, 100}).AddComponent<HoldProbe>(&log_);
 
+    buttonObject.AddComponent<Probe>(&log_);  // a second handler on the button, as a click sound is
+
     EXPECT_EQ(TopName({100, 50}), "Label");
     EventSystem::Current().Click({100, 50});
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(log_, (std::vector<std::string>{"Restart:down", "Restart:up", "Restart:click"}))
+        << "every handler on the handling object hears it";
+    log_.clear();
 
     // Released away from the press: the up still reaches the pressed handler, a click does not.
     EventSystem& events = EventSystem::Current();
@@ -179,7 +185,7 @@ TEST_F(EventSystemTest, PressGoesUpToTheHandlerAndUpReturnsToIt) {
     EXPECT_FALSE(events.isPointerDown());
     EXPECT_EQ(log_, (std::vector<std::string>{"Horn:down", "Horn:up"}));
     events.Drag({100, 50}, {350, 50}, 2);
-    EXPECT_EQ(log_.size(), 2u);
+    EXPECT_EQ(std::count(log_.begin(), log_.end(), "Restart:click"), 0) << "a drag is no click";
     EXPECT_EQ(clicks, 1);
 }
 
