@@ -177,7 +177,8 @@ void BuildScenery(const RaceRoadOptions& options) {
     tile.RoadPrefabs = Templates({road::kTileRoad});
     tile.BuildingPrefabs = Templates({road::kTileBuilding});
     tile.TerrainPrefabs = Templates({road::kTileGround});
-    tile.BaseCellSizes = {8.0f, 10.0f, 14.0f};
+    // Buildings narrower than two pitches less a ground tile leave the next cell its place.
+    tile.BaseCellSizes = {8.0f, 8.5f, 9.5f};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -249,11 +250,21 @@ TEST_F(TZ_RoadPoolingTest, ManualLengthIsUsedForEveryTemplateWhenNotMeasuring) {
 TEST_F(TZ_RoadPoolingTest, TheRaceRoadStaysEndlessAt300KmH) {
     scenes::ApplyProjectSettings(engine);
     scenes::RegisterRoadTemplates(engine);
-    TZ_RoadPooling& pool = scenes::BuildRaceRoad({.scenery = false}).pool;
+    TZ_RoadPooling& pool = scenes::BuildRaceRoad().pool;
     engine.Step(1.0 / 60.0);
     ASSERT_EQ(pool.roads.size(), 24u);
     EXPECT_EQ(pool.roadLength, (std::vector<float>{60.0f, 60.0f}));
     EXPECT_FALSE(GameObject("Road Segment A")->activeSelf());
+
+    // The scenery stands beside the road and the roadside ground, on the ground: nothing had to rise.
+    for (const auto& [name, count] : {std::pair{"Street Generator", 20u}, std::pair{"Double Tile Generator", 30u}}) {
+        const platform::Transform& generator = GameObject(name)->transform();
+        ASSERT_EQ(generator.childCount(), count) << name;
+        for (const platform::Transform* placed : generator.children()) {
+            EXPECT_GT(std::abs(placed->position().x), 18.0f) << name;
+            EXPECT_EQ(placed->position().y, 0.0f) << name;
+        }
+    }
 
     // Two minutes at 300 km/h, and a frame that hit the 1/3 s cap.
     const float speed = 300.0f / 3.6f;
