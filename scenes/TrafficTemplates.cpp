@@ -14,6 +14,9 @@
 #include "traffic/TZ_TrafficPooling.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace scenes {
 
@@ -118,8 +121,14 @@ TZ_TrafficPooling& BuildRaceTraffic(const RaceTrafficOptions& options) {
         }
     }
     for (const std::string& name : options.boosterTemplates) {
-        if (platform::GameObject* booster = platform::Assets().LoadTemplate(name))
+        if (platform::GameObject* booster = platform::Assets().LoadTemplate(name)) {
             pool.boosterPrefabs.emplace_back(booster);
+        }
+    }
+    if (pool.boosterPrefabs.empty() && !options.boosterTemplates.empty()) {
+        if (platform::GameObject* standIn = platform::Assets().LoadTemplate(traffic::kBooster)) {
+            pool.boosterPrefabs.emplace_back(standIn);
+        }
     }
     return pool;
 }

@@ -44,14 +44,16 @@ struct RaceTrafficOptions {
     // 40 cars by default.
     std::vector<TrafficPoolEntry> cars{
         {traffic::kSedan, 14}, {traffic::kHatchback, 12}, {traffic::kVan, 8}, {traffic::kTruck, 6}};
-    // Booster templates by name; names without a registered template are left out.
-    std::vector<std::string> boosterTemplates{traffic::kBooster};
+    // Booster templates by name; names without a registered template are left out, and when none
+    // is registered the pool gets the "Booster" stand-in. "Coin" is the road's coin pickup.
+    std::vector<std::string> boosterTemplates{"Coin"};
 };
 
 // Creates the lane anchors (children "Line 0".. of "Traffic Lines") and the pool object
 // "TZ_TrafficPooling" with its car templates, lanes and boosters; the pool makes its cars and the
 // "Traffic Container" when it starts. Call from a race scene's builder after
-// RegisterTrafficTemplates. Templates that are not registered are left out.
+// RegisterTrafficTemplates (and the road's templates, for the coin). Car templates that are not
+// registered are left out.
 TZ_TrafficPooling& BuildRaceTraffic(const RaceTrafficOptions& options = {});
 
 }  // namespace scenes

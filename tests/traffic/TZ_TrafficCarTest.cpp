@@ -1,14 +1,13 @@
-#include "traffic/TZ_TrafficCar.h"
-
-#include <gtest/gtest.h>
-
-#include <optional>
-
 #include "platform/engine/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "tests/traffic/TrafficTestScene.h"
+#include "traffic/TZ_TrafficCar.h"
 #include "traffic/TZ_TrafficPooling.h"
+
+#include "tests/traffic/TrafficTestScene.h"
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -17,7 +16,7 @@ using platform::Vec3;
 // Four lanes at x -6, -2.5, 2.5 and 6 from the race scene's pool (which makes no cars here); the
 // cars are sedans copied from the template, driven by hand.
 class TZ_TrafficCarTest : public ::testing::Test {
-protected:
+  protected:
     TZ_TrafficCarTest() {
         scenes::RaceTrafficOptions options;
         options.cars.clear();
@@ -197,7 +196,8 @@ TEST_F(TZ_TrafficCarTest, ALaneChangeSteersAcrossAndArrives) {
     while (car.changingLines == ChangingLines::Right && steps < 2000) {
         scene.StepPhysics();
         ++steps;
-        EXPECT_LE(platform::math::Angle(car.transform().rotation(), platform::math::Identity()), 5.0f + 1e-3f);
+        EXPECT_LE(platform::math::Angle(car.transform().rotation(), platform::math::Identity()),
+                  5.0f + 1e-3f);
     }
     EXPECT_EQ(car.currentLine, 2);
     EXPECT_GE(car.transform().position().x, 2.0f);

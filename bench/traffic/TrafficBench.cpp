@@ -1,0 +1,293 @@
+// One simulated second of racing (60 frames, 50 physics steps) with the full traffic pool through the
+// engine, against the irreducible work: bare Bullet steps of the same bodies plus the queries the
+// traffic and the player's car make each physics step (one sphere cast per car, three player rays).
+// Run by hand: build-traffic/bench/traffic/traffic_bench
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "race/TZ_GamePlayHandler.h"
+#include "scenes/ProjectSettings.h"
+#include "scenes/TrafficTemplates.h"
+#include "traffic/TZ_TrafficCar.h"
+#include "traffic/TZ_TrafficPooling.h"
+
+#include "bench/support/AllocationCounter.h"
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Bullet allocates through its own hooks, not operator new: route them there so they are counted.
+void* BulletAllocate(std::size_t size) {
+    return ::operator new(size);
+}
+void BulletFree(void* memory) {
+    ::operator delete(memory);
+}
+const bool bulletHooked = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    return true;
+}();
+
+using platform::Vec3;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kStepsPerSecond = 50;
+constexpr int kWarmUpSeconds = 20;
+constexpr int kMeasuredSeconds = 30;
+constexpr float kPlayerSpeed = 30.0f;  // 108 km/h
+const Vec3 kPlayerSize{1.9f, 1.3f, 4.4f};
+constexpr float kPlayerHeight = 0.9f;
+
+std::filesystem::path AssetFolder() {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("traffic_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "TZ_VexaroProperties.json") << R"({"trafficCarsLayer": "TrafficCar"})";
+    return folder;
+}
+
+// Marks the start or the end of the physics world's step; the two bracket it in the system order.
+class PhysicsStopwatch final : public platform::EngineSystem {
+  public:
+    PhysicsStopwatch(Clock::time_point& start, Clock::duration* total) : start_(start), total_(total) {}
+    void OnPhysicsStep(double) override {
+        if (total_ == nullptr) {
+            start_ = Clock::now();
+        } else {
+            *total_ += Clock::now() - start_;
+        }
+    }
+
+  private:
+    Clock::time_point& start_;
+    Clock::duration* total_;
+};
+
+// The race: a kinematic stand-in for the player's car at x 0 driving +z, the camera behind it, the
+// race scene's traffic (40 cars, four lanes, booster stand-ins) in one-way mode.
+struct TrafficRace {
+    TrafficRace() : engine({nullptr, AssetFolder(), 20240611}) {
+        engine.AddSystem<PhysicsStopwatch>(stepStart, nullptr);
+        platform::Physics::World();
+        engine.AddSystem<PhysicsStopwatch>(stepStart, &physicsTime);
+        scenes::ApplyProjectSettings(engine);
+        scenes::RegisterTrafficTemplates(engine);
+        auto& session = platform::GameObject::Create("TZ_GamePlayHandler").AddComponent<TZ_GamePlayHandler>();
+        session.SetEnabled(false);
+        session.gameStarted = true;
+        session.mode = TZ_GamePlayHandler::Mode::OneWay;
+
+        player = &platform::GameObject::Create("Player");
+        player->SetLayer(scenes::layers::kPlayerCar);
+        player->transform().SetPosition({0.0f, kPlayerHeight, 0.0f});
+        player->AddComponent<platform::BoxCollider>().SetSize(kPlayerSize);
+        player->AddComponent<platform::RigidBody>().SetKinematic(true);
+        platform::GameObject& view = platform::GameObject::Create("Main Camera");
+        view.SetTag("MainCamera");
+        view.AddComponent<platform::Camera>();
+        view.transform().SetParent(&player->transform(), false);
+        view.transform().SetLocalPosition({0.0f, 2.5f, -6.0f});
+        pool = &scenes::BuildRaceTraffic();
+        for (int second = 0; second < kWarmUpSeconds; ++second) RunSecond();
+    }
+
+    void RunSecond() {
+        for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+            player->transform().Translate({0.0f, 0.0f, kPlayerSpeed / kFramesPerSecond},
+                                          platform::Space::World);
+            engine.Step(1.0 / kFramesPerSecond);
+        }
+    }
+
+    platform::Engine engine;
+    Clock::time_point stepStart;
+    Clock::duration physicsTime{};
+    platform::GameObject* player = nullptr;
+    TZ_TrafficPooling* pool = nullptr;
+};
+
+void BM_TrafficRaceSecond(benchmark::State& state) {
+    TrafficRace race;
+    race.physicsTime = {};
+    const std::size_t boostersBefore = race.pool->_activeBoosters.size();
+    Clock::duration total{};
+    const bench::AllocationScope allocations;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        race.RunSecond();
+        total += Clock::now() - start;
+    }
+    const auto seconds = static_cast<double>(state.iterations());
+    const auto physics = std::chrono::duration<double, std::micro>(race.physicsTime).count() / seconds;
+    state.counters["physics_us"] = physics;
+    state.counters["logic_us"] = std::chrono::duration<double, std::micro>(total).count() / seconds - physics;
+    state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / (seconds * kFramesPerSecond);
+    int active = 0;
+    for (const auto& car : race.pool->_trafficCars) active += car->gameObject().activeSelf() ? 1 : 0;
+    state.counters["active_cars"] = active;
+    state.counters["live_boosters"] = static_cast<double>(race.pool->_activeBoosters.size() - boostersBefore);
+}
+
+// The bodies of the race as they stand after the warm-up, straight in Bullet: the active cars with
+// their trigger volumes (moved with the cars), the kinematic player. Each step sets every car's
+// velocity, sweeps one sphere per car and casts the player's three rays, then steps the world.
+class BareRace {
+  public:
+    BareRace() : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+        world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world_.setForceUpdateAllAabbs(false);
+        TrafficRace race;
+        for (const auto& entry : race.pool->_trafficCars) {
+            const TZ_TrafficCar& car = *entry;
+            if (car.gameObject().activeSelf()) AddCar(car);
+        }
+        const Vec3 start = race.player->transform().position();
+        playerShape_ = std::make_unique<btBoxShape>(ToBullet(kPlayerSize * 0.5f));
+        player_ = std::make_unique<btRigidBody>(0.0f, nullptr, playerShape_.get());
+        player_->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+        player_->setActivationState(DISABLE_DEACTIVATION);
+        player_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(start)));
+        world_.addRigidBody(player_.get(), kPlayerGroup, -1);
+        playerZ_ = start.z;
+        for (int step = 0; step < kStepsPerSecond; ++step) Step();
+    }
+    ~BareRace() {
+        for (auto& car : cars_) {
+            world_.removeCollisionObject(car.trigger.get());
+            world_.removeRigidBody(car.body.get());
+        }
+        world_.removeRigidBody(player_.get());
+    }
+    BareRace(const BareRace&) = delete;
+    BareRace& operator=(const BareRace&) = delete;
+
+    void Step() {
+        constexpr float kStep = 0.02f;
+        playerZ_ += kPlayerSpeed * kStep;
+        player_->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), btVector3(0.0f, kPlayerHeight, playerZ_)));
+        for (Car& car : cars_) {
+            btTransform pose = car.body->getWorldTransform();
+            // The pool's recycling, so the road around the player stays as full.
+            if (pose.getOrigin().z() < playerZ_ - 100.0f) {
+                pose.getOrigin().setZ(pose.getOrigin().z() + 400.0f);
+                car.body->setWorldTransform(pose);
+            }
+            const btVector3 forward = pose.getBasis().getColumn(2);
+            const btVector3 origin = pose.getOrigin() + btVector3(0.0f, 0.5f, 0.0f);
+            btCollisionWorld::ClosestConvexResultCallback sweep(origin, origin + forward * 50.0f);
+            sweep.m_collisionFilterMask = kTrafficGroup;
+            world_.convexSweepTest(&castSphere_, btTransform(btQuaternion::getIdentity(), origin),
+                                   btTransform(btQuaternion::getIdentity(), origin + forward * 50.0f), sweep);
+            const float distance = sweep.hasHit() ? 50.0f * sweep.m_closestHitFraction : 50.0f;
+            const float speed = car.speed * std::clamp((distance - 10.0f) / 40.0f, 0.0f, 1.0f);
+            car.body->setLinearVelocity(car.body->getLinearVelocity().lerp(forward * speed, 3.0f * kStep));
+            car.body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+            car.body->activate();
+            car.trigger->setWorldTransform(pose *
+                                           btTransform(btQuaternion::getIdentity(), car.triggerOffset));
+        }
+        const btVector3 eye(0.0f, kPlayerHeight, playerZ_);
+        for (const btVector3& direction :
+             {btVector3(-2.0f, 0.0f, 0.0f), btVector3(2.0f, 0.0f, 0.0f), btVector3(0.0f, 0.0f, 40.0f)}) {
+            btCollisionWorld::ClosestRayResultCallback ray(eye, eye + direction);
+            ray.m_collisionFilterMask = kTrafficGroup;
+            world_.rayTest(eye, eye + direction, ray);
+            benchmark::DoNotOptimize(ray.m_closestHitFraction);
+        }
+        world_.stepSimulation(kStep, 0);
+    }
+
+  private:
+    static constexpr int kTrafficGroup = 1 << scenes::layers::kTrafficCar;
+    static constexpr int kPlayerGroup = 1 << scenes::layers::kPlayerCar;
+    static constexpr int kDefaultGroup = 1;
+
+    struct Car {
+        std::unique_ptr<btBoxShape> shape;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> body;
+        std::unique_ptr<btBoxShape> triggerShape;
+        std::unique_ptr<btCollisionObject> trigger;
+        btVector3 triggerOffset;
+        float speed;
+    };
+
+    static btVector3 ToBullet(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+
+    void AddCar(const TZ_TrafficCar& source) {
+        Car car;
+        const platform::BoxCollider& box = *source.bodyCollider;
+        car.shape = std::make_unique<btBoxShape>(ToBullet(box.size() * 0.5f));
+        car.compound = std::make_unique<btCompoundShape>();
+        car.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBullet(box.center())),
+                                    car.shape.get());
+        const float mass = source.rigid->mass();
+        btVector3 inertia;
+        car.shape->calculateLocalInertia(mass, inertia);
+        car.body = std::make_unique<btRigidBody>(mass, nullptr, car.compound.get(), inertia);
+        const Vec3 position = source.transform().position();
+        car.body->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(position)));
+        car.body->setFriction(0.3f);
+        car.body->setLinearFactor(btVector3(1.0f, 0.0f, 1.0f));
+        car.body->setAngularFactor(btVector3(0.0f, 1.0f, 0.0f));
+        car.body->setLinearVelocity(ToBullet(source.rigid->velocity()));
+        world_.addRigidBody(car.body.get(), kTrafficGroup, -1);
+
+        const platform::BoxCollider& volume = *source.triggerCollider;
+        car.triggerShape = std::make_unique<btBoxShape>(ToBullet(volume.size() * 0.5f));
+        car.trigger = std::make_unique<btCollisionObject>();
+        car.trigger->setCollisionShape(car.triggerShape.get());
+        car.trigger->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                       btCollisionObject::CF_KINEMATIC_OBJECT);
+        car.trigger->forceActivationState(DISABLE_DEACTIVATION);
+        car.triggerOffset = ToBullet(volume.transform().localPosition());
+        world_.addCollisionObject(car.trigger.get(), kDefaultGroup, -1);
+        car.speed = source.maximumSpeed;
+        cars_.push_back(std::move(car));
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    btSphereShape castSphere_{1.0f};
+    std::vector<Car> cars_;
+    std::unique_ptr<btBoxShape> playerShape_;
+    std::unique_ptr<btRigidBody> player_;
+    float playerZ_ = 0.0f;
+};
+
+void BM_BareRaceSecond(benchmark::State& state) {
+    BareRace race;
+    const bench::AllocationScope allocations;
+    for (auto _ : state) {
+        for (int step = 0; step < kStepsPerSecond; ++step) race.Step();
+    }
+    state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) /
+                                     (static_cast<double>(state.iterations()) * kFramesPerSecond);
+}
+
+BENCHMARK(BM_TrafficRaceSecond)->Iterations(kMeasuredSeconds)->Repetitions(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareRaceSecond)->Iterations(kMeasuredSeconds)->Repetitions(9)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
