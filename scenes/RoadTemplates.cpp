@@ -1,8 +1,5 @@
 #include "scenes/RoadTemplates.h"
 
-#include <memory>
-#include <string>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -19,6 +16,9 @@
 #include "traffic/TZ_FixFloatingOrigin.h"
 #include "traffic/TZ_LightBox.h"
 #include "traffic/TZ_RoadPooling.h"
+
+#include <memory>
+#include <string>
 
 namespace scenes {
 namespace {
@@ -44,7 +44,8 @@ platform::BoxCollider& AddBox(platform::GameObject& object, platform::Vec3 size,
     return box;
 }
 
-platform::GameObject& Child(platform::GameObject& parent, std::string name, int layer, platform::Vec3 localPosition) {
+platform::GameObject& Child(platform::GameObject& parent, std::string name, int layer,
+                            platform::Vec3 localPosition) {
     platform::GameObject& child = platform::GameObject::Create(std::move(name));
     child.SetLayer(layer);
     child.transform().SetParent(&parent.transform(), false);
@@ -80,8 +81,8 @@ struct SegmentMaterials {
     std::shared_ptr<platform::Material> lampBox = LitMaterial("Lamp Box", platform::Color::White());
 };
 
-void BuildBarrier(platform::GameObject& segment, const RaceRoadOptions& options, const SegmentMaterials& materials,
-                  TZ_BarrierCollisionProtector::CollisionSide side) {
+void BuildBarrier(platform::GameObject& segment, const RaceRoadOptions& options,
+                  const SegmentMaterials& materials, TZ_BarrierCollisionProtector::CollisionSide side) {
     const bool left = side == TZ_BarrierCollisionProtector::CollisionSide::Left;
     const float sign = left ? -1.0f : 1.0f;
     const float edge = options.roadWidth * 0.5f;
@@ -95,14 +96,14 @@ void BuildBarrier(platform::GameObject& segment, const RaceRoadOptions& options,
     barrier.AddComponent<BarrierCollisionDetector>();
 
     // From the barrier's outer face to 1 unit onto the asphalt.
-    platform::GameObject& trigger =
-        Child(segment, "Barrier Trigger" + suffix, layers::kRoadside, {sign * (edge - 0.25f), 1.0f, length * 0.5f});
+    platform::GameObject& trigger = Child(segment, "Barrier Trigger" + suffix, layers::kRoadside,
+                                          {sign * (edge - 0.25f), 1.0f, length * 0.5f});
     AddBox(trigger, {1.5f, 2.0f, length}, true);
     trigger.AddComponent<TZ_BarrierCollisionProtector>().collisionSide = side;
 }
 
-void BuildLamp(platform::GameObject& segment, const RaceRoadOptions& options, const SegmentMaterials& materials,
-               float side) {
+void BuildLamp(platform::GameObject& segment, const RaceRoadOptions& options,
+               const SegmentMaterials& materials, float side) {
     const float x = side * (options.roadWidth * 0.5f + 1.0f);
     platform::GameObject& lamp =
         Child(segment, "Street Lamp", layers::kRoadside, {x, 0.0f, options.segmentLength * 0.5f});
@@ -138,8 +139,8 @@ platform::GameObject& BuildSegment(std::string name, const RaceRoadOptions& opti
     constexpr float kGroundWidth = 10.0f;
     for (const float sign : {-1.0f, 1.0f}) {
         const float x = sign * (width + kGroundWidth) * 0.5f;
-        platform::GameObject& ground =
-            Child(segment, sign < 0.0f ? "Roadside Left" : "Roadside Right", layers::kRoadside, {x, -0.55f, length * 0.5f});
+        platform::GameObject& ground = Child(segment, sign < 0.0f ? "Roadside Left" : "Roadside Right",
+                                             layers::kRoadside, {x, -0.55f, length * 0.5f});
         AddBox(ground, {kGroundWidth, 1.0f, length});
         AddRenderer(ground, {}, {kGroundWidth, 1.0f, length}, materials.ground);
     }

@@ -1,16 +1,15 @@
-#include "traffic/BarrierCollisionDetector.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "scenes/ProjectSettings.h"
+#include "traffic/BarrierCollisionDetector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,11 +20,14 @@ TEST(BarrierCollisionDetectorTest, LayerMaskTest) {
         bool inside;
     };
     const std::vector<Case> cases = {
-        {8, 1u << 8, true},  {8, (1u << 8) | (1u << 10), true}, {10, 1u << 8, false}, {0, 1u, true},
-        {31, 1u << 31, true}, {0, 0u, false}, {-1, 0xFFFFFFFFu, false}, {32, 0xFFFFFFFFu, false},
+        {8, 1u << 8, true},       {8, (1u << 8) | (1u << 10), true},
+        {10, 1u << 8, false},     {0, 1u, true},
+        {31, 1u << 31, true},     {0, 0u, false},
+        {-1, 0xFFFFFFFFu, false}, {32, 0xFFFFFFFFu, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(BarrierCollisionDetector::IsInLayerMask(c.layer, c.mask), c.inside) << c.layer << " " << c.mask;
+        EXPECT_EQ(BarrierCollisionDetector::IsInLayerMask(c.layer, c.mask), c.inside)
+            << c.layer << " " << c.mask;
     }
 }
 

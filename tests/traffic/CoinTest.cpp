@@ -1,10 +1,3 @@
-#include "traffic/Coin.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -12,13 +5,19 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "race/TZ_API.h"
+#include "traffic/Coin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
 using platform::Vec3;
 
 class CoinTest : public ::testing::Test {
-protected:
+  protected:
     Coin& MakeCoin(Vec3 at) {
         platform::GameObject& object = platform::GameObject::Create("Coin");
         object.transform().SetPosition(at);
@@ -67,7 +66,8 @@ TEST_F(CoinTest, OnlyAColliderTaggedPlayerCollectsIt) {
         platform::GameObject& car = Toucher({0.0f, 1.0f, 0.2f}, c.tags);
         Step(2);
         EXPECT_EQ(TZ_API::GetCurrency(), c.paid) << c.tags.back();
-        EXPECT_EQ(static_cast<bool>(coinObject), c.paid == 0) << "a collected coin is gone at the end of the frame";
+        EXPECT_EQ(static_cast<bool>(coinObject), c.paid == 0)
+            << "a collected coin is gone at the end of the frame";
         if (coinObject) platform::Destroy(*coinObject);
         platform::Destroy(car);
         Step();
@@ -98,8 +98,8 @@ TEST_F(CoinTest, SpinsAboutItsOwnXAxisInGameTime) {
     coin.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
     engine.Step(0.25);
     // 25 degrees about its own x axis, under its yaw.
-    EXPECT_NEAR(platform::math::Angle(coin.transform().rotation(), platform::math::Euler(25.0f, 90.0f, 0.0f)), 0.0f,
-                0.01f);
+    EXPECT_NEAR(platform::math::Angle(coin.transform().rotation(), platform::math::Euler(25.0f, 90.0f, 0.0f)),
+                0.0f, 0.01f);
     platform::Time::SetTimeScale(0.0f);
     const platform::Quat frozen = coin.transform().rotation();
     engine.Step(0.25);

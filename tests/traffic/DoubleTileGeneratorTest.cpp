@@ -1,3 +1,6 @@
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "traffic/DoubleTileGenerator.h"
 
 #include <gtest/gtest.h>
@@ -5,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/World.h"
-#include "platform/physics/BoxCollider.h"
-
 namespace {
 
 using platform::Vec3;
 
 class DoubleTileGeneratorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* name : {"Road", "Building", "Ground"}) {
             engine.Assets().RegisterTemplate(name, [name](platform::GameObject& root) {
@@ -25,7 +24,8 @@ protected:
         }
     }
     DoubleTileGenerator& Generator() {
-        auto& generator = platform::GameObject::Create("Double Tile Generator").AddComponent<DoubleTileGenerator>();
+        auto& generator =
+            platform::GameObject::Create("Double Tile Generator").AddComponent<DoubleTileGenerator>();
         generator.RoadPrefabs = {platform::Assets().LoadTemplate("Road")};
         generator.BuildingPrefabs = {platform::Assets().LoadTemplate("Building")};
         generator.TerrainPrefabs = {platform::Assets().LoadTemplate("Ground")};
@@ -46,8 +46,8 @@ TEST_F(DoubleTileGeneratorTest, DefaultsGiveTheFixedPatternInThreeRowsWithWidene
     DoubleTileGenerator& generator = Generator();
     engine.Step(1.0 / 60.0);
 
-    const std::vector<std::string> cells{"Road",   "Ground", "Ground", "Building", "Ground",
-                                         "Road",   "Ground", "Ground", "Building", "Ground"};
+    const std::vector<std::string> cells{"Road", "Ground", "Ground", "Building", "Ground",
+                                         "Road", "Ground", "Ground", "Building", "Ground"};
     const auto& children = generator.transform().children();
     ASSERT_EQ(children.size(), 30u);
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -59,8 +59,8 @@ TEST_F(DoubleTileGeneratorTest, DefaultsGiveTheFixedPatternInThreeRowsWithWidene
             const float y = row == 2 && i > 0 && cells[i - 1] == "Building" ? 2.5f : 0.0f;
             EXPECT_EQ(placed.position(), (Vec3{x, y, 2.5f * static_cast<float>(row)})) << "cell " << i;
             const Vec3 scale = cells[i] != "Building" ? Vec3{1.5f, 1.5f, 1.5f}
-                               : row < 2             ? Vec3{3.0f, 1.5f, 1.5f}
-                                                     : Vec3{4.5f, 1.5f, 1.5f};
+                               : row < 2              ? Vec3{3.0f, 1.5f, 1.5f}
+                                                      : Vec3{4.5f, 1.5f, 1.5f};
             EXPECT_EQ(placed.localScale(), scale) << "cell " << i << " row " << row;
         }
     }
@@ -99,7 +99,8 @@ TEST_F(DoubleTileGeneratorTest, SeveralBuildingsPerTileStandSideBySideAtTheirWid
     generator.PlaceBuildingsOnStreet(generator.BuildingPrefabs, 100.0f, 1, 0, 4.5f);
     ASSERT_EQ(generator.transform().childCount(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(generator.transform().GetChild(i).position(), (Vec3{94.5f + 5.5f * static_cast<float>(i), 0.0f, 5.0f}));
+        EXPECT_EQ(generator.transform().GetChild(i).position(),
+                  (Vec3{94.5f + 5.5f * static_cast<float>(i), 0.0f, 5.0f}));
     }
 }
 

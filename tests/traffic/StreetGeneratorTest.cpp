@@ -1,3 +1,7 @@
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "traffic/StreetGenerator.h"
 
 #include <gtest/gtest.h>
@@ -5,17 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/Random.h"
-#include "platform/engine/World.h"
-#include "platform/physics/BoxCollider.h"
-
 namespace {
 
 using platform::Vec3;
 
 class StreetGeneratorTest : public ::testing::Test {
-protected:
+  protected:
     static void Model(platform::Engine& engine, const char* name) {
         engine.Assets().RegisterTemplate(name, [](platform::GameObject& root) {
             root.transform().SetLocalScale({9.0f, 1.0f, 9.0f});
@@ -46,8 +45,8 @@ TEST_F(StreetGeneratorTest, DefaultsGiveTwoCentredRowsWithRoadOnEveryEvenCell) {
     for (int draw : {0, 1, 0, 1, 1}) platform::Random::Source().PinInt(draw);
     engine.Step(1.0 / 60.0);
 
-    const std::vector<std::string> cells{"Road", "Building", "Road", "Ground", "Road",
-                                         "Building", "Road", "Ground", "Road", "Ground"};
+    const std::vector<std::string> cells{"Road",     "Building", "Road",   "Ground", "Road",
+                                         "Building", "Road",     "Ground", "Road",   "Ground"};
     const auto& children = generator.transform().children();
     ASSERT_EQ(children.size(), 20u);
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -100,14 +99,16 @@ TEST_F(StreetGeneratorTest, BuildingsSideBySideAreCentredOnTheirCell) {
     engine.Step(1.0 / 60.0);
     ASSERT_EQ(generator.transform().childCount(), 3u) << "the old street is gone, its places were free";
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(generator.transform().GetChild(i).position(), (Vec3{-5.0f + 10.0f * static_cast<float>(i), 0.0f, 10.0f}));
+        EXPECT_EQ(generator.transform().GetChild(i).position(),
+                  (Vec3{-5.0f + 10.0f * static_cast<float>(i), 0.0f, 10.0f}));
     }
 }
 
 TEST_F(StreetGeneratorTest, TheStreetFollowsTheGeneratorsPlace) {
     StreetGenerator& generator = Generator();
     generator.StreetSize = 2;
-    generator.transform().SetPositionAndRotation({40.0f, 0.0f, 0.0f}, platform::math::Euler(0.0f, -90.0f, 0.0f));
+    generator.transform().SetPositionAndRotation({40.0f, 0.0f, 0.0f},
+                                                 platform::math::Euler(0.0f, -90.0f, 0.0f));
     engine.Step(1.0 / 60.0);
     ASSERT_EQ(generator.transform().childCount(), 4u);
     // Cell 0 at -5 along the generator's x (world +z after the turn), row 2 toward the road.

@@ -1,9 +1,3 @@
-#include "traffic/TZ_BarrierCollisionProtector.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -11,6 +5,11 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarModelBuilder.h"
 #include "platform/vehicle/Vehicles.h"
+#include "traffic/TZ_BarrierCollisionProtector.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -20,7 +19,7 @@ using Side = TZ_BarrierCollisionProtector::CollisionSide;
 constexpr float kStep = static_cast<float>(platform::FrameClock::kFixedDeltaTime);
 
 class TZ_BarrierCollisionProtectorTest : public ::testing::Test {
-protected:
+  protected:
     void Barrier(Side side) {
         platform::GameObject& trigger = platform::GameObject::Create("Barrier Trigger");
         auto& box = trigger.AddComponent<platform::BoxCollider>();
@@ -49,8 +48,8 @@ TEST_F(TZ_BarrierCollisionProtectorTest, ACarInsideIsPushedTowardTheRoadAndLoses
     };
     for (const Case c : {Case{Side::Left, 50.0f}, Case{Side::Right, -50.0f}}) {
         Barrier(c.side);
-        platform::CarController* car = platform::Vehicles::Spawn(platform::CarModelBuilder::BuildTemplate({}), {},
-                                                                 platform::math::Identity(), {});
+        platform::CarController* car = platform::Vehicles::Spawn(platform::CarModelBuilder::BuildTemplate({}),
+                                                                 {}, platform::math::Identity(), {});
         platform::RigidBody& body = Slide(*car->rigidBody());
         Step(2);  // enter, then the first stay
         for (int step = 0; step < 5; ++step) {

@@ -1,10 +1,3 @@
-#include "traffic/TZ_FixFloatingOrigin.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "platform/engine/FrameClock.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/CarController.h"
@@ -12,10 +5,16 @@
 #include "platform/vehicle/Vehicles.h"
 #include "race/TZ_PlayerHandler.h"
 #include "scenes/RoadTemplates.h"
-#include "tests/traffic/TrafficTestScene.h"
+#include "traffic/TZ_FixFloatingOrigin.h"
 #include "traffic/TZ_RoadPooling.h"
 #include "traffic/TZ_TrafficCar.h"
 #include "traffic/TZ_TrafficPooling.h"
+
+#include "tests/traffic/TrafficTestScene.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,7 +25,7 @@ const Vec3 kShift{0.0f, 0.0f, 1000.0f};
 
 // Keeps the main camera behind the car, as the race camera does.
 class FollowCar : public platform::Behaviour {
-public:
+  public:
     void LateUpdate() override {
         if (target) transform().SetPosition(target->position() + Vec3{0.0f, 2.8f, -6.9f});
     }
@@ -75,7 +74,8 @@ struct ShiftScene {
     // Every moved object's place relative to the car, in a fixed order.
     std::vector<Vec3> Relative() const {
         std::vector<Vec3> places{scene.camera->transform().position() - Car()};
-        for (const auto& copy : TZ_RoadPooling::Instance()->roads) places.push_back(copy->transform().position() - Car());
+        for (const auto& copy : TZ_RoadPooling::Instance()->roads)
+            places.push_back(copy->transform().position() - Car());
         for (const auto& car : traffic->_trafficCars) {
             places.push_back(car->gameObject().activeSelf() ? car->transform().position() - Car() : Vec3{});
         }
@@ -107,7 +107,8 @@ TEST(TZ_FixFloatingOriginTest, AForcedShiftChangesNoPlaceRelativeToThePlayerCar)
         world.Frames(90);
         int active = 0;
         for (const auto& car : world.traffic->_trafficCars) active += car->gameObject().activeSelf() ? 1 : 0;
-        return Run{world.Relative(), world.player->distance, world.Car(), active, world.traffic->_activeBoosters.size()};
+        return Run{world.Relative(), world.player->distance, world.Car(), active,
+                   world.traffic->_activeBoosters.size()};
     };
     const Run plain = race(false);
     const Run shifted = race(true);
@@ -126,7 +127,7 @@ TEST(TZ_FixFloatingOriginTest, AForcedShiftChangesNoPlaceRelativeToThePlayerCar)
 }
 
 class TZ_FixFloatingOriginThreshold : public ::testing::Test {
-protected:
+  protected:
     // Traffic and boosters spread ahead; then the game time stops, so that only the frame step runs
     // and nothing but the shift moves anything.
     void SetUp() override {
@@ -196,7 +197,8 @@ TEST_F(TZ_FixFloatingOriginThreshold, ShiftsAt1000AndNotAt999_99) {
 }
 
 TEST_F(TZ_FixFloatingOriginThreshold, AFarVehicleIsShiftedOnConsecutiveFrames) {
-    const std::vector<std::pair<float, float>> frames{{2500.0f, 1500.0f}, {1500.0f, 500.0f}, {500.0f, 500.0f}};
+    const std::vector<std::pair<float, float>> frames{
+        {2500.0f, 1500.0f}, {1500.0f, 500.0f}, {500.0f, 500.0f}};
     PlaceCarAt(2500.0f);
     for (const auto& [from, to] : frames) {
         EXPECT_EQ(world.player->transform().position().z, from);

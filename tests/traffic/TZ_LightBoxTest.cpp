@@ -1,21 +1,20 @@
+#include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "traffic/TZ_LightBox.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "platform/engine/Engine.h"
-#include "platform/engine/World.h"
-#include "platform/render/Light.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-
 namespace {
 
 using platform::Color;
 
 class TZ_LightBoxTest : public ::testing::Test {
-protected:
+  protected:
     // A lamp head with its light and, on a child, the box that glows; the box shares its material.
     TZ_LightBox& Lamp(bool withLight, bool withBox) {
         platform::GameObject& head = platform::GameObject::Create("Lamp Head");

@@ -257,7 +257,8 @@ TEST_F(TZ_RoadPoolingTest, TheRaceRoadStaysEndlessAt300KmH) {
     EXPECT_FALSE(GameObject("Road Segment A")->activeSelf());
 
     // The scenery stands beside the road and the roadside ground, on the ground: nothing had to rise.
-    for (const auto& [name, count] : {std::pair{"Street Generator", 20u}, std::pair{"Double Tile Generator", 30u}}) {
+    for (const auto& [name, count] :
+         {std::pair{"Street Generator", 20u}, std::pair{"Double Tile Generator", 30u}}) {
         const platform::Transform& generator = GameObject(name)->transform();
         ASSERT_EQ(generator.childCount(), count) << name;
         for (const platform::Transform* placed : generator.children()) {
