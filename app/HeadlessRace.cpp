@@ -2,17 +2,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/AutopilotInput.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/PlayerCarInput.h"
 #include "race/TZ_API.h"
 #include "race/TZ_PlayerCars.h"
 #include "race/TZ_PlayerHandler.h"
+#include "race/CrashedController.h"
+#include "race/TZ_UIGameOverPanel.h"
 #include "race/TZ_VexaroProperties.h"
-#include "race/VehicleRules.h"
-#include "scenes/BuildList.h"
-#include "scenes/PlayerCarTemplates.h"
-#include "scenes/ProjectSettings.h"
+#include "scenes/GameSetup.h"
 #include "scenes/RaceScene.h"
 
 #include <fmt/format.h>
@@ -26,7 +27,7 @@ namespace {
 
 constexpr std::array<const char*, 4> kModeNames = {"one-way", "two-way", "time attack", "bomb"};
 constexpr float kAutopilotSpeed = 170.0f;  // km/h: fast enough for score and near misses
-constexpr double kFinishDelay = 2.0;       // real seconds, as the crash screen waits
+constexpr double kFinishDelay = 2.0;       // real seconds from the crash button to the end menu
 
 // The player car drives itself: its player input gives way to the autopilot.
 void EngageAutopilot(TZ_PlayerHandler& player) {
@@ -37,6 +38,30 @@ void EngageAutopilot(TZ_PlayerHandler& player) {
     pilot.targetSpeed = kAutopilotSpeed;
     if (const TZ_VexaroProperties* tuning = TZ_VexaroProperties::Instance())
         pilot.obstacleMask = tuning->trafficCarsLayer;
+}
+
+// The driver presses the crash screen's button; false while no crash screen is up.
+bool PressCrashButton() {
+    const CrashedController* screen = platform::FindObjectOfType<CrashedController>();
+    platform::Button* button = screen != nullptr ? screen->GetComponentInChildren<platform::Button>() : nullptr;
+    if (button == nullptr) return false;
+    button->Click();
+    return true;
+}
+
+// What the results panel shows, as the player reads it.
+ResultsLabels ReadResults() {
+    ResultsLabels labels;
+    const TZ_UIGameOverPanel* panel = platform::FindObjectOfType<TZ_UIGameOverPanel>();
+    if (panel == nullptr) return labels;
+    auto text = [](const platform::Ref<platform::Text>& label) { return label ? label->text() : std::string(); };
+    labels.score = text(panel->totalScore);
+    labels.distance = text(panel->totalDistance);
+    labels.nearMisses = text(panel->totalNearMiss);
+    labels.highSpeed = text(panel->totalOverspeed);
+    labels.oppositeDirection = text(panel->totalOppositeDirection);
+    labels.earnings = text(panel->totalMoney);
+    return labels;
 }
 
 std::string Ending(const TZ_PlayerHandler& player, TZ_GamePlayHandler::Mode mode, bool gaveUp) {
@@ -53,10 +78,7 @@ HeadlessRace::HeadlessRace(RunOptions options) : options_(std::move(options)) {}
 RaceSummary HeadlessRace::Run() {
     platform::Engine engine(
         {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
-    scenes::ApplyProjectSettings(engine);
-    VehicleRules::Install();
-    scenes::RegisterPlayerCarTemplates(engine);
-    scenes::RegisterBuildList(engine);
+    scenes::SetUpGame(engine);
 
     platform::PreferenceStore& store = platform::Preferences();
     if (options_.car) store.SetInt("SelectedPlayerCarIndex", *options_.car);
@@ -68,6 +90,7 @@ RaceSummary HeadlessRace::Run() {
     engine.Scenes().LoadScene(summary.scene);
 
     bool died = false;
+    bool crashButtonPressed = false;
     bool gaveUp = false;
     double startedAt = -1.0;
     TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
@@ -78,9 +101,6 @@ RaceSummary HeadlessRace::Run() {
             died = true;
             summary.money = money;
             summary.raceSeconds = engine.Clock().gameTime - startedAt;
-            // The crash screen's button: finish the race after the same real-time wait.
-            TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
-            session->StartRoutine(session->FinishRaceDelayed(static_cast<float>(kFinishDelay)));
         });
     TZ_GamePlayHandler::OnPaused().Subscribe([&] { summary.finished = died; });
 
@@ -91,6 +111,7 @@ RaceSummary HeadlessRace::Run() {
     auto nextFrame = std::chrono::steady_clock::now();
     for (long long frame = 0; frame < frameLimit && !summary.finished && !engine.QuitRequested(); ++frame) {
         engine.Step(frameDelta);
+        if (died && !crashButtonPressed) crashButtonPressed = PressCrashButton();
         TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
         if (!died && session != nullptr && session->player && startedAt >= 0.0 &&
             engine.Clock().gameTime - startedAt >= options_.maxSeconds) {
@@ -117,6 +138,7 @@ RaceSummary HeadlessRace::Run() {
             summary.nearMisses = player->nearMisses;
         }
         summary.bestScore = store.GetInt(TZ_GamePlayHandler::ScoreKey(session->mode), 0);
+        summary.results = ReadResults();
     }
     summary.coins = TZ_API::GetCurrency();
     engine.SavePreferences();
@@ -134,11 +156,15 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         "  distance     {:.2f} km\n"
         "  near misses  {}\n"
         "  money        distance {} + near misses {} + high speed {} + opposite direction {} = {}\n"
-        "  coins        {}\n",
+        "  coins        {}\n"
+        "  results panel: score {}, distance {} km, near misses {}, high speed {} s, opposite direction {} s, "
+        "earned {}\n",
         summary.scene, summary.mode, summary.car, summary.ending, summary.raceSeconds,
         summary.finished ? "" : " (the race did not reach its end menu)", summary.score, summary.bestScore,
         summary.distance, summary.nearMisses, money[0], money[1], money[2], money[3],
-        money[0] + money[1] + money[2] + money[3], summary.coins);
+        money[0] + money[1] + money[2] + money[3], summary.coins, summary.results.score, summary.results.distance,
+        summary.results.nearMisses, summary.results.highSpeed, summary.results.oppositeDirection,
+        summary.results.earnings);
 }
 
 }  // namespace app

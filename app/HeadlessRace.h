@@ -8,6 +8,16 @@
 
 namespace app {
 
+// The results panel's labels at the end menu.
+struct ResultsLabels {
+    std::string score;
+    std::string distance;
+    std::string nearMisses;
+    std::string highSpeed;
+    std::string oppositeDirection;
+    std::string earnings;
+};
+
 // What one race came to, as the runner prints it.
 struct RaceSummary {
     bool finished = false;  // the race reached its end menu and the score was stored
@@ -22,11 +32,12 @@ struct RaceSummary {
     int bestScore = 0;
     int coins = 0;
     double raceSeconds = 0.0;  // game time from the start to the end of the run
+    ResultsLabels results;
 };
 
 // The game's main job without a window: loads the selected race scene, lets the autopilot drive
-// through the countdown and the run until it ends, finishes the race the way the crash screen does
-// and reports the result. Progress is kept in the store of the data folder.
+// through the countdown and the run until it ends, presses the crash screen's button, waits for the
+// end menu and reports the result as the results panel shows it. Progress is kept in the store of the data folder.
 class HeadlessRace {
   public:
     explicit HeadlessRace(RunOptions options);

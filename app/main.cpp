@@ -1,5 +1,6 @@
 #include "app/HeadlessRace.h"
 #include "app/RunOptions.h"
+#include "platform/core/Log.h"
 
 #include <cstdio>
 #include <string>
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), app::RunOptions::Usage().c_str());
         return 2;
     }
+    // The game's information lines would bury the summary; warnings and errors still show.
+    platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
     const app::RaceSummary summary = app::HeadlessRace(*options).Run();
     std::fputs(app::HeadlessRace::Describe(summary).c_str(), stdout);
     return summary.finished ? 0 : 1;

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "race/TZ_GamePlayHandler.h"
-
 #include <array>
+
+#include "race/TZ_GamePlayHandler.h"
+#include "scenes/RaceHud.h"
+#include "scenes/RaceMenus.h"
 
 namespace scenes {
 
@@ -13,7 +15,15 @@ inline constexpr const char* kNightRaceScene = "HighwayNight";
 // Lane centres of the race road, left to right; the oncoming lanes of two-way mode are those at x < 0.
 inline constexpr std::array<float, 4> kLaneCenters = {-6.0f, -2.5f, 2.5f, 6.0f};
 
-// Builds a race scene: light, the session controller with its spawn point, and the road with traffic.
-void BuildRaceScene(TZ_GamePlayHandler::DayOrNight dayOrNight);
+// The parts of a race scene that tests and other scene code reach.
+struct RaceSceneParts {
+    platform::Ref<TZ_GamePlayHandler> session;
+    RaceHud hud;
+    RaceMenus menus;
+};
+
+// Builds a race scene: light, the session controller with its spawn point, the endless road with its
+// scenery, the traffic, the race camera and HUD, and the crash screen, results and pause menus.
+RaceSceneParts BuildRaceScene(TZ_GamePlayHandler::DayOrNight dayOrNight);
 
 }  // namespace scenes

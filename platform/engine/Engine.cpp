@@ -177,25 +177,28 @@ void Engine::OnParentChanged(GameObject& object) {
 }
 
 void Engine::RefreshActivation(GameObject& object, bool parentActive) {
-    const bool active = parentActive && object.activeSelf_;
-    if (active == object.activeInHierarchy_) return;
-    object.activeInHierarchy_ = active;
-    const bool callbacks = mode_ == CreationMode::Live && !object.inert_;
-    if (callbacks) {
-        // Index loop: an OnEnable may add components to its own object.
-        for (std::size_t index = 0; index < object.components_.size(); ++index) {
-            Component& component = *object.components_[index];
-            if (active && !object.activeInHierarchy_) break;  // an Awake or OnEnable deactivated it
-            if (active) {
-                AwakeAndEnable(component);
-            } else {
-                Disable(component);
-                if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*behaviour);
-            }
+    if ((parentActive && object.activeSelf_) == object.activeInHierarchy_) return;
+    // The whole tree changes state first, so a callback sees its children as they now are.
+    MarkHierarchy(object, parentActive);
+    if (mode_ == CreationMode::Live && !object.inert_) NotifyActivation(object, object.activeInHierarchy_);
+}
+
+void Engine::NotifyActivation(GameObject& object, bool active) {
+    // A callback may have switched this part of the tree back already; its own refresh handled it.
+    if (object.activeInHierarchy_ != active) return;
+    // Index loops: an OnEnable may add components or children.
+    for (std::size_t index = 0; index < object.components_.size(); ++index) {
+        Component& component = *object.components_[index];
+        if (active) {
+            if (!object.activeInHierarchy_) break;  // an Awake or OnEnable deactivated it
+            AwakeAndEnable(component);
+        } else {
+            Disable(component);
+            if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*behaviour);
         }
     }
     for (std::size_t index = 0; index < object.transform().childCount(); ++index) {
-        RefreshActivation(object.transform().GetChild(index).gameObject(), object.activeInHierarchy_);
+        NotifyActivation(object.transform().GetChild(index).gameObject(), active);
     }
 }
 

@@ -106,6 +106,7 @@ class Engine {
     void OnParentChanged(GameObject& object);
 
     void RefreshActivation(GameObject& object, bool parentActive);
+    void NotifyActivation(GameObject& object, bool active);
     // Sets the hierarchy flags of a tree without callbacks (copies are built that way).
     void MarkHierarchy(GameObject& object, bool parentActive);
     void AwakeAndEnable(Component& component);

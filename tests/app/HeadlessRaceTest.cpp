@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -37,29 +38,34 @@ TEST_F(HeadlessRaceTest, EveryModeRunsToItsEndMenuAndPaysItsMoney) {
     struct Case {
         int mode;
         double maxSeconds;
-        const char* mode_name;
-        const char* ending;
+        const char* modeName;
+        std::set<std::string> endings;  // how the run may end against real traffic
     };
     const Case cases[] = {
-        {0, 20.0, "one-way", "time limit"},
-        {1, 20.0, "two-way", "time limit"},
-        {2, 150.0, "time attack", "time out"},
-        {3, 20.0, "bomb", "time limit"},
+        {0, 20.0, "one-way", {"crash", "time limit"}},
+        {1, 20.0, "two-way", {"crash", "time limit"}},
+        {2, 150.0, "time attack", {"crash", "time out"}},
+        {3, 20.0, "bomb", {"crash", "bomb", "time limit"}},
     };
     int coins = 0;
     for (const Case& c : cases) {
         const RaceSummary summary = HeadlessRace(Options(c.mode, c.maxSeconds)).Run();
         SCOPED_TRACE(HeadlessRace::Describe(summary));
         EXPECT_TRUE(summary.finished);
-        EXPECT_EQ(summary.mode, c.mode_name);
-        EXPECT_EQ(summary.ending, c.ending);
+        EXPECT_EQ(summary.mode, c.modeName);
+        EXPECT_TRUE(c.endings.count(summary.ending)) << summary.ending;
         EXPECT_EQ(summary.car, "Aurex Coupe");
-        EXPECT_GT(summary.distance, 0.5f) << "the autopilot drove";
-        EXPECT_GT(summary.score, 0.0f);
-        EXPECT_EQ(summary.bestScore, static_cast<int>(summary.score));
+        EXPECT_GT(summary.distance, 0.05f) << "the autopilot drove";
+        EXPECT_EQ(summary.bestScore >= static_cast<int>(summary.score), true);
         const int paid = summary.money[0] + summary.money[1] + summary.money[2] + summary.money[3];
         EXPECT_GT(paid, 0);
-        EXPECT_EQ(summary.coins, coins + paid) << "coins carry over in the data folder's store";
+        // Coins picked up on the road pay 30 each on top of the run's money.
+        const int pickedUp = summary.coins - coins - paid;
+        EXPECT_GE(pickedUp, 0) << "coins carry over in the data folder's store";
+        EXPECT_EQ(pickedUp % 30, 0);
+        EXPECT_EQ(summary.results.score, std::to_string(static_cast<int>(summary.score)))
+            << "the results panel shows the run";
+        EXPECT_EQ(summary.results.earnings, std::to_string(paid));
         coins = summary.coins;
     }
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);

@@ -5,6 +5,7 @@
 #include "race/TZ_UIDynamicScoreDisplayer.h"
 #include "race/TZ_UIGameplayPanel.h"
 #include "scenes/RaceHud.h"
+#include "scenes/RoadTemplates.h"
 
 #include "RaceTestSupport.h"
 #include <gtest/gtest.h>
@@ -13,12 +14,17 @@
 
 namespace {
 
-// A day race scene with the camera and HUD, driven through its countdown.
+// A race on the road with the session, the camera and a HUD of the test's settings, driven through
+// its countdown.
 class RaceHudTest : public race_testing::RaceSceneTest {
   protected:
     RaceHudTest() {
         engine.Scenes().AddToBuild("HudRace", [this] {
-            scenes::BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Day);
+            platform::GameObject& spawn = platform::GameObject::Create("Spawn Point");
+            spawn.transform().SetPosition({0.0f, 1.0f, 0.0f});
+            platform::GameObject::Create("TZ_GamePlayHandler").AddComponent<TZ_GamePlayHandler>().spawnLocation =
+                spawn.transform();
+            scenes::BuildRaceRoad();
             hud = scenes::BuildRaceHud(settings);
         });
     }

@@ -4,9 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "race/TZ_GamePlayHandler.h"
-#include "race/VehicleRules.h"
-#include "scenes/BuildList.h"
-#include "scenes/PlayerCarTemplates.h"
+#include "scenes/GameSetup.h"
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
 
@@ -25,10 +23,7 @@ inline constexpr double kFrame = 1.0 / 64.0;  // exact in binary: timed rules fa
 class GameEngineTest : public ::testing::Test {
   protected:
     explicit GameEngineTest(std::filesystem::path assets) : engine({nullptr, std::move(assets)}) {
-        scenes::ApplyProjectSettings(engine);
-        VehicleRules::Install();
-        scenes::RegisterPlayerCarTemplates(engine);
-        scenes::RegisterBuildList(engine);
+        scenes::SetUpGame(engine);
     }
 
     void StepFrames(int count, double delta = kFrame) {

@@ -19,8 +19,7 @@ class RaceMenusTest : public GameEngineTest {
   protected:
     RaceMenusTest() : GameEngineTest(GAME_ASSET_DIR) {
         engine.Scenes().AddToBuild("MenusRace", [this] {
-            scenes::BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Day);
-            menus = scenes::BuildRaceMenus({.session = platform::FindObjectOfType<TZ_GamePlayHandler>(true)});
+            menus = scenes::BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Day).menus;
         });
         engine.Scenes().LoadScene("MenusRace");
         StepFrames(2);

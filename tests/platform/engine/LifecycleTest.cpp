@@ -139,3 +139,28 @@ TEST_F(LifecycleTest, AnExceptionInOneComponentIsLoggedAndTheOthersKeepRunning) 
 
 }  // namespace
 }  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// Looks for a probe among its children when it wakes.
+class ChildSeeker : public Behaviour {
+public:
+    void Awake() override { foundChild = GetComponentInChildren<Probe>() != nullptr; }
+    bool foundChild = false;
+};
+
+TEST_F(LifecycleTest, AnActivatedTreeIsActiveThroughoutBeforeItsCallbacksRun) {
+    GameObject& head = GameObject::Create("head");
+    head.SetActive(false);
+    GameObject& child = GameObject::Create("child");
+    child.transform().SetParent(&head.transform());
+    child.AddComponent<Probe>("p");
+    ChildSeeker& seeker = head.AddComponent<ChildSeeker>();
+    head.SetActive(true);
+    EXPECT_TRUE(seeker.foundChild);
+    EXPECT_EQ(TakeJournal(), (Calls{"p.Awake", "p.OnEnable"}));
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,21 @@
+#include "scenes/GameSetup.h"
+
+#include "race/VehicleRules.h"
+#include "scenes/BuildList.h"
+#include "scenes/PlayerCarTemplates.h"
+#include "scenes/ProjectSettings.h"
+#include "scenes/RoadTemplates.h"
+#include "scenes/TrafficTemplates.h"
+
+namespace scenes {
+
+void SetUpGame(platform::Engine& engine) {
+    ApplyProjectSettings(engine);
+    VehicleRules::Install();
+    RegisterPlayerCarTemplates(engine);
+    RegisterRoadTemplates(engine);
+    RegisterTrafficTemplates(engine);
+    RegisterBuildList(engine);
+}
+
+}  // namespace scenes
