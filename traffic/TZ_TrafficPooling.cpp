@@ -86,9 +86,6 @@ void TZ_TrafficPooling::ReAlignTraffic(TZ_TrafficCar& realignableObject) {
     const platform::Transform* camera = MainCameraTransform();
     if (lines.empty() || camera == nullptr) return;
 
-    platform::GameObject& object = realignableObject.gameObject();
-    if (!object.activeSelf()) object.SetActive(true);
-
     const int lane = platform::Random::Range(0, LineCount());
     const float multiplier = currentDifficultyMultiplier;
     const float gap = platform::Random::Range(kNearestGap / multiplier, kFarthestGap / multiplier);
@@ -104,11 +101,16 @@ void TZ_TrafficPooling::ReAlignTraffic(TZ_TrafficCar& realignableObject) {
         oncoming ? platform::math::AngleAxis(180.0f, platform::math::Up()) : platform::math::Identity();
     realignableObject.transform().SetPositionAndRotation(position, rotation);
 
-    realignableObject.StartRoutine(realignableObject.ResumeAfterCrash());
-
+    // A car that clips is parked inactive at its new place. It is tested before it is switched on:
+    // switching it on and off again in one frame would only make its body enter and leave the world
+    // (and stop the recovery routine it was given).
+    platform::GameObject& object = realignableObject.gameObject();
     if (realignableObject.triggerCollider && CheckIfClipping(*realignableObject.triggerCollider)) {
         object.SetActive(false);
+        return;
     }
+    if (!object.activeSelf()) object.SetActive(true);
+    realignableObject.StartRoutine(realignableObject.ResumeAfterCrash());
 }
 
 bool TZ_TrafficPooling::CheckIfClipping(const platform::BoxCollider& trafficCarBound) const {

@@ -141,7 +141,8 @@ void BM_TrafficRaceSecond(benchmark::State& state) {
     int active = 0;
     for (const auto& car : race.pool->_trafficCars) active += car->gameObject().activeSelf() ? 1 : 0;
     state.counters["active_cars"] = active;
-    state.counters["live_boosters"] = static_cast<double>(race.pool->_activeBoosters.size() - boostersBefore);
+    state.counters["boosters_before"] = static_cast<double>(boostersBefore);
+    state.counters["boosters_after"] = static_cast<double>(race.pool->_activeBoosters.size());
 }
 
 // The bodies of the race as they stand after the warm-up, straight in Bullet: the active cars with
@@ -191,7 +192,7 @@ class BareRace {
             }
             const btVector3 forward = pose.getBasis().getColumn(2);
             const btVector3 origin = pose.getOrigin() + btVector3(0.0f, 0.5f, 0.0f);
-            btCollisionWorld::ClosestConvexResultCallback sweep(origin, origin + forward * 50.0f);
+            StartOverlapIgnoringSweep sweep(origin, origin + forward * 50.0f);
             sweep.m_collisionFilterMask = kTrafficGroup;
             world_.convexSweepTest(&castSphere_, btTransform(btQuaternion::getIdentity(), origin),
                                    btTransform(btQuaternion::getIdentity(), origin + forward * 50.0f), sweep);
@@ -218,6 +219,16 @@ class BareRace {
     static constexpr int kTrafficGroup = 1 << scenes::layers::kTrafficCar;
     static constexpr int kPlayerGroup = 1 << scenes::layers::kPlayerCar;
     static constexpr int kDefaultGroup = 1;
+
+    // The engine's rule: a shape that overlaps the sphere at its start (the car's own body) is no hit.
+    struct StartOverlapIgnoringSweep final : btCollisionWorld::ClosestConvexResultCallback {
+        using ClosestConvexResultCallback::ClosestConvexResultCallback;
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                                 bool normalInWorldSpace) override {
+            if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
+            return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+        }
+    };
 
     struct Car {
         std::unique_ptr<btBoxShape> shape;
