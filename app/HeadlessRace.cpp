@@ -34,7 +34,7 @@ void EngageAutopilot(TZ_PlayerHandler& player) {
     platform::GameObject& car = player.gameObject();
     if (auto* input = car.GetComponent<platform::PlayerCarInput>()) input->SetEnabled(false);
     platform::AutopilotInput& pilot = car.AddComponent<platform::AutopilotInput>();
-    pilot.lanes = {scenes::kLaneCenters.begin(), scenes::kLaneCenters.end()};
+    pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
     pilot.targetSpeed = kAutopilotSpeed;
     if (const TZ_VexaroProperties* tuning = TZ_VexaroProperties::Instance())
         pilot.obstacleMask = tuning->trafficCarsLayer;
@@ -152,7 +152,7 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
     return fmt::format(
         "Race in {}: {} mode, {}\n"
         "  {} after {:.1f} s{}\n"
-        "  score        {:.0f} (best {})\n"
+        "  score        {} (best {})\n"
         "  distance     {:.2f} km\n"
         "  near misses  {}\n"
         "  money        distance {} + near misses {} + high speed {} + opposite direction {} = {}\n"
@@ -160,7 +160,7 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         "  results panel: score {}, distance {} km, near misses {}, high speed {} s, opposite direction {} s, "
         "earned {}\n",
         summary.scene, summary.mode, summary.car, summary.ending, summary.raceSeconds,
-        summary.finished ? "" : " (the race did not reach its end menu)", summary.score, summary.bestScore,
+        summary.finished ? "" : " (the race did not reach its end menu)", static_cast<int>(summary.score), summary.bestScore,
         summary.distance, summary.nearMisses, money[0], money[1], money[2], money[3],
         money[0] + money[1] + money[2] + money[3], summary.coins, summary.results.score, summary.results.distance,
         summary.results.nearMisses, summary.results.highSpeed, summary.results.oppositeDirection,

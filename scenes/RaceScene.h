@@ -14,6 +14,9 @@ inline constexpr const char* kNightRaceScene = "HighwayNight";
 
 // Lane centres of the race road, left to right; the oncoming lanes of two-way mode are those at x < 0.
 inline constexpr std::array<float, 4> kLaneCenters = {-6.0f, -2.5f, 2.5f, 6.0f};
+// Where a racer drives: the free line between the inner lanes, passing close to the traffic on both
+// sides (near misses), and the outer lanes to get round it.
+inline constexpr std::array<float, 3> kRacingLines = {-6.0f, 0.0f, 6.0f};
 
 // The parts of a race scene that tests and other scene code reach.
 struct RaceSceneParts {
