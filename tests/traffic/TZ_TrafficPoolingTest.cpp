@@ -292,4 +292,28 @@ TEST_F(TZ_TrafficPoolingTest, RespawnsCarsJustAheadOfThePlayerOnRequest) {
     }
 }
 
+TEST_F(TZ_TrafficPoolingTest, WithoutLanesNothingIsPlacedAndTemplatesWithoutATrafficCarAreLeftOut) {
+    platform::Assets().RegisterTemplate(
+        "Plain Box", [](platform::GameObject& root) { root.AddComponent<platform::BoxCollider>(); });
+    auto& object = platform::GameObject::Create("TZ_TrafficPooling");
+    pool = object.AddComponent<TZ_TrafficPooling>();
+    pool->trafficCars = {{platform::Assets().LoadTemplate("Plain Box"), 3},
+                         {platform::Assets().LoadTemplate(scenes::traffic::kSedan), 2},
+                         {nullptr, 4}};
+    pool->boosterPrefabs = {platform::Assets().LoadTemplate(scenes::traffic::kBooster)};
+    pool->boosterSpawnChance = 1.0f;
+    scene.StepPhysics();
+    ASSERT_EQ(pool->_trafficCars.size(), 2u);
+    EXPECT_EQ(pool->container->transform().childCount(), 2u);
+
+    Race();
+    scene.SetCameraZ(1000.0f);
+    for (int frame = 0; frame < 12; ++frame) scene.engine.Step(0.25);
+    for (const auto& car : pool->_trafficCars) {
+        EXPECT_FALSE(car->gameObject().activeSelf());
+        EXPECT_EQ(car->transform().position(), Vec3{});
+    }
+    EXPECT_TRUE(pool->_activeBoosters.empty());
+}
+
 }  // namespace
