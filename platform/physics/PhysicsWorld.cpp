@@ -75,6 +75,20 @@ bool Passes(const ColliderProxy* proxy, std::uint32_t layerMask, bool hitTrigger
     return hitTriggers || !proxy->collider->isTrigger();
 }
 
+// Whether a broadphase entry holds any collider that can pass the query's mask and trigger rule;
+// the others are skipped before Bullet's narrowphase, which is where queries spend their time.
+bool MayPass(const btBroadphaseProxy* entry, std::uint32_t layerMask, bool hitTriggers) {
+    const auto* object = entry != nullptr ? static_cast<const btCollisionObject*>(entry->m_clientObject) : nullptr;
+    if (object == nullptr || object->getUserPointer() == nullptr) return false;
+    if (object->getUserIndex() == kColliderObject) {
+        return Passes(static_cast<const ColliderProxy*>(object->getUserPointer()), layerMask, hitTriggers);
+    }
+    if (object->getUserIndex() != kBodyObject) return false;
+    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+    return std::any_of(body->colliders.begin(), body->colliders.end(),
+                       [&](const ColliderProxy* collider) { return Passes(collider, layerMask, hitTriggers); });
+}
+
 bool IsDynamic(const BodyProxy* body) {
     return body != nullptr && !body->rigidBody->isKinematic();
 }
@@ -114,7 +128,7 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
                  Vec3 delta)
         : out_(out), all_(all), mask_(mask), triggers_(triggers), from_(from), delta_(delta) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, mask_, triggers_); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
@@ -145,7 +159,7 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
     SweepCollector(std::vector<RaycastHit>& out, bool all, std::uint32_t mask, bool triggers, float length)
         : out_(out), all_(all), mask_(mask), triggers_(triggers), length_(length) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, mask_, triggers_); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         // A shape that already overlaps the sphere at the start is no hit.
@@ -176,7 +190,7 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
                      bool triggers)
         : out_(out), query_(query), mask_(mask), triggers_(triggers) {}
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, mask_, triggers_); }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
                              int firstIndex, const btCollisionObjectWrapper* second, int,
@@ -846,26 +860,30 @@ std::span<const RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction,
                                                    float maxDistance, std::uint32_t layerMask,
                                                    TriggerRule triggers) {
-    const std::span<const RaycastHit> hits =
-        SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    Sweep(origin, radius, direction, maxDistance, layerMask, triggers, false);
+    if (hits_.empty()) return std::nullopt;
+    return hits_.front();
 }
 
 std::span<const RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                                         float maxDistance, std::uint32_t layerMask,
                                                         TriggerRule triggers) {
+    Sweep(origin, radius, direction, maxDistance, layerMask, triggers, true);
+    SortHits();
+    return hits_;
+}
+
+void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+                         TriggerRule triggers, bool all) {
     PrepareQuery();
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return {};
+    if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return;
     const Vec3 delta = glm::normalize(direction) * length;
     castSphere_->setUnscaledRadius(radius);
-    SweepCollector collector(hits_, true, layerMask, HitsTriggers(triggers), length);
+    SweepCollector collector(hits_, all, layerMask, HitsTriggers(triggers), length);
     const btQuaternion identity = btQuaternion::getIdentity();
     world_->convexSweepTest(castSphere_.get(), btTransform(identity, ToBullet(origin)),
                             btTransform(identity, ToBullet(origin + delta)), collector);
-    SortHits();
-    return hits_;
 }
 
 std::span<Collider* const> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation,

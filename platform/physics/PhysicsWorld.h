@@ -187,6 +187,9 @@ class PhysicsWorld final : public EngineSystem {
     void MarkPairsDead(const ColliderProxy& proxy);
     bool HitsTriggers(TriggerRule triggers) const;
     void PrepareQuery();
+    // A sphere sweep into hits_: the nearest hit, or every hit with `all`.
+    void Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance, std::uint32_t layerMask,
+               TriggerRule triggers, bool all);
     void SortHits();
     void ConfigureBody(BodyProxy& proxy);
     void AddBodyToWorld(BodyProxy& proxy);
