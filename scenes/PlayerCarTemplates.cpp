@@ -32,16 +32,16 @@ constexpr std::array<CarLine, 6> kCars = {{
 }};
 
 void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
-    platform::CarModelSpec spec;
-    spec.name = line.name;
-    spec.tag = "Player";
-    spec.layer = layers::kPlayerCar;
-    spec.mass = line.mass;
-    spec.bodySize = line.bodySize;
-    spec.maxEngineTorque = line.maxEngineTorque;
-    spec.maxSpeed = line.maxSpeed;
-    spec.brakeTorque = line.brakeTorque;
-    platform::CarModelBuilder::Build(root, spec);
+    platform::CarModelSpec model;
+    model.name = line.name;
+    model.tag = "Player";
+    model.layer = layers::kPlayerCar;
+    model.mass = line.mass;
+    model.bodySize = line.bodySize;
+    model.maxEngineTorque = line.maxEngineTorque;
+    model.maxSpeed = line.maxSpeed;
+    model.brakeTorque = line.brakeTorque;
+    platform::CarModelBuilder::Build(root, model);
 
     TZ_PlayerHandler& handler = root.AddComponent<TZ_PlayerHandler>();
     handler.maxEngineTorque = line.maxEngineTorque + 50.0f;

@@ -19,20 +19,20 @@ struct FormatSpec {
 
 std::optional<FormatSpec> ReadFormat(std::string_view format) {
     if (format.empty()) return FormatSpec{};
-    FormatSpec spec;
-    spec.kind = static_cast<char>(format.front() & ~0x20);  // upper case for letters
-    if (spec.kind != 'F' && spec.kind != 'D' && spec.kind != 'G') return std::nullopt;
+    FormatSpec request;
+    request.kind = static_cast<char>(format.front() & ~0x20);  // upper case for letters
+    if (request.kind != 'F' && request.kind != 'D' && request.kind != 'G') return std::nullopt;
     if (format.size() > 1) {
         int precision = 0;
         const auto [end, error] =
             std::from_chars(format.data() + 1, format.data() + format.size(), precision);
         if (error != std::errc{} || end != format.data() + format.size() || precision < 0 ||
-            precision > kMaxPrecision || spec.kind == 'G') {
+            precision > kMaxPrecision || request.kind == 'G') {
             return std::nullopt;
         }
-        spec.precision = precision;
+        request.precision = precision;
     }
-    return spec;
+    return request;
 }
 
 bool IsSpace(char c) {
@@ -145,29 +145,29 @@ std::string FormatShortest(double value, char decimalSeparator) {
 
 std::optional<std::string> NumberText::Format(double value, std::string_view format,
                                               const NumberSymbols& symbols) {
-    const auto spec = ReadFormat(format);
-    if (!spec || spec->kind == 'D') return std::nullopt;
+    const auto request = ReadFormat(format);
+    if (!request || request->kind == 'D') return std::nullopt;
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
-    if (spec->kind == 'F')
-        return FormatFixed(value, spec->precision < 0 ? 2 : spec->precision, symbols.decimalSeparator);
+    if (request->kind == 'F')
+        return FormatFixed(value, request->precision < 0 ? 2 : request->precision, symbols.decimalSeparator);
     return FormatShortest(value, symbols.decimalSeparator);
 }
 
 std::optional<std::string> NumberText::FormatInteger(std::int64_t value, std::string_view format,
                                                      const NumberSymbols& symbols) {
-    const auto spec = ReadFormat(format);
-    if (!spec) return std::nullopt;
+    const auto request = ReadFormat(format);
+    if (!request) return std::nullopt;
     // The magnitude in unsigned arithmetic, so that the smallest int64 has one too.
     const std::uint64_t magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
-    if (spec->kind == 'D' && digits.size() < static_cast<std::size_t>(spec->precision)) {
-        digits.insert(0, static_cast<std::size_t>(spec->precision) - digits.size(), '0');
+    if (request->kind == 'D' && digits.size() < static_cast<std::size_t>(request->precision)) {
+        digits.insert(0, static_cast<std::size_t>(request->precision) - digits.size(), '0');
     }
     std::string text = value < 0 ? "-" + digits : digits;
-    if (spec->kind == 'F') {
-        const int precision = spec->precision < 0 ? 2 : spec->precision;
+    if (request->kind == 'F') {
+        const int precision = request->precision < 0 ? 2 : request->precision;
         if (precision > 0) {
             text += symbols.decimalSeparator;
             text.append(static_cast<std::size_t>(precision), '0');

@@ -34,66 +34,66 @@ Ref<Light> BeamLight(GameObject& root, std::string name, Vec3 localPosition, flo
 
 }  // namespace
 
-void CarModelBuilder::Build(GameObject& root, const CarModelSpec& spec) {
-    root.SetTag(spec.tag);
-    root.SetLayer(spec.layer);
+void CarModelBuilder::Build(GameObject& root, const CarModelSpec& design) {
+    root.SetTag(design.tag);
+    root.SetLayer(design.layer);
     BoxCollider& body = root.AddComponent<BoxCollider>();
-    body.SetSize(spec.bodySize);
+    body.SetSize(design.bodySize);
     body.SetFriction(0.3f);
     RigidBody& rigidBody = root.AddComponent<RigidBody>();
-    rigidBody.SetMass(spec.mass);
+    rigidBody.SetMass(design.mass);
     rigidBody.SetAngularDrag(0.05f);
 
     CarController& car = root.AddComponent<CarController>();
-    car.maxEngineTorque = spec.maxEngineTorque;
-    car.brakeTorque = spec.brakeTorque;
-    car.maxSpeed = spec.maxSpeed;
-    car.centerOfMass = &Child(root, "CenterOfMass", spec.centerOfMass).transform();
-    Child(root, "HoodCamera", spec.hoodCamera).AddComponent<HoodCamera>();
+    car.maxEngineTorque = design.maxEngineTorque;
+    car.brakeTorque = design.brakeTorque;
+    car.maxSpeed = design.maxSpeed;
+    car.centerOfMass = &Child(root, "CenterOfMass", design.centerOfMass).transform();
+    Child(root, "HoodCamera", design.hoodCamera).AddComponent<HoodCamera>();
 
-    const float halfTrack = spec.track * 0.5f;
-    const float halfBase = spec.wheelBase * 0.5f;
+    const float halfTrack = design.track * 0.5f;
+    const float halfBase = design.wheelBase * 0.5f;
     const std::array<std::pair<const char*, Vec3>, 4> wheels{{
-        {"Wheel_FL", {-halfTrack, spec.wheelHeight, halfBase}},
-        {"Wheel_FR", {halfTrack, spec.wheelHeight, halfBase}},
-        {"Wheel_RL", {-halfTrack, spec.wheelHeight, -halfBase}},
-        {"Wheel_RR", {halfTrack, spec.wheelHeight, -halfBase}},
+        {"Wheel_FL", {-halfTrack, design.wheelHeight, halfBase}},
+        {"Wheel_FR", {halfTrack, design.wheelHeight, halfBase}},
+        {"Wheel_RL", {-halfTrack, design.wheelHeight, -halfBase}},
+        {"Wheel_RR", {halfTrack, design.wheelHeight, -halfBase}},
     }};
     for (const auto& [name, position] : wheels) {
         GameObject& holder = Child(root, name, position);
         WheelCollider& wheel = holder.AddComponent<WheelCollider>();
-        wheel.SetRadius(spec.wheelRadius);
-        wheel.SetSuspensionDistance(spec.suspensionDistance);
-        wheel.SetSuspensionSpring(spec.spring);
+        wheel.SetRadius(design.wheelRadius);
+        wheel.SetSuspensionDistance(design.suspensionDistance);
+        wheel.SetSuspensionSpring(design.spring);
         GameObject& model = Child(holder, "WheelModel", {});
         model.AddComponent<MeshRenderer>().SetLocalBounds(
-            Bounds({}, {0.25f, spec.wheelRadius * 2.0f, spec.wheelRadius * 2.0f}));
+            Bounds({}, {0.25f, design.wheelRadius * 2.0f, design.wheelRadius * 2.0f}));
     }
-    if (spec.withBeams) {
-        const float front = spec.bodySize.z * 0.5f;
+    if (design.withBeams) {
+        const float front = design.bodySize.z * 0.5f;
         for (const float x : {-0.6f, 0.6f}) {
             car.lowBeamLights.push_back(BeamLight(root, "LowBeam", {x, 0.0f, front}, 40.0f));
             car.highBeamLights.push_back(BeamLight(root, "HighBeam", {x, 0.1f, front}, 120.0f));
         }
     }
-    if (spec.withPlayerInput) root.AddComponent<PlayerCarInput>();
+    if (design.withPlayerInput) root.AddComponent<PlayerCarInput>();
 }
 
-GameObject& CarModelBuilder::BuildTemplate(const CarModelSpec& spec) {
-    return Engine::Current().BuildTemplate(spec.name, [&spec](GameObject& root) { Build(root, spec); });
+GameObject& CarModelBuilder::BuildTemplate(const CarModelSpec& design) {
+    return Engine::Current().BuildTemplate(design.name, [&design](GameObject& root) { Build(root, design); });
 }
 
-GameObject& CarModelBuilder::BuildRoad(const RoadSpec& spec) {
-    GameObject& road = GameObject::Create(spec.name);
-    road.SetLayer(spec.layer);
+GameObject& CarModelBuilder::BuildRoad(const RoadSpec& layout) {
+    GameObject& road = GameObject::Create(layout.name);
+    road.SetLayer(layout.layer);
     road.SetStatic(true);
-    for (int index = 0; index < spec.tileCount; ++index) {
-        const float z = spec.startZ + (static_cast<float>(index) + 0.5f) * spec.tileLength;
-        GameObject& tile = Child(road, "Tile", {0.0f, -spec.thickness * 0.5f, z});
+    for (int index = 0; index < layout.tileCount; ++index) {
+        const float z = layout.startZ + (static_cast<float>(index) + 0.5f) * layout.tileLength;
+        GameObject& tile = Child(road, "Tile", {0.0f, -layout.thickness * 0.5f, z});
         tile.SetStatic(true);
         BoxCollider& box = tile.AddComponent<BoxCollider>();
-        box.SetSize({spec.width, spec.thickness, spec.tileLength});
-        box.SetFriction(spec.friction);
+        box.SetSize({layout.width, layout.thickness, layout.tileLength});
+        box.SetFriction(layout.friction);
     }
     return road;
 }

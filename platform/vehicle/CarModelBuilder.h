@@ -54,11 +54,11 @@ class CarModelBuilder {
     CarModelBuilder() = delete;
 
     // Fills `root` (for example the root of a template being built) with the car.
-    static void Build(GameObject& root, const CarModelSpec& spec);
+    static void Build(GameObject& root, const CarModelSpec& design);
     // A template (inert) car model.
-    static GameObject& BuildTemplate(const CarModelSpec& spec);
+    static GameObject& BuildTemplate(const CarModelSpec& design);
     // A live road in the open scene.
-    static GameObject& BuildRoad(const RoadSpec& spec);
+    static GameObject& BuildRoad(const RoadSpec& layout);
 };
 
 }  // namespace platform

@@ -23,9 +23,9 @@ class SpeedometerTest : public hud_testing::HudTest {
     // value the engine holds it whatever the car's speed; 0 is an engine that is off.
     platform::CarController& CarAt(float rpm) {
         if (model_ == nullptr) {
-            platform::CarModelSpec spec;
-            spec.tag = "Player";
-            model_ = &platform::CarModelBuilder::BuildTemplate(spec);
+            platform::CarModelSpec model;
+            model.tag = "Player";
+            model_ = &platform::CarModelBuilder::BuildTemplate(model);
         }
         platform::CarController* car =
             platform::Vehicles::Spawn(*model_, {0.0f, 0.7f, 0.0f}, platform::math::Identity(), {});

@@ -47,10 +47,10 @@ struct ShiftScene {
         traffic->boosterSpawnInterval = 0.25f;
 
         scene.engine.Assets().RegisterTemplate("Test Car", [](platform::GameObject& root) {
-            platform::CarModelSpec spec;
-            spec.tag = "Player";
-            spec.layer = scenes::layers::kPlayerCar;
-            platform::CarModelBuilder::Build(root, spec);
+            platform::CarModelSpec model;
+            model.tag = "Player";
+            model.layer = scenes::layers::kPlayerCar;
+            platform::CarModelBuilder::Build(root, model);
             root.AddComponent<TZ_PlayerHandler>();
         });
         platform::CarController* car = platform::Vehicles::Spawn(
