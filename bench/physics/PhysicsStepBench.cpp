@@ -16,22 +16,6 @@
 
 namespace {
 
-// Bullet allocates through its own hooks, not operator new: route them there so they are counted.
-void* BulletAllocate(std::size_t size) {
-    return ::operator new(size);
-}
-void BulletFree(void* memory) {
-    ::operator delete(memory);
-}
-const bool bulletHooked = [] {
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
-    return true;
-}();
-
-}  // namespace
-
-namespace {
-
 using platform::Vec3;
 
 // The scene: 40 road tiles of 12 x 1 x 50 along +z, 40 traffic cars of 1500 kg on four lanes, one

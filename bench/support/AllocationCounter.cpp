@@ -1,5 +1,7 @@
 #include "bench/support/AllocationCounter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -13,6 +15,14 @@ void* Allocate(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
+
+// Bullet allocates through its own hooks, not operator new: route them there so they are counted.
+void* BulletAllocate(std::size_t size) { return ::operator new(size); }
+void BulletFree(void* memory) { ::operator delete(memory); }
+const bool bulletHooked = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    return true;
+}();
 
 }  // namespace
 

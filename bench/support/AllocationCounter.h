@@ -4,7 +4,8 @@
 
 namespace bench {
 
-// Counts heap allocations made through the global operator new in the linking program.
+// Counts heap allocations made through the global operator new in the linking program, Bullet's
+// included.
 std::uint64_t AllocationCount();
 
 // Allocations made between construction and Count().

@@ -31,18 +31,6 @@
 
 namespace {
 
-// Bullet allocates through its own hooks, not operator new: route them there so they are counted.
-void* BulletAllocate(std::size_t size) {
-    return ::operator new(size);
-}
-void BulletFree(void* memory) {
-    ::operator delete(memory);
-}
-const bool bulletHooked = [] {
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
-    return true;
-}();
-
 using platform::Vec3;
 using Clock = std::chrono::steady_clock;
 
