@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Builds the game and runs its main job headless. Arguments go to the game; see --help.
+# Builds the game and plays one race headless. Arguments go to the game; see --help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target highway_racer
+log=build/default/play-build.log
+if ! cmake --build --preset default -j "$(nproc)" --target highway_racer >"$log" 2>&1; then
+  tail -n 40 "$log"
+  echo "The build failed; the whole log is in $log" >&2
+  exit 1
+fi
 exec build/default/app/highway_racer "$@"
