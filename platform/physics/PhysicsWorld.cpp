@@ -728,8 +728,11 @@ void PhysicsWorld::DispatchContacts() {
             phase = pairs_[previous].dead ? Phase::Enter : Phase::Stay;
             ++previous;
         }
-        nextPairs_.push_back(records_[current].pair);
-        Dispatch(phase, records_[current].pair, &records_[current], end - current);
+        // A callback earlier in this pass may have removed one of the colliders (and freed its proxy).
+        if (!records_[current].pair.dead) {
+            nextPairs_.push_back(records_[current].pair);
+            Dispatch(phase, records_[current].pair, &records_[current], end - current);
+        }
         current = end;
     }
     dispatching_ = false;

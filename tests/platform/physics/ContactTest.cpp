@@ -96,15 +96,15 @@ TEST_P(ImpactTest, ImpulseTellsHardCrashesFromGrazes) {
 // into a long wall at 1 m/s sideways while running along it at 30 m/s.
 std::string ImpactName(const ::testing::TestParamInfo<Impact>& impact) {
     std::string name = impact.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cars, ImpactTest,
     ::testing::Values(Impact{"head-on", {0.0f, 0.0f, -4.0f}, {0.0f, 0.0f, 30.0f}, 2.0f, 30000.0f, 60000.0f},
-                      Impact{
-                          "side swipe", {-2.6f, 0.0f, -10.0f}, {1.0f, 0.0f, 30.0f}, 60.0f, 1.0f, 3000.0f}),
+                      Impact{"side swipe", {-2.6f, 0.0f, -10.0f}, {1.0f, 0.0f, 30.0f}, 60.0f, 1.0f, 3000.0f}),
     ImpactName);
 
 TEST_F(ContactTest, RestingBoxStaysInContactWithWeightTimesStepAsImpulse) {
@@ -185,6 +185,33 @@ TEST_F(ContactTest, LayerMatrixStopsContacts) {
     Steps(50);
     EXPECT_LT(ghost.transform().position().y, -3.0f);
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// Switches its object off as soon as it enters a trigger.
+class LeaveOnTrigger : public Component {
+  public:
+    void OnTriggerEnter(Collider&) override {
+        ++entries;
+        gameObject().SetActive(false);
+    }
+    int entries = 0;
+};
+
+TEST_F(ContactTest, ABodyThatLeavesTheWorldInACallbackHearsNoMoreOfThatStep) {
+    Physics::SetGravity({});
+    GameObject& car = Box("Car", {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f}, 1000.0f);
+    LeaveOnTrigger& leaver = car.AddComponent<LeaveOnTrigger>();
+    Trigger("T1", {0.5f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    Trigger("T2", {-0.5f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    Steps(3);
+    EXPECT_EQ(leaver.entries, 1) << "the second trigger's contact went with the body";
+    EXPECT_FALSE(car.activeSelf());
 }
 
 }  // namespace
