@@ -81,6 +81,7 @@ class Component : public Object {
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyed_ = false;
+    bool released_ = false;  // OnDestroy ran and the engine let go of it
 };
 
 }  // namespace platform

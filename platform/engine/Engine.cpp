@@ -12,6 +12,15 @@ namespace platform {
 
 namespace {
 
+// The object and its descendants, parents before children.
+template <typename Object>
+void CollectTree(Object& root, std::vector<Object*>& tree) {
+    tree.assign(1, &root);
+    for (std::size_t index = 0; index < tree.size(); ++index) {
+        for (Transform* child : tree[index]->transform().children()) tree.push_back(&child->gameObject());
+    }
+}
+
 template <typename Callback>
 void ForEachListening(std::vector<Component*>& components, Callback callback) {
     const std::size_t count = components.size();
@@ -354,13 +363,11 @@ GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat 
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
-    GameObject* root = &object.transform().root().gameObject();
-    if (root->inert_) return;
-    std::vector<GameObject*> tree{root};
-    for (std::size_t index = 0; index < tree.size(); ++index) {
-        tree[index]->scene_ = -1;
-        for (Transform* child : tree[index]->transform().children()) tree.push_back(&child->gameObject());
-    }
+    GameObject& root = object.transform().root().gameObject();
+    if (root.inert_) return;
+    std::vector<GameObject*> tree;
+    CollectTree(root, tree);
+    for (GameObject* part : tree) part->scene_ = -1;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -406,18 +413,27 @@ void Engine::DestroyNow(Object& object) {
 }
 
 void Engine::DestroyObjectTree(GameObject& root) {
-    std::vector<GameObject*> tree{&root};
-    for (std::size_t index = 0; index < tree.size(); ++index) {
-        for (Transform* child : tree[index]->transform().children()) tree.push_back(&child->gameObject());
-    }
-    for (GameObject* object : tree) {
-        for (auto& component : object->components_) component->destroyed_ = true;
-    }
-    for (GameObject* object : tree) {
-        for (auto& component : object->components_) Disable(*component);
-    }
-    for (GameObject* object : tree) {
-        for (auto& component : object->components_) Release(*component);
+    // Callbacks may add components or children to the dying tree, so each pass reads the tree and the
+    // component lists afresh, and whatever joined is taken down with it.
+    std::vector<GameObject*> tree;
+    for (bool releasedAny = true; releasedAny;) {
+        CollectTree(root, tree);
+        releasedAny = false;
+        for (GameObject* object : tree) {
+            for (std::size_t index = 0; index < object->components_.size(); ++index) {
+                object->components_[index]->destroyed_ = true;
+            }
+        }
+        for (GameObject* object : tree) {
+            for (std::size_t index = 0; index < object->components_.size(); ++index) {
+                Disable(*object->components_[index]);
+            }
+        }
+        for (GameObject* object : tree) {
+            for (std::size_t index = 0; index < object->components_.size(); ++index) {
+                releasedAny |= Release(*object->components_[index]);
+            }
+        }
     }
     root.transform().Unlink();
     for (GameObject* object : tree) {
@@ -438,8 +454,10 @@ void Engine::DestroyComponent(Component& component) {
     if (slot != owned.end()) owned.erase(slot);
 }
 
-// Runs OnDestroy and detaches the component from every engine list; the owner deletes it.
-void Engine::Release(Component& component) {
+// Runs OnDestroy and detaches the component from every engine list, once; the owner deletes it.
+bool Engine::Release(Component& component) {
+    if (component.released_) return false;
+    component.released_ = true;
     if (component.awakened_) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         routines_.StopAll(*behaviour);
@@ -448,6 +466,7 @@ void Engine::Release(Component& component) {
     std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
     std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
     needsCompaction_ = true;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------

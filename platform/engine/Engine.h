@@ -117,7 +117,7 @@ class Engine {
     void DestroyNow(Object& object);
     void DestroyObjectTree(GameObject& root);
     void DestroyComponent(Component& component);
-    void Release(Component& component);
+    bool Release(Component& component);
     void ProcessDestroys();
     void ActivateScene(int buildIndex);
     void RunPendingStarts();

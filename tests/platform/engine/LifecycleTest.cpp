@@ -145,7 +145,7 @@ namespace {
 
 // Looks for a probe among its children when it wakes.
 class ChildSeeker : public Behaviour {
-public:
+  public:
     void Awake() override { foundChild = GetComponentInChildren<Probe>() != nullptr; }
     bool foundChild = false;
 };
@@ -160,6 +160,35 @@ TEST_F(LifecycleTest, AnActivatedTreeIsActiveThroughoutBeforeItsCallbacksRun) {
     head.SetActive(true);
     EXPECT_TRUE(seeker.foundChild);
     EXPECT_EQ(TakeJournal(), (Calls{"p.Awake", "p.OnEnable"}));
+}
+
+}  // namespace
+}  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// On its way out it leaves a child object (a sound, say) and one more component behind.
+class Litterer : public Behaviour {
+  public:
+    void OnDisable() override { gameObject().AddComponent<Probe>("late"); }
+    void OnDestroy() override {
+        GameObject& child = GameObject::Create("litter");
+        child.transform().SetParent(&transform());
+        child.AddComponent<Probe>("litter");
+    }
+};
+
+TEST_F(LifecycleTest, WhatCallbacksAddToADyingTreeGoesWithIt) {
+    GameObject& doomed = GameObject::Create("doomed");
+    doomed.AddComponent<Litterer>();
+    Destroy(doomed);
+    engine.Step(0.01);
+    EXPECT_EQ(GameObject::Find("litter"), nullptr);
+    EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+    const Calls journal = TakeJournal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "litter.OnDestroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "late.OnDestroy"), 1);
 }
 
 }  // namespace
