@@ -30,7 +30,7 @@ RoutineHandle Behaviour::StartRoutine(std::string_view name) {
 }
 
 void Behaviour::StopRoutine(RoutineHandle handle) {
-    Engine::Current().Routines().Stop(handle);
+    Engine::Current().Routines().Stop(*this, handle);
 }
 
 void Behaviour::StopRoutine(std::string_view name) {
@@ -42,7 +42,7 @@ void Behaviour::StopAllRoutines() {
 }
 
 bool Behaviour::IsRoutineRunning(RoutineHandle handle) const {
-    return Engine::Current().Routines().IsRunning(handle);
+    return Engine::Current().Routines().IsRunning(*this, handle);
 }
 
 void Behaviour::Invoke(std::string_view method, float delay) {

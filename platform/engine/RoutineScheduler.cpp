@@ -46,9 +46,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, std::st
     return finished ? RoutineHandle{} : RoutineHandle{id};
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
+void RoutineScheduler::Stop(const Behaviour& owner, RoutineHandle handle) {
     for (Entry& entry : entries_) {
-        if (entry.id == handle.id) entry.stopped = true;
+        if (entry.id == handle.id && entry.owner == &owner) entry.stopped = true;
     }
 }
 
@@ -64,9 +64,10 @@ void RoutineScheduler::StopAll(const Behaviour& owner) {
     }
 }
 
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return handle && std::any_of(entries_.begin(), entries_.end(),
-                                 [&](const Entry& entry) { return entry.id == handle.id && !entry.stopped; });
+bool RoutineScheduler::IsRunning(const Behaviour& owner, RoutineHandle handle) const {
+    return handle && std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) {
+               return entry.id == handle.id && entry.owner == &owner && !entry.stopped;
+           });
 }
 
 std::size_t RoutineScheduler::Count() const {

@@ -34,10 +34,11 @@ class RoutineScheduler {
 
     // Runs the routine at once up to its first wait, then keeps it unless it already finished.
     RoutineHandle Start(Behaviour& owner, Routine routine, std::string name = {});
-    void Stop(RoutineHandle handle);
+    // Handles act only on their owner's routines: a copied behaviour keeps the original's handle values.
+    void Stop(const Behaviour& owner, RoutineHandle handle);
     void StopNamed(const Behaviour& owner, std::string_view name);
     void StopAll(const Behaviour& owner);
-    bool IsRunning(RoutineHandle handle) const;
+    bool IsRunning(const Behaviour& owner, RoutineHandle handle) const;
     std::size_t Count() const;
 
     // Resumes every routine whose wait is over in this phase; frees finished and stopped ones.

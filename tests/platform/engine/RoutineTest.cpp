@@ -181,6 +181,14 @@ TEST_F(RoutineTest, AwaitedRoutinesRunFirstAndPassTheirExceptionsOut) {
     EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
+TEST_F(RoutineTest, ACopyDoesNotReachTheOriginalsRoutinesThroughACopiedHandle) {
+    const RoutineHandle handle = runner.StartRoutine(runner.Forever());
+    Runner& copy = *Instantiate(runner.gameObject()).GetComponent<Runner>();
+    EXPECT_FALSE(copy.IsRoutineRunning(handle));
+    copy.StopRoutine(handle);
+    EXPECT_TRUE(runner.IsRoutineRunning(handle));
+}
+
 TEST_F(RoutineTest, RoutinesEndWithTheirDestroyedOwner) {
     runner.StartRoutine(runner.Forever());
     Destroy(runner.gameObject());
