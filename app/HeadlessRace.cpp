@@ -1,5 +1,6 @@
 #include "app/HeadlessRace.h"
 
+#include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
@@ -7,10 +8,10 @@
 #include "platform/vehicle/AutopilotInput.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/PlayerCarInput.h"
+#include "race/CrashedController.h"
 #include "race/TZ_API.h"
 #include "race/TZ_PlayerCars.h"
 #include "race/TZ_PlayerHandler.h"
-#include "race/CrashedController.h"
 #include "race/TZ_UIGameOverPanel.h"
 #include "race/TZ_VexaroProperties.h"
 #include "scenes/GameSetup.h"
@@ -43,7 +44,8 @@ void EngageAutopilot(TZ_PlayerHandler& player) {
 // The driver presses the crash screen's button; false while no crash screen is up.
 bool PressCrashButton() {
     const CrashedController* screen = platform::FindObjectOfType<CrashedController>();
-    platform::Button* button = screen != nullptr ? screen->GetComponentInChildren<platform::Button>() : nullptr;
+    platform::Button* button =
+        screen != nullptr ? screen->GetComponentInChildren<platform::Button>() : nullptr;
     if (button == nullptr) return false;
     button->Click();
     return true;
@@ -54,7 +56,9 @@ ResultsLabels ReadResults() {
     ResultsLabels labels;
     const TZ_UIGameOverPanel* panel = platform::FindObjectOfType<TZ_UIGameOverPanel>();
     if (panel == nullptr) return labels;
-    auto text = [](const platform::Ref<platform::Text>& label) { return label ? label->text() : std::string(); };
+    auto text = [](const platform::Ref<platform::Text>& label) {
+        return label ? label->text() : std::string();
+    };
     labels.score = text(panel->totalScore);
     labels.distance = text(panel->totalDistance);
     labels.nearMisses = text(panel->totalNearMiss);
@@ -157,14 +161,15 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         "  near misses  {}\n"
         "  money        distance {} + near misses {} + high speed {} + opposite direction {} = {}\n"
         "  coins        {}\n"
-        "  results panel: score {}, distance {} km, near misses {}, high speed {} s, opposite direction {} s, "
+        "  results panel: score {}, distance {} km, near misses {}, high speed {} s, opposite direction {} "
+        "s, "
         "earned {}\n",
         summary.scene, summary.mode, summary.car, summary.ending, summary.raceSeconds,
-        summary.finished ? "" : " (the race did not reach its end menu)", static_cast<int>(summary.score), summary.bestScore,
-        summary.distance, summary.nearMisses, money[0], money[1], money[2], money[3],
-        money[0] + money[1] + money[2] + money[3], summary.coins, summary.results.score, summary.results.distance,
-        summary.results.nearMisses, summary.results.highSpeed, summary.results.oppositeDirection,
-        summary.results.earnings);
+        summary.finished ? "" : " (the race did not reach its end menu)",
+        platform::Saturate<int>(summary.score), summary.bestScore, summary.distance, summary.nearMisses,
+        money[0], money[1], money[2], money[3], money[0] + money[1] + money[2] + money[3], summary.coins,
+        summary.results.score, summary.results.distance, summary.results.nearMisses,
+        summary.results.highSpeed, summary.results.oppositeDirection, summary.results.earnings);
 }
 
 }  // namespace app

@@ -1,24 +1,18 @@
 #include "race/TZ_API.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Saturate.h"
 #include "platform/engine/World.h"
 #include "race/TZ_PlayerCars.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
 namespace {
 
-int Saturate(std::int64_t value) {
-    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
-    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-    return static_cast<int>(value < kMin ? kMin : (value > kMax ? kMax : value));
-}
-
 void StoreBalance(std::int64_t balance) {
-    platform::Preferences().SetInt(TZ_API::kCurrencyKey, Saturate(balance));
+    platform::Preferences().SetInt(TZ_API::kCurrencyKey, platform::Saturate<int>(balance));
     platform::Event<>& changed = TZ_API::OnPlayerCoinsChanged();
     if (changed.HasSubscribers()) changed.Raise();
 }

@@ -1,6 +1,7 @@
 #include "race/TZ_GamePlayHandler.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Saturate.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
@@ -172,7 +173,7 @@ void TZ_GamePlayHandler::FinishRace() {
     Freeze();
     if (!player) return;
     // The key is shown everywhere as the mode's best score, so a lower run never replaces it.
-    const int score = static_cast<int>(player->score);
+    const int score = platform::Saturate<int>(player->score);
     const char* key = ScoreKey(mode);
     platform::Preferences().SetInt(key, std::max(score, platform::Preferences().GetInt(key, 0)));
 }

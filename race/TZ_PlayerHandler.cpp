@@ -1,5 +1,6 @@
 #include "race/TZ_PlayerHandler.h"
 
+#include "platform/core/Saturate.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collision.h"
@@ -230,12 +231,15 @@ void TZ_PlayerHandler::GameOver() {
         carController->engineRunning = false;
     }
     const TZ_VexaroProperties& tuning = Tuning();
+    // Floors of the products; a huge asset multiplier saturates instead of overflowing.
+    auto pay = [](double amount, int multiplier) {
+        return platform::Saturate<int>(std::floor(amount * multiplier));
+    };
     const TZ_GamePlayHandler::Money money = {
-        static_cast<int>(std::floor(static_cast<double>(distance) * tuning._totalDistanceMoneyMP)),
-        nearMisses * tuning._totalNearMissMoneyMP,
-        static_cast<int>(std::floor(static_cast<double>(highSpeedTotal) * tuning._totalOverspeedMoneyMP)),
-        static_cast<int>(
-            std::floor(static_cast<double>(opposideDirectionTotal) * tuning._totalOppositeDirectionMP)),
+        pay(distance, tuning._totalDistanceMoneyMP),
+        pay(nearMisses, tuning._totalNearMissMoneyMP),
+        pay(highSpeedTotal, tuning._totalOverspeedMoneyMP),
+        pay(opposideDirectionTotal, tuning._totalOppositeDirectionMP),
     };
     for (int part : money) TZ_API::AddCurrency(part);
     if (TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance()) session->CrashedPlayer(*this, money);

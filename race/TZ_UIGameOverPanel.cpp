@@ -2,13 +2,13 @@
 
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
+#include "platform/core/Saturate.h"
 #include "platform/engine/World.h"
 #include "race/TZ_API.h"
 #include "race/TZ_PlayerHandler.h"
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <numeric>
 #include <string>
 
@@ -28,13 +28,6 @@ std::string Fixed(double value, const char* format) {
 
 std::string Plain(std::int64_t value) {
     return platform::DeviceCalendar::CurrentCulture().FormatInteger(value);
-}
-
-// Multiples of large earnings saturate instead of overflowing the stored amounts.
-int Saturated(std::int64_t value) {
-    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
-    return static_cast<int>(value > kMax ? kMax : (value < kMin ? kMin : value));
 }
 
 }  // namespace
@@ -77,8 +70,9 @@ platform::Routine TZ_UIGameOverPanel::ShowResults(RunTotals totals, TZ_GamePlayH
     SetLabel(totalOppositeDirectionMoney, Fixed(money[3], "F0"));
     SetLabel(totalMoney, Plain(earnings));
     SetLabel(totalEarningsText, Plain(earnings));
-    money3x = Saturated(3 * earnings);
-    money2x = Saturated(2 * earnings);
+    // Multiples of large earnings saturate instead of overflowing the stored amounts.
+    money3x = platform::Saturate<int>(3 * earnings);
+    money2x = platform::Saturate<int>(2 * earnings);
     SetLabel(totalMoney3x1, Plain(money3x));
     SetLabel(totalMoney3x2, Plain(money3x));
     SetActive(restartButton, true);
