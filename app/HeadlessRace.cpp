@@ -80,6 +80,13 @@ std::string Ending(const TZ_PlayerHandler& player, TZ_GamePlayHandler::Mode mode
 HeadlessRace::HeadlessRace(RunOptions options) : options_(std::move(options)) {}
 
 RaceSummary HeadlessRace::Run() {
+    // The engine's event handlers below write these; they must outlive the engine.
+    RaceSummary summary;
+    bool died = false;
+    bool crashButtonPressed = false;
+    bool gaveUp = false;
+    double startedAt = -1.0;
+
     platform::Engine engine(
         {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
     scenes::SetUpGame(engine);
@@ -89,14 +96,9 @@ RaceSummary HeadlessRace::Run() {
     if (options_.mode) store.SetInt("SelectedModeIndex", *options_.mode);
     if (options_.scene) store.SetString("SelectedScene", *options_.scene);
 
-    RaceSummary summary;
     summary.scene = store.GetString("SelectedScene", scenes::kDayRaceScene);
     engine.Scenes().LoadScene(summary.scene);
 
-    bool died = false;
-    bool crashButtonPressed = false;
-    bool gaveUp = false;
-    double startedAt = -1.0;
     TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
         [](TZ_PlayerHandler& player) { EngageAutopilot(player); });
     TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] { startedAt = engine.Clock().gameTime; });

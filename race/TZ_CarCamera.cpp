@@ -15,8 +15,7 @@ constexpr platform::Vec3 kIntroPosition{2.0f, 1.0f, 55.0f};
 constexpr float kIntroYaw = -40.0f;
 
 bool TiltCamera() {
-    const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
-    return properties != nullptr ? properties->_tiltCamera : TZ_VexaroProperties{}._tiltCamera;
+    return TZ_VexaroProperties::InstanceOrDefaults()._tiltCamera;
 }
 
 }  // namespace

@@ -17,13 +17,6 @@
 
 namespace {
 
-// The tuning asset's values, or the code defaults while the asset is missing.
-const TZ_VexaroProperties& Tuning() {
-    static const TZ_VexaroProperties defaults;
-    const TZ_VexaroProperties* loaded = TZ_VexaroProperties::Instance();
-    return loaded != nullptr ? *loaded : defaults;
-}
-
 constexpr float kBombArmingSpeed = 80.0f;
 constexpr float kComboTimeout = 2.0f;
 constexpr float kSideRayLength = 2.0f;
@@ -38,10 +31,10 @@ platform::Event<TZ_PlayerHandler&, int, Side>& TZ_PlayerHandler::OnNearMiss() {
 }
 
 int TZ_PlayerHandler::minimumSpeedForGainScore() const {
-    return Tuning()._minimumSpeedForGainScore;
+    return TZ_VexaroProperties::InstanceOrDefaults()._minimumSpeedForGainScore;
 }
 int TZ_PlayerHandler::minimumSpeedForHighSpeed() const {
-    return Tuning()._minimumSpeedForHighSpeed;
+    return TZ_VexaroProperties::InstanceOrDefaults()._minimumSpeedForHighSpeed;
 }
 
 void TZ_PlayerHandler::Awake() {
@@ -52,7 +45,8 @@ void TZ_PlayerHandler::Awake() {
 void TZ_PlayerHandler::OnEnable() {
     if (carController && !carController->engineRunning) carController->StartEngine();
     hornSource = TZ_CreateAudioSource::NewAudioSource(gameObject(), "Horn", 10.0f, 100.0f, 1.0f,
-                                                      Tuning().hornClip, true, false, false);
+                                                      TZ_VexaroProperties::InstanceOrDefaults().hornClip,
+                                                      true, false, false);
     FixGroundGap();
 }
 
@@ -134,7 +128,8 @@ void TZ_PlayerHandler::BombStep(float frameTime) {
     bombHealth = std::clamp(bombHealth, 0.0f, 100.0f);
     if (bombHealth > 0.0f) return;
 
-    if (const platform::GameObject* effect = Tuning().explosionEffect.Get()) {
+    if (const platform::GameObject* effect =
+            TZ_VexaroProperties::InstanceOrDefaults().explosionEffect.Get()) {
         platform::Instantiate(*effect, transform().position(), transform().rotation());
     }
     if (rigid) rigid->SetKinematic(true);
@@ -162,9 +157,9 @@ void TZ_PlayerHandler::FixedUpdate() {
 
     const bool highBeam = carController && carController->highBeam();
     if (highBeam) {
-        const auto ahead =
-            platform::Physics::Raycast(origin, transform().forward(), kForwardRayLength,
-                                       Tuning().trafficCarsLayer, platform::TriggerRule::Ignore);
+        const auto ahead = platform::Physics::Raycast(
+            origin, transform().forward(), kForwardRayLength,
+            TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer, platform::TriggerRule::Ignore);
         if (ahead && ahead->gameObject) ahead->gameObject->SendMessage("ChangeLines");
     }
     HornStep(highBeam);
@@ -172,7 +167,8 @@ void TZ_PlayerHandler::FixedUpdate() {
 
 void TZ_PlayerHandler::SideRay(platform::Vec3 origin, platform::Vec3 direction,
                                std::optional<std::string>& seenName, Side side) {
-    const auto hit = platform::Physics::Raycast(origin, direction, kSideRayLength, Tuning().trafficCarsLayer,
+    const auto hit = platform::Physics::Raycast(origin, direction, kSideRayLength,
+                                                TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer,
                                                 platform::TriggerRule::Ignore);
     if (hit && hit->gameObject) {
         seenName = hit->gameObject->name();
@@ -211,7 +207,7 @@ void TZ_PlayerHandler::HornStep(bool highBeam) {
 void TZ_PlayerHandler::OnCollisionEnter(const platform::Collision& collision) {
     if (TZ_GamePlayHandler::Instance() == nullptr || !canCrash || crashed) return;
     const float impact = collision.impulseMagnitude() / 1000.0f;
-    const TZ_VexaroProperties& tuning = Tuning();
+    const TZ_VexaroProperties& tuning = TZ_VexaroProperties::InstanceOrDefaults();
     if (impact < static_cast<float>(tuning._minimumCollisionForGameOver)) return;
     combo = 0;
     const platform::GameObject* other = collision.gameObject.Get();
@@ -230,7 +226,7 @@ void TZ_PlayerHandler::GameOver() {
         carController->controllable = false;
         carController->engineRunning = false;
     }
-    const TZ_VexaroProperties& tuning = Tuning();
+    const TZ_VexaroProperties& tuning = TZ_VexaroProperties::InstanceOrDefaults();
     // Floors of the products; a huge asset multiplier saturates instead of overflowing.
     auto pay = [](double amount, int multiplier) {
         return platform::Saturate<int>(std::floor(amount * multiplier));

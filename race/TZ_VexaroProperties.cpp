@@ -66,3 +66,8 @@ const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
     cached = std::move(properties);
     return cached.get();
 }
+
+const TZ_VexaroProperties& TZ_VexaroProperties::InstanceOrDefaults() {
+    const TZ_VexaroProperties* loaded = Instance();
+    return loaded != nullptr ? *loaded : platform::EngineStatic<TZ_VexaroProperties, struct DefaultsTag>();
+}

@@ -17,6 +17,8 @@ class TZ_VexaroProperties {
 
     // Loaded on first use and cached for the engine's life; null while the asset is missing.
     static const TZ_VexaroProperties* Instance();
+    // The asset, or the code defaults while it is missing.
+    static const TZ_VexaroProperties& InstanceOrDefaults();
 
     int _minimumSpeedForGainScore = 80;
     int _minimumSpeedForHighSpeed = 100;
