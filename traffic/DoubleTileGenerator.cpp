@@ -41,13 +41,7 @@ void DoubleTileGenerator::GenerateStreet() {
 }
 
 void DoubleTileGenerator::ClearStreet() {
-    const auto& children = transform().children();
-    for (std::size_t i = children.size(); i-- > 0;) {
-        platform::GameObject& child = children[i]->gameObject();
-        // Out of the physics world at once, so that a rebuild in the same frame finds the places free.
-        child.SetActive(false);
-        platform::Destroy(child);
-    }
+    platform::ClearChildren(transform());
 }
 
 std::vector<std::string> DoubleTileGenerator::GenerateData() const {

@@ -31,13 +31,7 @@ void StreetGenerator::GenerateParallelStreets() {
 }
 
 void StreetGenerator::ClearStreets() {
-    const auto& children = transform().children();
-    for (std::size_t i = children.size(); i-- > 0;) {
-        platform::GameObject& child = children[i]->gameObject();
-        // Out of the physics world at once, so that a rebuild in the same frame finds the places free.
-        child.SetActive(false);
-        platform::Destroy(child);
-    }
+    platform::ClearChildren(transform());
 }
 
 std::vector<std::string> StreetGenerator::GenerateData() const {

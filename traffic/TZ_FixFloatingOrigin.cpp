@@ -1,9 +1,10 @@
 #include "traffic/TZ_FixFloatingOrigin.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/render/Camera.h"
+#include "platform/engine/World.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Vehicles.h"
+#include "race/TZ_CarCamera.h"
 #include "race/TZ_PlayerHandler.h"
 #include "traffic/TZ_RoadPooling.h"
 #include "traffic/TZ_TrafficPooling.h"
@@ -37,7 +38,7 @@ void TZ_FixFloatingOrigin::ResetBack() {
     TZ_TrafficPooling* traffic = TZ_TrafficPooling::Instance();
     const TZ_RoadPooling* road = TZ_RoadPooling::Instance();
     platform::CarController* vehicle = platform::Vehicles::ActivePlayerVehicle();
-    const platform::Camera* camera = platform::Camera::Main();
+    const TZ_CarCamera* camera = platform::FindObjectOfType<TZ_CarCamera>();
 
     targets.clear();
     const auto add = [this](platform::GameObject* object) {

@@ -35,6 +35,18 @@ inline void DontDestroyOnLoad(GameObject& object) {
     Engine::Current().DontDestroyOnLoad(object);
 }
 
+// Takes every child of `parent` out of the scene at once (deactivated, so out of the physics world and
+// the look-ups) and destroys it at the end of the frame, so that a rebuild in the same frame finds the
+// places free. Children that deactivation callbacks move elsewhere still go.
+inline void ClearChildren(Transform& parent) {
+    const std::vector<Transform*> children = parent.children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        GameObject& object = (*child)->gameObject();
+        object.SetActive(false);
+        Destroy(object);
+    }
+}
+
 // First component of type T on an active object (or on any live object with includeInactive).
 template <typename T>
 T* FindObjectOfType(bool includeInactive = false) {

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "race/TZ_CarCamera.h"
 #include "race/TZ_GamePlayHandler.h"
 #include "scenes/ProjectSettings.h"
 #include "scenes/TrafficTemplates.h"
@@ -44,6 +45,9 @@ struct TrafficScene {
         platform::GameObject& view = platform::GameObject::Create("Main Camera");
         view.SetTag("MainCamera");
         camera = view.AddComponent<platform::Camera>();
+        // The race camera's component marks the object the floating origin moves; switched off, it
+        // leaves the view where the test puts it.
+        view.AddComponent<TZ_CarCamera>().SetEnabled(false);
     }
 
     void StepPhysics(int steps = 1) {
