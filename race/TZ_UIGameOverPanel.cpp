@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/World.h"
+#include "race/SceneTargets.h"
 #include "race/TZ_API.h"
 #include "race/TZ_PlayerHandler.h"
 
@@ -14,13 +15,8 @@
 
 namespace {
 
-void SetLabel(const platform::Ref<platform::Text>& label, std::string text) {
-    if (label) label->SetText(std::move(text));
-}
-
-void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
+using scene_targets::SetActive;
+using scene_targets::SetText;
 
 std::string Fixed(double value, const char* format) {
     return platform::DeviceCalendar::CurrentCulture().Format(value, format);
@@ -59,22 +55,22 @@ platform::Routine TZ_UIGameOverPanel::ShowResults(RunTotals totals, TZ_GamePlayH
     SetActive(content, true);
 
     const std::int64_t earnings = std::accumulate(money.begin(), money.end(), std::int64_t{0});
-    SetLabel(totalScore, Fixed(std::floor(totals.score), "F0"));
-    SetLabel(totalDistance, Fixed(totals.distance, "F2"));
-    SetLabel(totalNearMiss, Fixed(totals.nearMisses, "F0"));
-    SetLabel(totalOverspeed, Fixed(totals.highSpeedTotal, "F1"));
-    SetLabel(totalOppositeDirection, Fixed(totals.oppositeDirectionTotal, "F1"));
-    SetLabel(totalDistanceMoney, Fixed(money[0], "F0"));
-    SetLabel(totalNearMissMoney, Fixed(money[1], "F0"));
-    SetLabel(totalOverspeedMoney, Fixed(money[2], "F0"));
-    SetLabel(totalOppositeDirectionMoney, Fixed(money[3], "F0"));
-    SetLabel(totalMoney, Plain(earnings));
-    SetLabel(totalEarningsText, Plain(earnings));
+    SetText(totalScore, Fixed(std::floor(totals.score), "F0"));
+    SetText(totalDistance, Fixed(totals.distance, "F2"));
+    SetText(totalNearMiss, Fixed(totals.nearMisses, "F0"));
+    SetText(totalOverspeed, Fixed(totals.highSpeedTotal, "F1"));
+    SetText(totalOppositeDirection, Fixed(totals.oppositeDirectionTotal, "F1"));
+    SetText(totalDistanceMoney, Fixed(money[0], "F0"));
+    SetText(totalNearMissMoney, Fixed(money[1], "F0"));
+    SetText(totalOverspeedMoney, Fixed(money[2], "F0"));
+    SetText(totalOppositeDirectionMoney, Fixed(money[3], "F0"));
+    SetText(totalMoney, Plain(earnings));
+    SetText(totalEarningsText, Plain(earnings));
     // Multiples of large earnings saturate instead of overflowing the stored amounts.
     money3x = platform::Saturate<int>(3 * earnings);
     money2x = platform::Saturate<int>(2 * earnings);
-    SetLabel(totalMoney3x1, Plain(money3x));
-    SetLabel(totalMoney3x2, Plain(money3x));
+    SetText(totalMoney3x1, Plain(money3x));
+    SetText(totalMoney3x2, Plain(money3x));
     SetActive(restartButton, true);
 }
 
@@ -98,8 +94,8 @@ void TZ_UIGameOverPanel::GrantReward() {
     SetActive(Reward3X_2, false);
     SetActive(SkipBtn, false);
     const std::string tripled = Plain(money3x);
-    SetLabel(subTotalMoney, tripled);
-    SetLabel(totalMoney, tripled);
+    SetText(subTotalMoney, tripled);
+    SetText(totalMoney, tripled);
     platform::Log::Info("{}", tripled);
     SetActive(NEW3XOFFER, false);
     SetActive(NEWRESULTS, true);

@@ -3,6 +3,7 @@
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/ui/RectTransform.h"
+#include "race/SceneTargets.h"
 #include "race/TZ_PlayerHandler.h"
 #include "race/VibrationManager.h"
 
@@ -30,10 +31,6 @@ void Slide(const platform::Ref<platform::Image>& badge, platform::Vec2 shownPosi
     const platform::Vec2 target = shown ? shownPosition : shownPosition + platform::Vec2{hiddenOffset, 0.0f};
     const platform::Vec2 current = rect->anchoredPosition();
     rect->SetAnchoredPosition(current + (target - current) * t);
-}
-
-void Show(const platform::Ref<platform::Text>& label, std::string text) {
-    if (label) label->SetText(std::move(text));
 }
 
 void SetActiveIfChanged(platform::GameObject& object, bool active) {
@@ -96,13 +93,13 @@ void TZ_UIGameplayPanel::LateUpdate() {
     if (!player) return;
     const platform::Culture& culture = platform::DeviceCalendar::CurrentCulture();
     const TZ_PlayerHandler& run = *player;
-    Show(score, culture.Format(run.score, "F0"));
-    Show(speed, culture.Format(run.speed, "F0"));
-    Show(distance, culture.Format(run.distance, "F2"));
-    Show(highSpeed, culture.Format(run.highSpeedCurrent, "F1"));
-    Show(oppositeDirection, culture.Format(run.opposideDirectionCurrent, "F1"));
-    Show(timeLeft, culture.Format(run.timeLeft, "F1"));
-    Show(combo, culture.FormatInteger(run.combo));
+    scene_targets::SetText(score, culture.Format(run.score, "F0"));
+    scene_targets::SetText(speed, culture.Format(run.speed, "F0"));
+    scene_targets::SetText(distance, culture.Format(run.distance, "F2"));
+    scene_targets::SetText(highSpeed, culture.Format(run.highSpeedCurrent, "F1"));
+    scene_targets::SetText(oppositeDirection, culture.Format(run.opposideDirectionCurrent, "F1"));
+    scene_targets::SetText(timeLeft, culture.Format(run.timeLeft, "F1"));
+    scene_targets::SetText(combo, culture.FormatInteger(run.combo));
     const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
     if (session != nullptr && session->mode == TZ_GamePlayHandler::Mode::Bomb && bombSlider) {
         bombSlider->SetValue(run.bombHealth / 100.0f);

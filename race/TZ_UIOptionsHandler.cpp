@@ -3,14 +3,13 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
+#include "race/SceneTargets.h"
 #include "race/TZ_CarCamera.h"
 #include "race/TZ_GamePlayHandler.h"
 
 namespace {
 
-void SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
+using scene_targets::SetActive;
 
 }  // namespace
 
