@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 #include <string>
 
@@ -31,11 +32,11 @@ struct RaceHudSettings {
 
 // The components BuildRaceHud made, for scene code that wires more to them.
 struct RaceHud {
-    TZ_CarCamera* camera = nullptr;
-    TZ_UIGameplayPanel* panel = nullptr;
-    TZ_UICountDown* countDown = nullptr;
-    TZ_UIDynamicScoreDisplayer* scorePopups = nullptr;
-    Speedometer* speedometer = nullptr;
+    platform::Ref<TZ_CarCamera> camera;
+    platform::Ref<TZ_UIGameplayPanel> panel;
+    platform::Ref<TZ_UICountDown> countDown;
+    platform::Ref<TZ_UIDynamicScoreDisplayer> scorePopups;
+    platform::Ref<Speedometer> speedometer;
 };
 
 // Builds, in the scene being built (or the open one), the race camera "Main Camera" (tagged
