@@ -78,15 +78,17 @@ bool Passes(const ColliderProxy* proxy, std::uint32_t layerMask, bool hitTrigger
 // Whether a broadphase entry holds any collider that can pass the query's mask and trigger rule;
 // the others are skipped before Bullet's narrowphase, which is where queries spend their time.
 bool MayPass(const btBroadphaseProxy* entry, std::uint32_t layerMask, bool hitTriggers) {
-    const auto* object = entry != nullptr ? static_cast<const btCollisionObject*>(entry->m_clientObject) : nullptr;
+    const auto* object =
+        entry != nullptr ? static_cast<const btCollisionObject*>(entry->m_clientObject) : nullptr;
     if (object == nullptr || object->getUserPointer() == nullptr) return false;
     if (object->getUserIndex() == kColliderObject) {
         return Passes(static_cast<const ColliderProxy*>(object->getUserPointer()), layerMask, hitTriggers);
     }
     if (object->getUserIndex() != kBodyObject) return false;
     const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-    return std::any_of(body->colliders.begin(), body->colliders.end(),
-                       [&](const ColliderProxy* collider) { return Passes(collider, layerMask, hitTriggers); });
+    return std::any_of(body->colliders.begin(), body->colliders.end(), [&](const ColliderProxy* collider) {
+        return Passes(collider, layerMask, hitTriggers);
+    });
 }
 
 bool IsDynamic(const BodyProxy* body) {
@@ -104,9 +106,20 @@ RaycastHit MakeHit(const ColliderProxy& proxy, Vec3 point, Vec3 normal, float di
     return hit;
 }
 
+// The collider a ray or sweep result names (a body's compound child by its shape index).
+const ColliderProxy* ResolveHit(const btCollisionObject* object,
+                                const btCollisionWorld::LocalShapeInfo* shape) {
+    return Resolve(object, shape != nullptr ? shape->m_triangleIndex : -1);
+}
+
+btVector3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorldSpace) {
+    return inWorldSpace ? normal : object.getWorldTransform().getBasis() * normal;
+}
+
 // Keeps a query hit: every one for the "all" queries, else only the nearest so far. Returns the
 // fraction below which Bullet should go on looking.
-btScalar Record(std::vector<RaycastHit>& out, bool all, RaycastHit hit, btScalar fraction, btScalar& closest) {
+btScalar Record(std::vector<RaycastHit>& out, bool all, RaycastHit hit, btScalar fraction,
+                btScalar& closest) {
     if (all) {
         out.push_back(std::move(hit));
         return closest;
@@ -131,18 +144,16 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, mask_, triggers_); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const ColliderProxy* proxy = Resolve(result.m_collisionObject, child);
+        const ColliderProxy* proxy = ResolveHit(result.m_collisionObject, result.m_localShapeInfo);
         if (!Passes(proxy, mask_, triggers_)) return m_closestHitFraction;
         const btVector3 normal =
-            normalInWorldSpace
-                ? result.m_hitNormalLocal
-                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         const float fraction = result.m_hitFraction;
         if (!all_) m_collisionObject = result.m_collisionObject;
-        return Record(out_, all_,
-                      MakeHit(*proxy, from_ + delta_ * fraction, ToVec3(normal), glm::length(delta_) * fraction),
-                      fraction, m_closestHitFraction);
+        return Record(
+            out_, all_,
+            MakeHit(*proxy, from_ + delta_ * fraction, ToVec3(normal), glm::length(delta_) * fraction),
+            fraction, m_closestHitFraction);
     }
 
   private:
@@ -164,15 +175,13 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         // A shape that already overlaps the sphere at the start is no hit.
         if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
-        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const ColliderProxy* proxy = Resolve(result.m_hitCollisionObject, child);
+        const ColliderProxy* proxy = ResolveHit(result.m_hitCollisionObject, result.m_localShapeInfo);
         if (!Passes(proxy, mask_, triggers_)) return m_closestHitFraction;
         const btVector3 normal =
-            normalInWorldSpace
-                ? result.m_hitNormalLocal
-                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         const float fraction = result.m_hitFraction;
-        return Record(out_, all_, MakeHit(*proxy, ToVec3(result.m_hitPointLocal), ToVec3(normal), length_ * fraction),
+        return Record(out_, all_,
+                      MakeHit(*proxy, ToVec3(result.m_hitPointLocal), ToVec3(normal), length_ * fraction),
                       fraction, m_closestHitFraction);
     }
 
@@ -876,8 +885,8 @@ std::span<const RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radiu
     return hits_;
 }
 
-void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                         TriggerRule triggers, bool all) {
+void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                         std::uint32_t layerMask, TriggerRule triggers, bool all) {
     PrepareQuery();
     const float length = std::min(maxDistance, kMaxQueryDistance);
     if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return;
