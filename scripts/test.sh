@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs the test suite: by default the optimised build and the sanitizer build.
-# Usage: scripts/test.sh [preset ...]   (presets: default, asan)
+# Usage: [JOBS=n] scripts/test.sh [preset ...]   (presets: default, asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 presets=("$@")
 [ ${#presets[@]} -eq 0 ] && presets=(default asan)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}   # JOBS caps the build and test parallelism
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 
