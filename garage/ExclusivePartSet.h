@@ -60,11 +60,7 @@ class ExclusivePartSet : public platform::Behaviour {
     virtual void Chosen(int /*index*/) {}
 
   private:
-    void Collect() {
-        parts_.clear();
-        for (Part* part : gameObject().template GetComponentsInChildren<Part>(true))
-            parts_.emplace_back(part);
-    }
+    void Collect() { parts_ = CarParts::AllBelow<Part>(*this); }
     void HideAll() {
         for (const platform::Ref<Part>& part : parts_) {
             if (part) part->gameObject().SetActive(false);

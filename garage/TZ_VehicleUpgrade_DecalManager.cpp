@@ -6,11 +6,7 @@
 namespace game {
 
 void TZ_VehicleUpgrade_DecalManager::CollectSlots() {
-    decal.clear();
-    for (TZ_VehicleUpgrade_Decal* slot :
-         gameObject().GetComponentsInChildren<TZ_VehicleUpgrade_Decal>(true)) {
-        decal.emplace_back(slot);
-    }
+    decal = CarParts::AllBelow<TZ_VehicleUpgrade_Decal>(*this);
 }
 
 void TZ_VehicleUpgrade_DecalManager::Initialize() {

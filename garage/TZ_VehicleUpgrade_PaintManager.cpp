@@ -1,5 +1,6 @@
 #include "garage/TZ_VehicleUpgrade_PaintManager.h"
 
+#include "garage/CarParts.h"
 #include "garage/TZ_VehicleUpgrade_Paint.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 #include "scenes/ProjectSettings.h"
 #include "scenes/RoadTemplates.h"
 #include "scenes/TrafficTemplates.h"
+#include "scenes/WheelTemplates.h"
 
 namespace scenes {
 
@@ -13,6 +14,7 @@ void SetUpGame(platform::Engine& engine) {
     ApplyProjectSettings(engine);
     VehicleRules::Install();
     RegisterPlayerCarTemplates(engine);
+    RegisterWheelTemplates(engine);
     RegisterRoadTemplates(engine);
     RegisterTrafficTemplates(engine);
     RegisterBuildList(engine);

@@ -2,9 +2,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Light.h"
+#include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarModelBuilder.h"
 #include "race/TZ_Bomb.h"
 #include "race/TZ_PlayerHandler.h"
+#include "scenes/CarCustomisation.h"
 #include "scenes/ProjectSettings.h"
 
 #include <array>
@@ -43,10 +45,13 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
     model.brakeTorque = line.brakeTorque;
     platform::CarModelBuilder::Build(root, model);
 
+    // The run state's upgrade maxima: the car's own values plus the authoring margins.
     TZ_PlayerHandler& handler = root.AddComponent<TZ_PlayerHandler>();
-    handler.maxEngineTorque = line.maxEngineTorque + 50.0f;
-    handler.maxBrakeTorque = line.brakeTorque + 500.0f;
-    handler.maxSpeed = line.maxSpeed + 40.0f;
+    const platform::CarController& car = *root.GetComponent<platform::CarController>();
+    handler.maxEngineTorque = car.maxEngineTorque + 50.0f;
+    handler.maxBrakeTorque = car.brakeTorque + 500.0f;
+    handler.maxHandlingStrength = car.steerHelperAngularStrength + 0.2f;
+    handler.maxSpeed = car.maxSpeed + 40.0f;
 
     // The bomb of bomb mode sits on the roof with its warning light.
     platform::GameObject& bomb = platform::GameObject::Create("Bomb");
@@ -58,6 +63,8 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
     platform::Light& lamp = light.AddComponent<platform::Light>();
     lamp.color = {1.0f, 0.1f, 0.05f, 1.0f};
     lamp.range = 4.0f;
+
+    AddCarCustomisation(root, line.bodySize);
 }
 
 }  // namespace

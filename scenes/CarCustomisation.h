@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+namespace platform {
+class GameObject;
+}
+
+namespace scenes {
+
+// The customisation tree of a catalogue car model, below its root: the painted body, the upgrade
+// manager with its five upgrades, the paint manager, decal slots, spoilers, neons, sirens and the wheel
+// manager, and the modification applier on the root (added after the run state, so the race's upgrade
+// maxima are in place for the first application).
+void AddCarCustomisation(platform::GameObject& root, platform::Vec3 bodySize);
+
+}  // namespace scenes
