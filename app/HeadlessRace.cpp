@@ -1,5 +1,9 @@
 #include "app/HeadlessRace.h"
 
+#include "garage/TZ_ModApplier.h"
+#include "garage/TZ_VehicleUpgrade_Engine.h"
+#include "garage/TZ_VehicleUpgrade_Speed.h"
+#include "garage/TZ_VehicleUpgrade_UpgradeManager.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -19,6 +23,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -27,16 +32,15 @@ namespace app {
 namespace {
 
 constexpr std::array<const char*, 4> kModeNames = {"one-way", "two-way", "time attack", "bomb"};
-constexpr float kAutopilotSpeed = 170.0f;  // km/h: fast enough for score and near misses
-constexpr double kFinishDelay = 2.0;       // real seconds from the crash button to the end menu
+constexpr double kFinishDelay = 2.0;  // real seconds from the crash button to the end menu
 
 // The player car drives itself: its player input gives way to the autopilot.
-void EngageAutopilot(TZ_PlayerHandler& player) {
+void EngageAutopilot(TZ_PlayerHandler& player, float targetSpeed) {
     platform::GameObject& car = player.gameObject();
     if (auto* input = car.GetComponent<platform::PlayerCarInput>()) input->SetEnabled(false);
     platform::AutopilotInput& pilot = car.AddComponent<platform::AutopilotInput>();
     pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
-    pilot.targetSpeed = kAutopilotSpeed;
+    pilot.targetSpeed = targetSpeed;
     if (const TZ_VexaroProperties* tuning = TZ_VexaroProperties::Instance())
         pilot.obstacleMask = tuning->trafficCarsLayer;
 }
@@ -68,6 +72,36 @@ ResultsLabels ReadResults() {
     return labels;
 }
 
+// The garage's part of a tuned run: the selected car is shown and its engine and speed are raised the way
+// the shop raises them, one level a step; the race then applies the stored levels. The car goes before
+// its first frame, so it draws no wheel and the run's random draws stay those of an untuned run.
+void TuneSelectedCar(const RunOptions& options) {
+    const TZ_PlayerCars* catalogue = TZ_PlayerCars::Instance();
+    if (catalogue == nullptr || catalogue->cars.empty()) return;
+    const int index = platform::Preferences().GetInt("SelectedPlayerCarIndex", 0);
+    const bool known = index >= 0 && index < static_cast<int>(catalogue->cars.size());
+    const platform::GameObject* model =
+        catalogue->cars[known ? static_cast<std::size_t>(index) : 0].playerCar.Get();
+    if (model == nullptr) return;
+    platform::GameObject& car = platform::Instantiate(*model);
+    game::TZ_ModApplier* applier = car.GetComponent<game::TZ_ModApplier>();
+    game::TZ_VehicleUpgrade_UpgradeManager* upgrades = applier ? applier->upgradeManager() : nullptr;
+    if (upgrades != nullptr) {
+        if (const auto* engine = car.GetComponentInChildren<game::TZ_VehicleUpgrade_Engine>();
+            engine && options.engineLevel) {
+            for (int level = engine->engineLevel(); level < *options.engineLevel; ++level)
+                upgrades->UpgradeEngine();
+        }
+        if (const auto* speed = car.GetComponentInChildren<game::TZ_VehicleUpgrade_Speed>();
+            speed && options.speedLevel) {
+            for (int level = speed->speedLevel(); level < *options.speedLevel; ++level)
+                upgrades->UpgradeSpeed();
+        }
+    }
+    car.SetActive(false);
+    platform::Destroy(car);
+}
+
 std::string Ending(const TZ_PlayerHandler& player, TZ_GamePlayHandler::Mode mode, bool gaveUp) {
     if (gaveUp) return "time limit";
     if (mode == TZ_GamePlayHandler::Mode::TimeAttack && player.timeLeft <= 0.0f) return "time out";
@@ -96,11 +130,14 @@ RaceSummary HeadlessRace::Run() {
     if (options_.mode) store.SetInt("SelectedModeIndex", *options_.mode);
     if (options_.scene) store.SetString("SelectedScene", *options_.scene);
 
+    if (options_.engineLevel || options_.speedLevel) TuneSelectedCar(options_);
+
     summary.scene = store.GetString("SelectedScene", scenes::kDayRaceScene);
     engine.Scenes().LoadScene(summary.scene);
 
+    const auto autopilotSpeed = static_cast<float>(options_.autopilotSpeed);
     TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
-        [](TZ_PlayerHandler& player) { EngageAutopilot(player); });
+        [autopilotSpeed](TZ_PlayerHandler& player) { EngageAutopilot(player, autopilotSpeed); });
     TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] { startedAt = engine.Clock().gameTime; });
     TZ_GamePlayHandler::OnPlayerDied().Subscribe(
         [&](TZ_PlayerHandler&, const TZ_GamePlayHandler::Money& money) {
@@ -119,6 +156,8 @@ RaceSummary HeadlessRace::Run() {
         engine.Step(frameDelta);
         if (died && !crashButtonPressed) crashButtonPressed = PressCrashButton();
         TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+        if (!died && session != nullptr && session->player && startedAt >= 0.0)
+            summary.topSpeed = std::max(summary.topSpeed, session->player->speed);
         if (!died && session != nullptr && session->player && startedAt >= 0.0 &&
             engine.Clock().gameTime - startedAt >= options_.maxSeconds) {
             gaveUp = true;
@@ -161,6 +200,7 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         "  score        {} (best {})\n"
         "  distance     {:.2f} km\n"
         "  near misses  {}\n"
+        "  top speed    {:.0f} km/h\n"
         "  money        distance {} + near misses {} + high speed {} + opposite direction {} = {}\n"
         "  coins        {}\n"
         "  results panel: score {}, distance {} km, near misses {}, high speed {} s, opposite direction {} "
@@ -169,8 +209,8 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         summary.scene, summary.mode, summary.car, summary.ending, summary.raceSeconds,
         summary.finished ? "" : " (the race did not reach its end menu)",
         platform::Saturate<int>(summary.score), summary.bestScore, summary.distance, summary.nearMisses,
-        money[0], money[1], money[2], money[3], money[0] + money[1] + money[2] + money[3], summary.coins,
-        summary.results.score, summary.results.distance, summary.results.nearMisses,
+        summary.topSpeed, money[0], money[1], money[2], money[3], money[0] + money[1] + money[2] + money[3],
+        summary.coins, summary.results.score, summary.results.distance, summary.results.nearMisses,
         summary.results.highSpeed, summary.results.oppositeDirection, summary.results.earnings);
 }
 

@@ -28,6 +28,7 @@ struct RaceSummary {
     float score = 0.0f;
     float distance = 0.0f;  // km
     int nearMisses = 0;
+    float topSpeed = 0.0f;  // km/h, the highest speed of the run
     TZ_GamePlayHandler::Money money{};
     int bestScore = 0;
     int coins = 0;
@@ -35,9 +36,10 @@ struct RaceSummary {
     ResultsLabels results;
 };
 
-// The game's main job without a window: loads the selected race scene, lets the autopilot drive
-// through the countdown and the run until it ends, presses the crash screen's button, waits for the
-// end menu and reports the result as the results panel shows it. Progress is kept in the store of the data folder.
+// The game's main job without a window: tunes the selected car in the garage when asked, loads the selected
+// race scene, lets the autopilot drive through the countdown and the run until it ends, presses the crash
+// screen's button, waits for the end menu and reports the result as the results panel shows it. Progress is
+// kept in the store of the data folder.
 class HeadlessRace {
   public:
     explicit HeadlessRace(RunOptions options);

@@ -43,6 +43,9 @@ std::string RunOptions::Usage() {
            "  --mode MODE        one-way, two-way, time-attack or bomb (or 0..3; default: stored, else "
            "one-way)\n"
            "  --scene NAME       race scene, HighwayDay or HighwayNight (default: stored, else HighwayDay)\n"
+           "  --engine-level N   raise the car's engine upgrade to level N (0..5) in the garage first\n"
+           "  --speed-level N    raise the car's speed upgrade to level N (0..5) in the garage first\n"
+           "  --autopilot-speed N  km/h the autopilot aims for (default 170)\n"
            "  --max-seconds N    game seconds after the start at which the driver gives up (default 300)\n"
            "  --data-folder DIR  where the preference store lives (default: the user's data folder)\n"
            "  --assets DIR       the JSON data assets (default: the source tree's assets/)\n"
@@ -85,6 +88,20 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
             options.mode = ParseMode(value);
             if (!options.mode)
                 error = "--mode needs one-way, two-way, time-attack or bomb, not '" + value + "'";
+        } else if (argument == "--engine-level" || argument == "--speed-level") {
+            const std::optional<int> level = ParseNumber<int>(value);
+            if (!level || *level < 0 || *level > 5) {
+                error = argument + " needs a level from 0 to 5, not '" + value + "'";
+            } else {
+                (argument == "--engine-level" ? options.engineLevel : options.speedLevel) = level;
+            }
+        } else if (argument == "--autopilot-speed") {
+            const std::optional<double> number = ParseNumber<double>(value);
+            if (!number || !(*number > 0.0) || *number > 1000.0) {
+                error = "--autopilot-speed needs a speed above 0 and at most 1000 km/h, not '" + value + "'";
+            } else {
+                options.autopilotSpeed = *number;
+            }
         } else if (argument == "--max-seconds" || argument == "--fps") {
             const std::optional<double> number = ParseNumber<double>(value);
             if (!number || !(*number > 0.0) || *number > 1e6) {

@@ -15,7 +15,11 @@ struct RunOptions {
     std::optional<int> car;
     std::optional<int> mode;
     std::optional<std::string> scene;
-    double maxSeconds = 300.0;  // game time after the start at which the driver gives up
+    // Engine and speed upgrade levels (0..5) that the garage raises the car to before the race.
+    std::optional<int> engineLevel;
+    std::optional<int> speedLevel;
+    double autopilotSpeed = 170.0;  // km/h the autopilot aims for
+    double maxSeconds = 300.0;      // game time after the start at which the driver gives up
     double framesPerSecond = 60.0;
     bool realTime = false;  // pace frames to the wall clock instead of simulating them back to back
 

@@ -1,6 +1,7 @@
+#include "platform/core/Log.h"
+
 #include "app/HeadlessRace.h"
 #include "app/RunOptions.h"
-#include "platform/core/Log.h"
 
 #include <cstdio>
 #include <string>

@@ -71,6 +71,21 @@ TEST_F(HeadlessRaceTest, EveryModeRunsToItsEndMenuAndPaysItsMoney) {
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
+TEST_F(HeadlessRaceTest, TheRaceDrivesWithTheUpgradesBoughtInTheGarage) {
+    RunOptions options = Options(0, 15.0);
+    options.autopilotSpeed = 400.0;  // flat out: the car's own top speed is the limit
+    const RaceSummary stock = HeadlessRace(options).Run();
+    std::filesystem::remove_all(folder_);
+    options.engineLevel = 5;
+    options.speedLevel = 5;
+    const RaceSummary tuned = HeadlessRace(options).Run();
+    SCOPED_TRACE(HeadlessRace::Describe(stock) + HeadlessRace::Describe(tuned));
+    EXPECT_GT(stock.topSpeed, 200.0f);
+    EXPECT_LE(stock.topSpeed, 220.5f) << "the Aurex's own top speed";
+    EXPECT_GT(tuned.topSpeed, stock.topSpeed + 30.0f);
+    EXPECT_NE(HeadlessRace::Describe(tuned).find("top speed"), std::string::npos);
+}
+
 TEST_F(HeadlessRaceTest, AnUnknownSceneRunsNoRace) {
     RunOptions options = Options(0, 5.0);
     options.scene = "Nowhere";

@@ -7,25 +7,33 @@ namespace {
 TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     std::string error;
     bool help = false;
-    const auto options = RunOptions::Parse({"--car", "2", "--mode", "time-attack", "--scene", "HighwayNight",
-                                            "--max-seconds", "90.5", "--data-folder", "/tmp/x"},
-                                           error, help);
+    const auto options = RunOptions::Parse(
+        {"--car", "2", "--mode", "time-attack", "--scene", "HighwayNight", "--max-seconds", "90.5",
+         "--data-folder", "/tmp/x", "--engine-level", "5", "--speed-level", "0", "--autopilot-speed", "250"},
+        error, help);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->car, 2);
     EXPECT_EQ(options->mode, 2);
     EXPECT_EQ(options->scene, "HighwayNight");
     EXPECT_EQ(options->maxSeconds, 90.5);
     EXPECT_EQ(options->dataFolder, "/tmp/x");
+    EXPECT_EQ(options->engineLevel, 5);
+    EXPECT_EQ(options->speedLevel, 0);
+    EXPECT_EQ(options->autopilotSpeed, 250.0);
     EXPECT_EQ(RunOptions::Parse({"--mode", "3"}, error, help)->mode, 3);
 
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--car", "-1"},
-                                                                                     {"--car", "two"},
-                                                                                     {"--mode", "4"},
-                                                                                     {"--mode", "sideways"},
-                                                                                     {"--max-seconds", "0"},
-                                                                                     {"--fps", "1e999"},
-                                                                                     {"--fps"},
-                                                                                     {"--unknown", "1"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--car", "-1"},
+                                               {"--car", "two"},
+                                               {"--mode", "4"},
+                                               {"--mode", "sideways"},
+                                               {"--max-seconds", "0"},
+                                               {"--fps", "1e999"},
+                                               {"--fps"},
+                                               {"--engine-level", "6"},
+                                               {"--speed-level", "-1"},
+                                               {"--autopilot-speed", "0"},
+                                               {"--unknown", "1"}}) {
         error.clear();
         EXPECT_FALSE(RunOptions::Parse(bad, error, help)) << bad[0];
         EXPECT_FALSE(error.empty());
