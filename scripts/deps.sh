@@ -6,6 +6,10 @@ packages=(
   build-essential cmake pkg-config
   libbullet-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev tzdata
+  # The window: SDL2 with OpenGL (Mesa's software renderer where there is no GPU), text, screenshots,
+  # and a virtual display for the tests.
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libopengl-dev libglx-dev libgl1-mesa-dri
+  libstb-dev xvfb xauth
 )
 
 missing=()

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+#include "platform/window/Gl.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct _TTF_Font;
+
+namespace platform {
+
+// One glyph of a laid-out line: where it sits (pixels, y down from the line's top) and where it is in
+// the atlas (texture coordinates).
+struct PlacedGlyph {
+    Vec2 min{};
+    Vec2 max{};
+    Vec2 uvMin{};
+    Vec2 uvMax{};
+};
+
+// A laid-out label: its glyphs relative to the top-left corner of its text block, and the block's size.
+struct TextLayout {
+    std::vector<PlacedGlyph> glyphs;
+    std::vector<float> lineWidths;  // the glyphs are in line order; lineStarts index them
+    std::vector<std::size_t> lineStarts;
+    float lineHeight = 0.0f;
+    Vec2 size{};
+};
+
+// Glyphs of one TrueType font, rendered once per pixel size into a single-channel texture and kept
+// there. Text is UTF-8; an invalid byte shows as U+FFFD. When the texture is full it is cleared and
+// refilled with what is asked for next (layouts made before then must be redone: see generation()).
+//
+// Needs SDL_ttf initialised and a current OpenGL context.
+class GlyphAtlas {
+  public:
+    static constexpr int kTextureSize = 1024;
+    static constexpr int kMinimumPixelSize = 4;
+    static constexpr int kMaximumPixelSize = 256;
+
+    // Throws std::runtime_error when the font cannot be opened.
+    explicit GlyphAtlas(std::filesystem::path fontFile);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // Lays out the text at the pixel size (clamped to the range above), lines split at '\n'.
+    TextLayout Layout(std::string_view text, int pixelSize);
+
+    GLuint texture() const { return texture_; }
+    // Grows each time the texture is cleared.
+    std::uint64_t generation() const { return generation_; }
+
+  private:
+    struct Glyph {
+        Vec2 offset{};  // from the pen position at the line's top
+        Vec2 size{};
+        Vec2 uvMin{};
+        Vec2 uvMax{};
+        float advance = 0.0f;
+    };
+
+    TextLayout Layout(std::string_view text, int pixelSize, bool mayRestart);
+    _TTF_Font* Font(int pixelSize);
+    const Glyph& Find(int pixelSize, std::uint32_t codepoint);
+    bool Reserve(int width, int height, int& x, int& y);
+    void Clear();
+
+    std::filesystem::path fontFile_;
+    std::map<int, _TTF_Font*> fonts_;
+    std::unordered_map<std::uint64_t, Glyph> glyphs_;  // pixel size << 32 | codepoint
+    GLuint texture_ = 0;
+    int shelfX_ = 0;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/device/Input.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/RaceScene.h"
+
+#include "tests/app/WindowTestSupport.h"
+
+namespace window_test {
+namespace {
+
+using platform::Vec2;
+using platform::Vec3;
+
+class RaceFrameTest : public WindowFixture {
+  protected:
+    // Through the countdown, then a few seconds at full throttle.
+    void Race(const char* scene) {
+        engine_->Scenes().LoadScene(scene);
+        Frames(240);
+        platform::Input::PressKey(platform::Key::UpArrow);
+        Frames(180);
+        platform::Input::ReleaseKey(platform::Key::UpArrow);
+        Frames(1);
+    }
+
+    static Vec2 OnScreen(Vec3 world) {
+        const platform::Camera* camera = platform::Camera::Main();
+        EXPECT_NE(camera, nullptr);
+        const Vec3 point = camera != nullptr ? camera->WorldToScreenPoint(world) : Vec3{};
+        EXPECT_GT(point.z, 0.0f) << "in front of the camera";
+        return {point.x, point.y};
+    }
+
+    static platform::Rect ScreenRect(const char* object) {
+        const platform::GameObject* found = platform::GameObject::Find(object);
+        EXPECT_NE(found, nullptr) << object;
+        return found != nullptr ? found->GetComponent<platform::RectTransform>()->screenRect() : platform::Rect{};
+    }
+};
+
+bool LooksLikeAsphalt(Rgb colour) {
+    const float spread = std::max({colour.r, colour.g, colour.b}) - std::min({colour.r, colour.g, colour.b});
+    return spread < 25.0f && colour.luminance() > 15.0f && colour.luminance() < 120.0f;
+}
+
+// The region of a picture that changes between two shots lies inside `area`: much changes inside,
+// nothing outside it.
+void ExpectChangeOnlyInside(const platform::Picture& with, const platform::Picture& without, platform::Rect area,
+                            float shareInside) {
+    EXPECT_GT(ChangedShare(with, without, area), shareInside);
+    const float width = static_cast<float>(with.width);
+    const float height = static_cast<float>(with.height);
+    const platform::Rect around[] = {
+        {{0.0f, 0.0f}, {width, std::max(area.min.y - 2.0f, 0.0f)}},
+        {{0.0f, std::min(area.max.y + 2.0f, height)}, {width, height}},
+        {{0.0f, area.min.y}, {std::max(area.min.x - 2.0f, 0.0f), area.max.y}},
+        {{std::min(area.max.x + 2.0f, width), area.min.y}, {width, area.max.y}},
+    };
+    for (const platform::Rect& outside : around) EXPECT_EQ(ChangedShare(with, without, outside, 8), 0.0f);
+}
+
+TEST_F(RaceFrameTest, TheDayRaceShowsTheRoadAheadThePlayerCarAndTheHud) {
+    Race(scenes::kDayRaceScene);
+    const platform::GameObject* car = platform::GameObject::FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    const platform::Picture frame = Shoot("race_day");
+
+    // The car's body, in its paint, in front of the camera.
+    const Rgb body = Mean(frame, Around(OnScreen(car->transform().position()), 4.0f));
+    EXPECT_GT(body.r, 1.6f * body.g) << "red paint";
+    EXPECT_GT(body.r, 1.6f * body.b);
+
+    // The road where the camera looks: grey asphalt across the lanes beyond the car, and the sky above
+    // the horizon.
+    const Vec3 ahead = car->transform().position() + Vec3{0.0f, 0.0f, 60.0f};
+    int asphalt = 0;
+    for (const float x : {-4.0f, 0.0f, 4.0f}) {
+        asphalt += LooksLikeAsphalt(Mean(frame, Around(OnScreen({x, 0.0f, ahead.z}), 2.0f))) ? 1 : 0;
+    }
+    EXPECT_GE(asphalt, 2) << "most of the lanes ahead are free asphalt";
+    const Rgb sky = Mean(frame, Around(OnScreen(ahead + Vec3{0.0f, 40.0f, 400.0f}), 3.0f));
+    EXPECT_GT(sky.b, sky.r + 30.0f) << "a blue day sky";
+
+    // The score label is drawn inside its rectangle, and nowhere else.
+    auto* score = platform::GameObject::Find("ScoreText")->GetComponent<platform::Text>();
+    const std::string shown = score->text();
+    EXPECT_FALSE(shown.empty());
+    score->SetText("");
+    const platform::Picture withoutScore = Shoot("race_day_without_score");
+    score->SetText(shown);
+    ExpectChangeOnlyInside(frame, withoutScore, ScreenRect("ScoreText"), 0.03f);
+
+    // The speedometer's dial and needle are drawn inside the dial's rectangle (the needle stays inside it).
+    auto* dial = platform::GameObject::Find("Speedometer")->GetComponent<platform::Image>();
+    auto* needle = platform::GameObject::Find("Needle")->GetComponent<platform::Image>();
+    dial->SetEnabled(false);
+    needle->SetEnabled(false);
+    const platform::Picture withoutSpeedometer = Shoot("race_day_without_speedometer");
+    dial->SetEnabled(true);
+    needle->SetEnabled(true);
+    ExpectChangeOnlyInside(frame, withoutSpeedometer, ScreenRect("Speedometer"), 0.5f);
+}
+
+TEST_F(RaceFrameTest, NightIsDarkerThanDay) {
+    Race(scenes::kDayRaceScene);
+    const Rgb day = Mean(Shoot("race_day_start"));
+    Race(scenes::kNightRaceScene);
+    const platform::Picture frame = Shoot("race_night");
+    const Rgb night = Mean(frame);
+    EXPECT_LT(night.luminance(), 0.5f * day.luminance());
+    // The low beams light the road in front of the car.
+    const platform::GameObject* car = platform::GameObject::FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    const Vec3 lit = car->transform().position() + Vec3{0.0f, 0.0f, 12.0f};
+    const Vec3 dark = car->transform().position() + Vec3{0.0f, 0.0f, 150.0f};
+    EXPECT_GT(Mean(frame, Around(OnScreen({lit.x, 0.0f, lit.z}), 2.0f)).luminance(),
+              Mean(frame, Around(OnScreen({dark.x, 0.0f, dark.z}), 2.0f)).luminance() + 5.0f);
+}
+
+}  // namespace
+}  // namespace window_test

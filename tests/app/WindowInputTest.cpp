@@ -1,0 +1,90 @@
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/vehicle/CarController.h"
+#include "scenes/RaceScene.h"
+
+#include "tests/app/WindowTestSupport.h"
+
+#include <SDL.h>
+
+namespace window_test {
+namespace {
+
+// Events as SDL delivers them from the keyboard and the mouse, into the window's own queue.
+void PushKey(SDL_Scancode scancode, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = scancode;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// A left click at a point of the window, in SDL's window coordinates (from the top-left).
+void PushClick(int x, int y) {
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+}
+
+class WindowInputTest : public WindowFixture {
+  protected:
+    platform::CarController& StartRace() {
+        engine_->Scenes().LoadScene(scenes::kDayRaceScene);
+        Frames(240);  // the countdown
+        platform::GameObject* car = platform::GameObject::FindWithTag("Player");
+        EXPECT_NE(car, nullptr);
+        return *car->GetComponent<platform::CarController>();
+    }
+};
+
+TEST_F(WindowInputTest, KeyPressesDriveAndSteerThePlayerCar) {
+    platform::CarController& car = StartRace();
+    const float idleSpeed = car.speed();
+    PushKey(SDL_SCANCODE_UP, true);
+    Frames(120);
+    EXPECT_GT(car.speed(), idleSpeed + 20.0f) << "the throttle key accelerates";
+
+    const float straightX = car.transform().position().x;
+    PushKey(SDL_SCANCODE_RIGHT, true);
+    Frames(40);
+    PushKey(SDL_SCANCODE_RIGHT, false);
+    Frames(1);
+    EXPECT_GT(car.transform().position().x, straightX + 0.5f) << "the right arrow steers right";
+
+    const float fast = car.speed();
+    PushKey(SDL_SCANCODE_UP, false);
+    PushKey(SDL_SCANCODE_DOWN, true);
+    Frames(60);
+    PushKey(SDL_SCANCODE_DOWN, false);
+    Frames(1);
+    EXPECT_LT(car.speed(), fast - 10.0f) << "the brake key slows the car";
+}
+
+TEST_F(WindowInputTest, AClickOnThePauseButtonOpensThePauseMenu) {
+    StartRace();
+    EXPECT_EQ(platform::GameObject::Find("PausedMenu"), nullptr) << "closed while racing";
+    const platform::GameObject* pause = platform::GameObject::Find("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const platform::Vec2 centre = pause->GetComponent<platform::RectTransform>()->screenRect().center();
+    PushClick(static_cast<int>(centre.x), kHeight - 1 - static_cast<int>(centre.y));
+    Frames(3);
+    const platform::GameObject* menu = platform::GameObject::Find("PausedMenu");
+    ASSERT_NE(menu, nullptr) << "the click reached the button";
+    EXPECT_TRUE(menu->activeInHierarchy());
+    EXPECT_EQ(engine_->Clock().timeScale, 0.0) << "the race holds";
+
+    // The menu covers the race with its dark backdrop.
+    const platform::Picture paused = Shoot("race_paused");
+    EXPECT_LT(Mean(paused, {{0.0f, 0.0f}, {kWidth, 40.0f}}).luminance(), 60.0f);
+}
+
+}  // namespace
+}  // namespace window_test

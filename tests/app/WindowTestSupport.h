@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/window/Picture.h"
+#include "platform/window/SdlWindow.h"
+#include "scenes/GameSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace window_test {
+
+// A fresh engine with the game's templates and build list (in-memory store, the source assets) and a
+// window on the test's virtual display at a fixed size, silent.
+class WindowFixture : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 360;
+
+    void SetUp() override {
+        engine_ = std::make_unique<platform::Engine>(platform::Engine::Options{nullptr, GAME_ASSET_DIR});
+        scenes::SetUpGame(*engine_);
+        std::string error;
+        window_ = platform::SdlWindow::Open({.width = kWidth, .height = kHeight, .vsync = false, .sound = false}, error);
+        ASSERT_NE(window_, nullptr) << error;
+    }
+    void TearDown() override {
+        window_.reset();
+        engine_.reset();
+    }
+
+    void Frames(int count, double delta = 1.0 / 60.0) {
+        for (int frame = 0; frame < count; ++frame) {
+            window_->ProcessInput();
+            engine_->Step(delta);
+        }
+    }
+
+    // Draws the frame, keeps it as a build artefact and returns it.
+    platform::Picture Shoot(const std::string& name) {
+        window_->DrawFrame();
+        platform::Picture picture = window_->ReadPixels();
+        std::filesystem::create_directories(GAME_SCREENSHOT_DIR);
+        picture.SavePng(std::filesystem::path(GAME_SCREENSHOT_DIR) / (name + ".png"));
+        return picture;
+    }
+
+    std::unique_ptr<platform::Engine> engine_;
+    std::unique_ptr<platform::SdlWindow> window_;
+};
+
+struct Rgb {
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
+};
+
+inline Rgb Mean(const platform::Picture& picture, platform::Rect area) {
+    Rgb sum;
+    int count = 0;
+    for (int y = static_cast<int>(area.min.y); y < static_cast<int>(area.max.y); ++y) {
+        for (int x = static_cast<int>(area.min.x); x < static_cast<int>(area.max.x); ++x) {
+            const platform::Picture::Pixel pixel = picture.At(x, y);
+            sum.r += pixel.r;
+            sum.g += pixel.g;
+            sum.b += pixel.b;
+            ++count;
+        }
+    }
+    if (count == 0) return {};
+    const auto n = static_cast<float>(count);
+    return {sum.r / n, sum.g / n, sum.b / n};
+}
+
+inline Rgb Mean(const platform::Picture& picture) {
+    return Mean(picture, {{0.0f, 0.0f}, {static_cast<float>(picture.width), static_cast<float>(picture.height)}});
+}
+
+// A square of `half` pixels around a point.
+inline platform::Rect Around(platform::Vec2 point, float half) {
+    return {point - platform::Vec2(half), point + platform::Vec2(half)};
+}
+
+// The share of pixels inside `area` that differ by more than `threshold` in some channel.
+inline float ChangedShare(const platform::Picture& a, const platform::Picture& b, platform::Rect area,
+                          int threshold = 40) {
+    int changed = 0;
+    int count = 0;
+    for (int y = static_cast<int>(area.min.y); y < static_cast<int>(area.max.y); ++y) {
+        for (int x = static_cast<int>(area.min.x); x < static_cast<int>(area.max.x); ++x) {
+            const auto p = a.At(x, y);
+            const auto q = b.At(x, y);
+            const int d = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            changed += d > threshold ? 1 : 0;
+            ++count;
+        }
+    }
+    return count == 0 ? 0.0f : static_cast<float>(changed) / static_cast<float>(count);
+}
+
+}  // namespace window_test
