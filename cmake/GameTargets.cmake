@@ -23,12 +23,16 @@ function(game_library name)
   game_target_defaults(${name})
 endfunction()
 
-# game_test(name SOURCES ... DEPS ...): a GoogleTest binary registered with CTest.
+# game_test(name SOURCES ... DEPS ... [RUNNER command]): a GoogleTest binary registered with CTest.
+# A runner (a command list) starts the binary, for listing and running its tests alike.
 function(game_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RUNNER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   game_target_defaults(${name})
+  if(ARG_RUNNER)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_RUNNER}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
