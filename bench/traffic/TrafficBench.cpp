@@ -16,6 +16,7 @@
 #include "traffic/TZ_TrafficPooling.h"
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/PhysicsStopwatch.h"
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -50,30 +51,10 @@ std::filesystem::path AssetFolder() {
     return folder;
 }
 
-// Marks the start or the end of the physics world's step; the two bracket it in the system order.
-class PhysicsStopwatch final : public platform::EngineSystem {
-  public:
-    PhysicsStopwatch(Clock::time_point& start, Clock::duration* total) : start_(start), total_(total) {}
-    void OnPhysicsStep(double) override {
-        if (total_ == nullptr) {
-            start_ = Clock::now();
-        } else {
-            *total_ += Clock::now() - start_;
-        }
-    }
-
-  private:
-    Clock::time_point& start_;
-    Clock::duration* total_;
-};
-
 // The race: a kinematic stand-in for the player's car at x 0 driving +z, the camera behind it, the
 // race scene's traffic (40 cars, four lanes, booster stand-ins) in one-way mode.
 struct TrafficRace {
-    TrafficRace() : engine({nullptr, AssetFolder(), 20240611}) {
-        engine.AddSystem<PhysicsStopwatch>(stepStart, nullptr);
-        platform::Physics::World();
-        engine.AddSystem<PhysicsStopwatch>(stepStart, &physicsTime);
+    TrafficRace() : engine({nullptr, AssetFolder(), 20240611}), physics(engine) {
         scenes::ApplyProjectSettings(engine);
         scenes::RegisterTrafficTemplates(engine);
         auto& session = platform::GameObject::Create("TZ_GamePlayHandler").AddComponent<TZ_GamePlayHandler>();
@@ -104,15 +85,14 @@ struct TrafficRace {
     }
 
     platform::Engine engine;
-    Clock::time_point stepStart;
-    Clock::duration physicsTime{};
+    bench::PhysicsStopwatch physics;
     platform::GameObject* player = nullptr;
     TZ_TrafficPooling* pool = nullptr;
 };
 
 void BM_TrafficRaceSecond(benchmark::State& state) {
     TrafficRace race;
-    race.physicsTime = {};
+    race.physics.Reset();
     const std::size_t boostersBefore = race.pool->_activeBoosters.size();
     Clock::duration total{};
     const bench::AllocationScope allocations;
@@ -122,7 +102,7 @@ void BM_TrafficRaceSecond(benchmark::State& state) {
         total += Clock::now() - start;
     }
     const auto seconds = static_cast<double>(state.iterations());
-    const auto physics = std::chrono::duration<double, std::micro>(race.physicsTime).count() / seconds;
+    const auto physics = std::chrono::duration<double, std::micro>(race.physics.total()).count() / seconds;
     state.counters["physics_us"] = physics;
     state.counters["logic_us"] = std::chrono::duration<double, std::micro>(total).count() / seconds - physics;
     state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / (seconds * kFramesPerSecond);

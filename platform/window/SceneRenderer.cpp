@@ -329,12 +329,22 @@ void SceneRenderer::Draw(Vec2 viewport, const BodyPoses* poses, float stepFracti
     glUniform2f(program_.Uniform("uFogRange"), farPlane * 0.45f, farPlane);
 
     if (instances_.empty()) return;
+    // Near boxes first: the depth test then spares the shading of what they hide.
+    const auto depth = [&](const Instance& instance) { return glm::dot(Vec3(instance.model[3]) - eye.position(), eye.forward()); };
+    std::sort(instances_.begin(), instances_.end(),
+              [&](const Instance& a, const Instance& b) { return depth(a) < depth(b); });
+    // The cube's faces wind counter-clockwise seen from outside in right-handed terms; the engine's
+    // left-handed view mirrors that to clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                  GL_STREAM_DRAW);
     glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(instances_.size()));
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
 }
 
 }  // namespace platform

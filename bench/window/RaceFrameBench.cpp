@@ -1,0 +1,91 @@
+// A rendered race frame at 1280x720: the day race with the full traffic, the player's car on the
+// autopilot, drawn through the window. Each iteration is one frame at 60 frames per second of game
+// time; the counters split it into game code, physics and drawing (the scene, the canvases and the
+// buffer swap). Run by hand on a virtual display with Mesa's software renderer:
+//   cmake/RunWithXvfb.sh build/default/bench/window/window_bench
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/window/SceneRenderer.h"
+#include "platform/vehicle/AutopilotInput.h"
+#include "platform/vehicle/PlayerCarInput.h"
+#include "platform/window/SdlWindow.h"
+#include "race/TZ_GamePlayHandler.h"
+#include "race/TZ_PlayerHandler.h"
+#include "scenes/GameSetup.h"
+#include "scenes/ProjectSettings.h"
+#include "scenes/RaceScene.h"
+
+#include "bench/support/PhysicsStopwatch.h"
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 600;  // the countdown and the first seconds of the run
+
+struct RenderedRace {
+    RenderedRace() : engine({nullptr, GAME_ASSET_DIR}), physics(engine) {
+        scenes::SetUpGame(engine);
+        std::string error;
+        window = platform::SdlWindow::Open({.width = 1280, .height = 720, .vsync = false, .sound = false}, error);
+        if (!window) throw std::runtime_error("no window: " + error);
+        // Frames as fast as they come: the benchmark measures them, the display does not pace them.
+        platform::Application::SetTargetFrameRate(100000);
+        TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([](TZ_PlayerHandler& player) {
+            platform::GameObject& car = player.gameObject();
+            car.GetComponent<platform::PlayerCarInput>()->SetEnabled(false);
+            auto& pilot = car.AddComponent<platform::AutopilotInput>();
+            pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
+            pilot.obstacleMask = platform::LayerTable::MaskOf(scenes::layers::kTrafficCar);
+        });
+        engine.Scenes().LoadScene(scenes::kDayRaceScene);
+        for (int frame = 0; frame < kWarmUpFrames; ++frame) Frame();
+    }
+
+    void Frame() {
+        window->ProcessInput();
+        engine.Step(kFrame);
+        window->Present();
+    }
+
+    platform::Engine engine;
+    bench::PhysicsStopwatch physics;
+    std::unique_ptr<platform::SdlWindow> window;
+};
+
+void BM_RenderedRaceFrame(benchmark::State& state) {
+    RenderedRace race;
+    race.physics.Reset();
+    Clock::duration step{};
+    Clock::duration drawing{};
+    for (auto _ : state) {
+        race.window->ProcessInput();
+        const auto start = Clock::now();
+        race.engine.Step(kFrame);
+        const auto stepped = Clock::now();
+        race.window->Present();
+        drawing += Clock::now() - stepped;
+        step += stepped - start;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    const auto ms = [frames](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() / frames;
+    };
+    state.counters["game_ms"] = ms(step - race.physics.total());
+    state.counters["physics_ms"] = ms(race.physics.total());
+    state.counters["drawing_ms"] = ms(drawing);
+    state.counters["fps"] = 1000.0 / ms(step + drawing);
+    state.counters["boxes"] = race.window->scene().drawnBoxes();
+}
+BENCHMARK(BM_RenderedRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
