@@ -5,14 +5,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Light.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/HoodCamera.h"
 #include "platform/vehicle/PlayerCarInput.h"
 
 #include <array>
-#include <memory>
 
 namespace platform {
 namespace {
@@ -42,11 +40,6 @@ void CarModelBuilder::Build(GameObject& root, const CarModelSpec& design) {
     BoxCollider& body = root.AddComponent<BoxCollider>();
     body.SetSize(design.bodySize);
     body.SetFriction(0.3f);
-    auto paint = std::make_shared<Material>(design.name + " Paint", "Paint");
-    paint->SetColor(design.paint);
-    MeshRenderer& bodyRenderer = root.AddComponent<MeshRenderer>();
-    bodyRenderer.SetLocalBounds(Bounds({}, design.bodySize));
-    bodyRenderer.SetSharedMaterial(std::move(paint));
     RigidBody& rigidBody = root.AddComponent<RigidBody>();
     rigidBody.SetMass(design.mass);
     rigidBody.SetAngularDrag(0.05f);
@@ -58,8 +51,6 @@ void CarModelBuilder::Build(GameObject& root, const CarModelSpec& design) {
     car.centerOfMass = &Child(root, "CenterOfMass", design.centerOfMass).transform();
     Child(root, "HoodCamera", design.hoodCamera).AddComponent<HoodCamera>();
 
-    auto tyre = std::make_shared<Material>("Tyre", "Lit");
-    tyre->SetColor(Color{0.05f, 0.05f, 0.05f, 1.0f});
     const float halfTrack = design.track * 0.5f;
     const float halfBase = design.wheelBase * 0.5f;
     const std::array<std::pair<const char*, Vec3>, 4> wheels{{
@@ -75,9 +66,8 @@ void CarModelBuilder::Build(GameObject& root, const CarModelSpec& design) {
         wheel.SetSuspensionDistance(design.suspensionDistance);
         wheel.SetSuspensionSpring(design.spring);
         GameObject& model = Child(holder, "WheelModel", {});
-        MeshRenderer& tyreRenderer = model.AddComponent<MeshRenderer>();
-        tyreRenderer.SetLocalBounds(Bounds({}, {0.25f, design.wheelRadius * 2.0f, design.wheelRadius * 2.0f}));
-        tyreRenderer.SetSharedMaterial(tyre);
+        model.AddComponent<MeshRenderer>().SetLocalBounds(
+            Bounds({}, {0.25f, design.wheelRadius * 2.0f, design.wheelRadius * 2.0f}));
     }
     if (design.withBeams) {
         const float front = design.bodySize.z * 0.5f;

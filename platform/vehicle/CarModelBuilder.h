@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/Color.h"
 #include "platform/engine/Math.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -16,7 +15,6 @@ struct CarModelSpec {
     std::string tag = "Untagged";
     int layer = 0;
     Vec3 bodySize{1.8f, 1.1f, 4.4f};
-    Color paint{0.75f, 0.08f, 0.08f, 1.0f};  // the body's "Paint" material
     float mass = 1400.0f;
     float wheelRadius = 0.34f;
     float wheelBase = 2.6f;      // front to rear axle
@@ -47,10 +45,10 @@ struct RoadSpec {
 
 // Builds car models and test roads for scenes, tests and benchmarks.
 //
-// A car model: the root has a box collider and a mesh renderer (the body, painted with a "Paint"
-// material), a rigid body, the CarController and, when asked, a PlayerCarInput; children "CenterOfMass" (the controller's marker), "HoodCamera" (with
+// A car model: the root has a box collider (the body), a rigid body, the CarController and, when
+// asked, a PlayerCarInput; children "CenterOfMass" (the controller's marker), "HoodCamera" (with
 // the HoodCamera marker), four wheels "Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR" with wheel
-// colliders, each with a "WheelModel" child (a tyre), and the beam lights.
+// colliders, each with a "WheelModel" child, and the beam lights.
 class CarModelBuilder {
   public:
     CarModelBuilder() = delete;

@@ -240,6 +240,7 @@ void SceneRenderer::Collect(const Camera& camera, const Mat4& viewProjection, co
                 Instance instance{model, Vec4{0.6f, 0.6f, 0.6f, 1.0f}, Vec4{0.0f, 0.0f, 0.0f, 1.0f}};
                 if (material != nullptr) {
                     const Color color = material->color();
+                    if (color.a <= 0.0f) continue;  // a clear material: an empty decal slot
                     instance.color = {color.r, color.g, color.b, color.a};
                     if (material->HasProperty("_EmissionColor")) {
                         instance.emission = Vec4(Rgb(material->GetColor("_EmissionColor")), 1.0f);

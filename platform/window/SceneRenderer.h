@@ -15,7 +15,8 @@ class GameObject;
 
 // Draws the 3D view the models hold, as the main camera sees it: every enabled mesh renderer on an
 // active object as a box of its local bounds (our models are made of boxes), coloured by its material
-// (the last slot, the outermost sub-mesh) with the material's emission; lit by the strongest
+// (the last slot, the outermost sub-mesh; a fully clear one hides the box) with the material's
+// emission; lit by the strongest
 // directional light (sun or moon) and the point and spot lights nearest the camera, as many as the
 // quality level allows; fogged toward the sky colour up to the camera's far plane. Interpolated rigid
 // bodies and everything below them are drawn at their pose between physics steps. Without a main

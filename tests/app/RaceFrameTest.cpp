@@ -2,6 +2,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -69,10 +71,16 @@ TEST_F(RaceFrameTest, TheDayRaceShowsTheRoadAheadThePlayerCarAndTheHud) {
     ASSERT_NE(car, nullptr);
     const platform::Picture frame = Shoot("race_day");
 
-    // The car's body, in its paint, in front of the camera.
+    // The car's body, in its paint, in front of the camera: the hue of the paint, whatever the light.
+    const platform::Color paint = car->transform().Find("Body")->gameObject().GetComponent<platform::MeshRenderer>()
+                                      ->sharedMaterials().back()->color();
     const Rgb body = Mean(frame, Around(OnScreen(car->transform().position()), 4.0f));
-    EXPECT_GT(body.r, 1.6f * body.g) << "red paint";
-    EXPECT_GT(body.r, 1.6f * body.b);
+    const float paintSum = paint.r + paint.g + paint.b;
+    const float bodySum = body.r + body.g + body.b;
+    ASSERT_GT(bodySum, 0.0f);
+    EXPECT_NEAR(body.r / bodySum, paint.r / paintSum, 0.08f);
+    EXPECT_NEAR(body.g / bodySum, paint.g / paintSum, 0.08f);
+    EXPECT_NEAR(body.b / bodySum, paint.b / paintSum, 0.08f);
 
     // The road where the camera looks: grey asphalt across the lanes beyond the car, and the sky above
     // the horizon.
