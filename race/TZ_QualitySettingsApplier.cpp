@@ -1,0 +1,34 @@
+#include "race/TZ_QualitySettingsApplier.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "race/TZ_UIOptionsManager.h"
+
+#include "game/IMainMenuSoundtrack.h"
+
+namespace game {
+
+void TZ_QualitySettingsApplier::OnEnable() {
+    subscription_ = TZ_UIOptionsManager::OnOptionsChanged().Subscribe([this] { Check(); });
+}
+
+void TZ_QualitySettingsApplier::OnDisable() {
+    TZ_UIOptionsManager::OnOptionsChanged().Unsubscribe(subscription_);
+}
+
+void TZ_QualitySettingsApplier::Start() {
+    Check();
+}
+
+void TZ_QualitySettingsApplier::Check() {
+    const platform::PreferenceStore& store = platform::Preferences();
+    if (platform::Camera* camera = platform::Camera::Main())
+        camera->farClipPlane = static_cast<float>(store.GetInt("DrawDistance", kDrawDistance));
+    platform::AudioListener::SetVolume(store.GetFloat("MasterVolume", TZ_UIOptionsManager::kMasterVolume));
+    // Only the main menu has a soundtrack of its own.
+    if (auto* soundtrack = platform::FindObjectOfType<IMainMenuSoundtrack>())
+        soundtrack->SetSoundtrackVolume(store.GetFloat("MusicVolume", TZ_UIOptionsManager::kMusicVolume));
+}
+
+}  // namespace game
