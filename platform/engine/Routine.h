@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Task.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -38,7 +40,8 @@ struct WaitWhile {
 // A resumable routine written as a C++20 coroutine returning Routine. Started through
 // Behaviour::StartRoutine, which runs it at once up to its first wait; the engine then resumes it
 // once its wait is over. A routine may `co_await` another Routine: the inner one runs to its end
-// first, and an exception in it continues in the outer one.
+// first, and an exception in it continues in the outer one. Awaiting a Task (Task.h) waits for the
+// platform's answer to an asynchronous request.
 class Routine {
   public:
     struct promise_type;
@@ -78,6 +81,24 @@ class Routine {
             void await_resume() const;
         };
         ChildAwaiter await_transform(Routine child);
+
+        // Awaiting a platform task resumes in a later frame, once it has an answer (or its bound ran out).
+        template <typename T>
+        struct TaskAwaiter {
+            TaskWait<T> request;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(Handle) const noexcept {}
+            T await_resume() const { return request.Result(); }
+        };
+        template <typename T>
+        TaskAwaiter<T> await_transform(TaskWait<T> request) {
+            await_transform(WaitUntil{request.DoneOrExpired()});
+            return TaskAwaiter<T>{std::move(request)};
+        }
+        template <typename T>
+        TaskAwaiter<T> await_transform(Task<T> task) {
+            return await_transform(TaskWait<T>{std::move(task)});
+        }
     };
 
     Routine() = default;
