@@ -44,7 +44,9 @@ GameObject* AssetLibrary::LoadTemplate(std::string_view name) {
     if (const auto cached = templates_.find(name); cached != templates_.end()) return cached->second;
     const auto builder = builders_.find(name);
     if (builder == builders_.end()) return nullptr;
-    GameObject& root = Engine::Current().BuildTemplate(std::string(name), builder->second);
+    // A template registered under a resource path ("UI/ResumeOverlay") is named after its last part.
+    const std::string_view leaf = name.substr(name.find_last_of('/') + 1);
+    GameObject& root = Engine::Current().BuildTemplate(std::string(leaf), builder->second);
     templates_.emplace(std::string(name), &root);
     return &root;
 }

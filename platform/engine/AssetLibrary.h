@@ -29,7 +29,8 @@ class AssetLibrary {
     // Null when the file is absent; an unreadable or malformed file also logs an error.
     const nlohmann::json* LoadData(std::string_view name);
 
-    // The builder fills an inert root object named after the template on first load.
+    // The builder fills an inert root object named after the template on first load. A name may be a
+    // resource path ("UI/ResumeOverlay"); the root then takes the path's last part as its name.
     void RegisterTemplate(std::string name, TemplateBuilder builder);
     GameObject* LoadTemplate(std::string_view name);
     bool HasTemplate(std::string_view name) const;

@@ -5,8 +5,10 @@
 #include "platform/store/PreferenceStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace platform {
 
@@ -503,7 +505,20 @@ void Engine::ActivateScene(int buildIndex) {
     }
 }
 
-void Engine::SetApplicationPaused(bool paused) {
+void Engine::SetPresence(ApplicationPresence presence, double secondsAway) {
+    const ApplicationPresence previous = std::exchange(presence_, presence);
+    if (previous == presence) return;
+    if (previous == ApplicationPresence::Background) {
+        // Only the real-time clock saw the time pass; a bad measurement counts as no time.
+        if (std::isfinite(secondsAway) && secondsAway > 0.0) clock_.realtimeSinceStartup += secondsAway;
+        NotifyPaused(false);
+    }
+    if (previous == ApplicationPresence::Focused) NotifyFocus(false);
+    if (presence == ApplicationPresence::Background) NotifyPaused(true);
+    if (presence == ApplicationPresence::Focused) NotifyFocus(true);
+}
+
+void Engine::NotifyPaused(bool paused) {
     ForEachListening(components_, [&](Component& component) {
         Guard(component, "OnApplicationPause", [&] { component.OnApplicationPause(paused); });
     });
@@ -511,7 +526,7 @@ void Engine::SetApplicationPaused(bool paused) {
     if (paused) SavePreferences();
 }
 
-void Engine::SetApplicationFocus(bool focused) {
+void Engine::NotifyFocus(bool focused) {
     ForEachListening(components_, [&](Component& component) {
         Guard(component, "OnApplicationFocus", [&] { component.OnApplicationFocus(focused); });
     });

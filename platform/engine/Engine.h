@@ -24,6 +24,11 @@
 
 namespace platform {
 
+// Where the host (a window, or the headless runner) has the application: in front with the player's
+// focus; in front without it (another window on top, frames keep running); in the background (the
+// host runs no frames).
+enum class ApplicationPresence { Focused, Unfocused, Background };
+
 // The engine: owns the objects, the frame loop, the clocks, scenes, routines and the process-wide
 // services. One engine exists at a time (tests make one per test); Engine::Current() reaches it.
 //
@@ -82,8 +87,13 @@ class Engine {
     // Application state.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
-    void SetApplicationPaused(bool paused);
-    void SetApplicationFocus(bool focused);
+    // The host's one call for focus and background changes, between frames. It raises what the change
+    // implies, in this order: leaving, focus lost, then paused; returning, unpaused, then focus
+    // regained. Coming back from the background, `secondsAway` (the real time spent there, as the
+    // host measured it) reaches the real-time clock before the first notification; the host leaves
+    // it out of the next Step, so no frame's unscaled delta carries it.
+    void SetPresence(ApplicationPresence presence, double secondsAway = 0.0);
+    ApplicationPresence Presence() const { return presence_; }
     // Commits the store durably; the runner calls it when it quits.
     void SavePreferences();
 
@@ -122,6 +132,8 @@ class Engine {
     void ActivateScene(int buildIndex);
     void RunPendingStarts();
     void Compact();
+    void NotifyPaused(bool paused);
+    void NotifyFocus(bool focused);
 
     template <typename Callback>
     void ForEachActive(const char* name, Callback callback);
@@ -157,6 +169,7 @@ class Engine {
     int buildingScene_ = -1;
     bool quitRequested_ = false;
     bool shuttingDown_ = false;
+    ApplicationPresence presence_ = ApplicationPresence::Focused;
 };
 
 template <typename T, typename... Args>

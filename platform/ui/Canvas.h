@@ -43,6 +43,12 @@ class Canvas final : public Component {
     // The canvas that an object's elements belong to: the nearest one at or above it; null when none.
     static Canvas* Of(const GameObject& object);
 
+    // Brings every canvas's layout up to date before the frame is drawn. Our canvases have no
+    // deferred layout (rectangles are computed when they are read, and drawn as they stand), so
+    // nothing is ever pending and this has no work to do; code that must see a settled layout
+    // before it goes on can still say so.
+    static void ForceUpdateCanvases() {}
+
   private:
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;

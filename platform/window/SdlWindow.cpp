@@ -205,9 +205,9 @@ bool SdlWindow::ProcessInput() {
                     Screen::Current().SetSize(size());
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     ReleaseHeldKeys();
-                    Engine::Current().SetApplicationFocus(false);
+                    Engine::Current().SetPresence(ApplicationPresence::Unfocused);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    Engine::Current().SetApplicationFocus(true);
+                    Engine::Current().SetPresence(ApplicationPresence::Focused);
                 }
                 break;
             default:

@@ -106,7 +106,7 @@ TEST_F(AudioSourceTest, PauseRules) {
         source.ignoreListenerPause = test.ignoreListenerPause;
         source.Play();
         if (test.pauseSource) source.Pause();
-        if (test.pauseApplication) engine.SetApplicationPaused(true);
+        if (test.pauseApplication) engine.SetPresence(ApplicationPresence::Background);
         StepFrames(4);
         EXPECT_EQ(source.isPlaying(), !test.pauseSource);
         if (test.pauseSource) source.UnPause();
@@ -114,7 +114,7 @@ TEST_F(AudioSourceTest, PauseRules) {
 
         // Everything resumes where it held.
         AudioListener::SetPaused(false);
-        if (test.pauseApplication) engine.SetApplicationPaused(false);
+        if (test.pauseApplication) engine.SetPresence(ApplicationPresence::Focused);
         StepFrames(2);
         EXPECT_FLOAT_EQ(source.time(), test.expectedTime + 0.25f);
         source.Stop();

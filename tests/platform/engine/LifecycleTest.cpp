@@ -1,5 +1,8 @@
 #include "EngineTestSupport.h"
 
+#include <cmath>
+#include <limits>
+
 namespace platform::testing {
 namespace {
 
@@ -111,15 +114,73 @@ TEST_F(LifecycleTest, ComponentsCreatedAtRuntimeAwakenAtOnceAndStartBeforeTheirF
     EXPECT_TRUE(TakeJournal().empty()) << "an inactive object awakens only when first activated";
 }
 
-TEST_F(LifecycleTest, ApplicationPauseReachesActiveEnabledBehaviours) {
+TEST_F(LifecycleTest, PresenceChangesRaiseFocusAndPauseInOrderToActiveEnabledBehaviours) {
     engine.Scenes().LoadScene(0);
     StepFrames(2);
-    TakeJournal();
     GameObject::Find("child")->GetComponent<Probe>()->SetEnabled(false);
     TakeJournal();
-    engine.SetApplicationPaused(true);
-    engine.SetApplicationPaused(false);
-    EXPECT_EQ(TakeJournal(), (Calls{"a.Pause", "a.Resume"}));
+    using P = ApplicationPresence;
+    struct Case {
+        P from, to;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {P::Focused, P::Background, {"a.Unfocus", "a.Pause"}},
+        {P::Background, P::Focused, {"a.Resume", "a.Focus"}},
+        {P::Focused, P::Unfocused, {"a.Unfocus"}},
+        {P::Unfocused, P::Background, {"a.Pause"}},
+        {P::Background, P::Unfocused, {"a.Resume"}},
+        {P::Unfocused, P::Focused, {"a.Focus"}},
+        {P::Focused, P::Focused, {}},
+        {P::Background, P::Background, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(static_cast<int>(test.from) * 10 + static_cast<int>(test.to));
+        engine.SetPresence(test.from);
+        TakeJournal();
+        engine.SetPresence(test.to);
+        EXPECT_EQ(engine.Presence(), test.to);
+        EXPECT_EQ(TakeJournal(), test.calls);
+    }
+}
+
+// Notes the clocks as the resume notification arrives.
+class ResumeClock : public Behaviour {
+  public:
+    void OnApplicationPause(bool paused) override {
+        if (!paused) realtimeAtResume = Time::RealtimeSinceStartupAsDouble();
+    }
+    Routine WaitRealtime(double seconds) {
+        co_await WaitForSecondsRealtime{seconds};
+        resumedInFrame = Time::FrameCount();
+    }
+    double realtimeAtResume = -1.0;
+    std::uint64_t resumedInFrame = 0;
+};
+
+TEST_F(LifecycleTest, TimeInTheBackgroundReachesTheRealClockBeforeTheResumeAndNoFrameDelta) {
+    ResumeClock& clock = GameObject::Create("clock").AddComponent<ResumeClock>();
+    StepFrames(12, 0.25);  // 3 s
+    clock.StartRoutine(clock.WaitRealtime(10.0));
+    const double unscaledBefore = Time::UnscaledTime();
+    const double gameBefore = Time::GameTime();
+
+    engine.SetPresence(ApplicationPresence::Background);
+    engine.SetPresence(ApplicationPresence::Focused, 30.0);
+    EXPECT_DOUBLE_EQ(clock.realtimeAtResume, 33.0);
+    engine.Step(0.25);
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartupAsDouble(), 33.25);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.25f);
+    EXPECT_FLOAT_EQ(Time::UnscaledTime(), static_cast<float>(unscaledBefore + 0.25));
+    EXPECT_FLOAT_EQ(Time::GameTime(), static_cast<float>(gameBefore + 0.25));
+    EXPECT_EQ(clock.resumedInFrame, Time::FrameCount()) << "a real-time wait ends in the first frame back";
+
+    // A measurement that makes no sense adds nothing.
+    for (double away : {-5.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        engine.SetPresence(ApplicationPresence::Background);
+        engine.SetPresence(ApplicationPresence::Focused, away);
+        EXPECT_DOUBLE_EQ(clock.realtimeAtResume, 33.25);
+    }
 }
 
 class Thrower : public Behaviour {

@@ -102,6 +102,18 @@ TEST_F(ObjectTest, TemplatesAreInertAndTheirCopiesLive) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "template"));
 }
 
+TEST_F(ObjectTest, ATemplateLoadsByItsResourcePathAndIsNamedAfterItsLastPart) {
+    engine.Assets().RegisterTemplate("UI/Overlays/ResumeOverlay",
+                                     [](GameObject& root) { root.SetTag("Overlay"); });
+    GameObject* overlay = engine.Assets().LoadTemplate("UI/Overlays/ResumeOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->name(), "ResumeOverlay");
+    EXPECT_EQ(Instantiate(*overlay).name(), "ResumeOverlay(Clone)");
+    for (const char* other : {"ResumeOverlay", "UI/ResumeOverlay", "", "UI/Overlays/ResumeOverlay/"}) {
+        EXPECT_EQ(engine.Assets().LoadTemplate(other), nullptr) << other;
+    }
+}
+
 TEST_F(ObjectTest, LookUpsByTypeNameAndTagHonourTheActiveFlag) {
     GameObject& root = GameObject::Create("root");
     GameObject& hidden = GameObject::Create("hidden");
