@@ -10,7 +10,12 @@ class Waiter : public Behaviour {
   public:
     Routine Await(Task<int> task, double bound) {
         try {
-            value = bound > 0.0 ? co_await task.Within(bound) : co_await task;
+            // Not one conditional expression: g++ 12 miscompiles a co_await inside `?:`.
+            if (bound > 0.0) {
+                value = co_await task.Within(bound);
+            } else {
+                value = co_await task;
+            }
             outcome = "value";
         } catch (const TaskTimedOut& timeout) {
             outcome = std::string("timeout: ") + timeout.what();
