@@ -1,5 +1,7 @@
 #include "app/HeadlessRace.h"
 
+#include "app/FrameLoop.h"
+
 #include "garage/TZ_ModApplier.h"
 #include "garage/TZ_VehicleUpgrade_Engine.h"
 #include "garage/TZ_VehicleUpgrade_Speed.h"
@@ -7,6 +9,7 @@
 #include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
+#include "platform/frontend/HeadlessFrontEnd.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/AutopilotInput.h"
@@ -25,8 +28,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <thread>
 
 namespace app {
 namespace {
@@ -126,9 +127,7 @@ RaceSummary HeadlessRace::Run() {
     scenes::SetUpGame(engine);
 
     platform::PreferenceStore& store = platform::Preferences();
-    if (options_.car) store.SetInt("SelectedPlayerCarIndex", *options_.car);
-    if (options_.mode) store.SetInt("SelectedModeIndex", *options_.mode);
-    if (options_.scene) store.SetString("SelectedScene", *options_.scene);
+    options_.StoreChoices(store);
 
     if (options_.engineLevel || options_.speedLevel) TuneSelectedCar(options_);
 
@@ -147,13 +146,12 @@ RaceSummary HeadlessRace::Run() {
         });
     TZ_GamePlayHandler::OnPaused().Subscribe([&] { summary.finished = died; });
 
-    const double frameDelta = 1.0 / options_.framesPerSecond;
+    platform::HeadlessFrontEnd frontEnd(options_.framesPerSecond, options_.realTime);
     // Countdown, the run up to the limit, the finish delay, and a margin.
     const auto frameLimit =
-        static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frameDelta);
-    auto nextFrame = std::chrono::steady_clock::now();
-    for (long long frame = 0; frame < frameLimit && !summary.finished && !engine.QuitRequested(); ++frame) {
-        engine.Step(frameDelta);
+        static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frontEnd.frameDelta());
+    long long frame = 0;
+    RunFrames(engine, frontEnd, frontEnd.frameDelta(), [&] {
         if (died && !crashButtonPressed) crashButtonPressed = PressCrashButton();
         TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
         if (!died && session != nullptr && session->player && startedAt >= 0.0)
@@ -163,12 +161,8 @@ RaceSummary HeadlessRace::Run() {
             gaveUp = true;
             session->player->GameOver();
         }
-        if (options_.realTime) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(frameDelta));
-            std::this_thread::sleep_until(nextFrame);
-        }
-    }
+        return ++frame < frameLimit && !summary.finished;
+    });
 
     if (TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance()) {
         summary.mode = kModeNames[static_cast<std::size_t>(session->mode)];

@@ -1,5 +1,7 @@
 #include "app/RunOptions.h"
 
+#include "platform/store/PreferenceStore.h"
+
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -50,7 +52,8 @@ std::string RunOptions::Usage() {
            "  --data-folder DIR  where the preference store lives (default: the user's data folder)\n"
            "  --assets DIR       the JSON data assets (default: the source tree's assets/)\n"
            "  --fps N            frames per second (default 60)\n"
-           "  --real-time        pace frames to the wall clock instead of simulating them\n";
+           "  --real-time        pace frames to the wall clock instead of simulating them\n"
+           "  --headless         race headless (the autopilot drives) even where a window could open\n";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& arguments, std::string& error,
@@ -65,8 +68,8 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
             help = true;
             return options;
         }
-        if (argument == "--real-time") {
-            options.realTime = true;
+        if (argument == "--real-time" || argument == "--headless") {
+            (argument == "--headless" ? options.headless : options.realTime) = true;
             continue;
         }
         if (index + 1 >= arguments.size()) {
@@ -115,6 +118,12 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
         if (!error.empty()) return std::nullopt;
     }
     return options;
+}
+
+void RunOptions::StoreChoices(platform::PreferenceStore& store) const {
+    if (car) store.SetInt("SelectedPlayerCarIndex", *car);
+    if (mode) store.SetInt("SelectedModeIndex", *mode);
+    if (scene) store.SetString("SelectedScene", *scene);
 }
 
 }  // namespace app

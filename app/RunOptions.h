@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class PreferenceStore;
+}
+
 namespace app {
 
-// Settings of one headless run, read from the command line. Car, mode and scene default to the
-// stored choices (car 0, one-way, the day scene on a first run).
+// Settings of one run, read from the command line: in a window where a display exists, else (or with
+// --headless) the headless race. Car, mode and scene default to the stored choices (car 0, one-way,
+// the day scene on a first run).
 struct RunOptions {
     std::filesystem::path dataFolder;
     std::filesystem::path assetFolder;
@@ -22,11 +27,15 @@ struct RunOptions {
     double maxSeconds = 300.0;      // game time after the start at which the driver gives up
     double framesPerSecond = 60.0;
     bool realTime = false;  // pace frames to the wall clock instead of simulating them back to back
+    bool headless = false;  // the headless race even where a window could open
 
     // Nullopt with a message in `error` for bad arguments; `help` is set for --help.
     static std::optional<RunOptions> Parse(const std::vector<std::string>& arguments, std::string& error,
                                            bool& help);
     static std::string Usage();
+
+    // The car, mode and scene given on the command line become the stored choices.
+    void StoreChoices(platform::PreferenceStore& store) const;
 };
 
 }  // namespace app

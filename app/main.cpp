@@ -1,7 +1,8 @@
-#include "platform/core/Log.h"
-
 #include "app/HeadlessRace.h"
 #include "app/RunOptions.h"
+#include "app/WindowedGame.h"
+#include "platform/core/Log.h"
+#include "platform/window/SdlWindow.h"
 
 #include <cstdio>
 #include <string>
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     }
     // The game's information lines would bury the summary; warnings and errors still show.
     platform::Log::SetConsoleLevel(platform::LogLevel::Warning);
+    if (!options->headless && platform::SdlWindow::DisplayNamed()) {
+        if (app::WindowedGame(*options).Run(error)) return 0;
+        platform::Log::Warning("No window ({}): the race runs headless", error);
+    }
     const app::RaceSummary summary = app::HeadlessRace(*options).Run();
     std::fputs(app::HeadlessRace::Describe(summary).c_str(), stdout);
     return summary.finished ? 0 : 1;

@@ -20,6 +20,8 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     EXPECT_EQ(options->engineLevel, 5);
     EXPECT_EQ(options->speedLevel, 0);
     EXPECT_EQ(options->autopilotSpeed, 250.0);
+    EXPECT_FALSE(options->headless) << "a window where a display exists";
+    EXPECT_TRUE(RunOptions::Parse({"--headless"}, error, help)->headless);
     EXPECT_EQ(RunOptions::Parse({"--mode", "3"}, error, help)->mode, 3);
 
     for (const std::vector<std::string>& bad :

@@ -1,0 +1,30 @@
+#include "app/WindowedGame.h"
+
+#include "app/FrameLoop.h"
+#include "platform/engine/Engine.h"
+#include "platform/window/SdlWindow.h"
+#include "scenes/GameSetup.h"
+#include "scenes/RaceScene.h"
+
+#include <memory>
+
+namespace app {
+
+WindowedGame::WindowedGame(RunOptions options) : options_(std::move(options)) {}
+
+bool WindowedGame::Run(std::string& error) {
+    platform::Engine engine(
+        {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
+    scenes::SetUpGame(engine);
+    const std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open({}, error);
+    if (!window) return false;
+
+    platform::PreferenceStore& store = engine.Preferences();
+    options_.StoreChoices(store);
+    engine.Scenes().LoadScene(store.GetString("SelectedScene", scenes::kDayRaceScene));
+    RunFrames(engine, *window, 1.0 / options_.framesPerSecond, [] { return true; });
+    engine.SavePreferences();
+    return true;
+}
+
+}  // namespace app
