@@ -208,12 +208,36 @@ bool SdlWindow::ProcessInput() {
                     Engine::Current().SetPresence(ApplicationPresence::Unfocused);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     Engine::Current().SetPresence(ApplicationPresence::Focused);
+                } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    open = WaitInBackground() && open;
                 }
                 break;
             default:
                 break;
         }
     }
+    return open;
+}
+
+bool SdlWindow::WaitInBackground() {
+    Engine& engine = Engine::Current();
+    ReleaseHeldKeys();
+    engine.SetPresence(ApplicationPresence::Background);
+    if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 1);
+    const auto left = std::chrono::steady_clock::now();
+    bool open = true;
+    SDL_Event event;
+    while (open && SDL_WaitEvent(&event) != 0) {
+        if (event.type == SDL_QUIT) open = false;
+        if (event.type == SDL_WINDOWEVENT &&
+            (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN))
+            break;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 0);
+    engine.SetPresence(ApplicationPresence::Focused, std::chrono::duration<double>(now - left).count());
+    // The time away is not the next frame's: the engine has it already.
+    lastPresent_ = now;
     return open;
 }
 

@@ -28,7 +28,9 @@ struct SoundSnapshot;
 // frame, SDL's audio device plays the sources, and the keyboard, the mouse and the window's size go
 // to the models (Input keys, the UI event system's pointer in screen pixels from the bottom-left,
 // the engine's screen size). Held keys are released when the window loses the keyboard, so that
-// none stays down. Frames pace to the display (vsync); where the display does not pace them, to the
+// none stays down. A minimised window puts the application in the background: no frames run and
+// the sound holds until the window is restored, and the time away reaches the engine's real clock,
+// not the next frame. Frames pace to the display (vsync); where the display does not pace them, to the
 // application's target frame rate or the display's refresh rate.
 //
 // Open it after the engine exists; one window at a time.
@@ -72,6 +74,8 @@ class SdlWindow final : public FrontEnd {
 
     SdlWindow() = default;
     void HandOverSound();
+    // Blocks while the window is minimised; false when the player closed it meanwhile.
+    bool WaitInBackground();
     void ReleaseHeldKeys();
 
     std::unique_ptr<Session> session_;  // SDL and TTF initialisation, undone last

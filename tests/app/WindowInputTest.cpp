@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace window_test {
 namespace {
 
@@ -33,6 +35,20 @@ void PushClick(int x, int y) {
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
 }
+
+void PushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = static_cast<Uint8>(id);
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+// Hears the application's pause notifications.
+class PauseProbe final : public platform::Component {
+  public:
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    std::vector<bool> heard;
+};
 
 class WindowInputTest : public WindowFixture {
   protected:
@@ -84,6 +100,16 @@ TEST_F(WindowInputTest, AClickOnThePauseButtonOpensThePauseMenu) {
     // The menu covers the race with its dark backdrop.
     const platform::Picture paused = Shoot("race_paused");
     EXPECT_LT(Mean(paused, {{0.0f, 0.0f}, {kWidth, 40.0f}}).luminance(), 60.0f);
+}
+
+TEST_F(WindowInputTest, AMinimisedWindowPutsTheGameInTheBackgroundUntilItIsRestored) {
+    auto& probe = platform::GameObject::Create("Probe").AddComponent<PauseProbe>();
+    Frames(1);
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(window_->ProcessInput()) << "still open";
+    EXPECT_EQ(probe.heard, (std::vector<bool>{true, false}));
+    EXPECT_EQ(engine_->Presence(), platform::ApplicationPresence::Focused);
 }
 
 }  // namespace
