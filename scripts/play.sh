@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the game and plays one race headless. Arguments go to the game; see --help.
+# Builds the game and plays it: in a window where a display exists, else one race headless.
+# Arguments go to the game; see --help.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
