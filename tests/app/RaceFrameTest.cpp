@@ -4,6 +4,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/window/SceneRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -120,6 +122,10 @@ TEST_F(RaceFrameTest, NightIsDarkerThanDay) {
     const platform::Picture frame = Shoot("race_night");
     const Rgb night = Mean(frame);
     EXPECT_LT(night.luminance(), 0.5f * day.luminance());
+    EXPECT_EQ(window_->scene().shadedLights(), platform::SceneRenderer::kMaxLights) << "lamps and beams at High";
+    platform::QualitySettings::SetQualityLevel(0);
+    window_->DrawFrame();
+    EXPECT_EQ(window_->scene().shadedLights(), platform::SceneRenderer::LightBudget(0));
     // The low beams light the road in front of the car.
     const platform::GameObject* car = platform::GameObject::FindWithTag("Player");
     ASSERT_NE(car, nullptr);
