@@ -1,18 +1,53 @@
 #include "platform/frontend/HeadlessFrontEnd.h"
 
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+
+#include <cmath>
 #include <thread>
 
 namespace platform {
+namespace {
 
-HeadlessFrontEnd::HeadlessFrontEnd(double framesPerSecond, bool realTime)
+std::chrono::steady_clock::duration Seconds(double seconds) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
+HeadlessFrontEnd::HeadlessFrontEnd(double framesPerSecond, bool realTime, std::optional<BackgroundTrip> trip)
     : frameDelta_(framesPerSecond > 0.0 ? 1.0 / framesPerSecond : 1.0 / 60.0),
       realTime_(realTime),
-      nextFrame_(std::chrono::steady_clock::now()) {}
+      nextFrame_(std::chrono::steady_clock::now()),
+      trip_(trip) {
+    // Beyond a year of sleep the clock's count would overflow; such a trip is a mistake, not a test.
+    constexpr double kLongestTrip = 365.0 * 24.0 * 3600.0;
+    if (trip &&
+        !(std::isfinite(trip->atSeconds) && trip->awaySeconds >= 0.0 && trip->awaySeconds <= kLongestTrip)) {
+        Log::Warning("A background trip at {} s for {} s makes no sense; none is taken", trip->atSeconds,
+                     trip->awaySeconds);
+        trip_.reset();
+    }
+}
+
+bool HeadlessFrontEnd::ProcessInput() {
+    Engine& engine = Engine::Current();
+    if (!trip_ || taken_ || engine.Clock().realtimeSinceStartup < trip_->atSeconds) return true;
+    const double leftAt = engine.Clock().realtimeSinceStartup;
+    engine.SetPresence(ApplicationPresence::Background);
+    if (realTime_) {
+        std::this_thread::sleep_for(Seconds(trip_->awaySeconds));
+        nextFrame_ = std::chrono::steady_clock::now();
+    }
+    engine.SetPresence(ApplicationPresence::Focused, trip_->awaySeconds);
+    taken_ = TakenTrip{leftAt, engine.Clock().realtimeSinceStartup};
+    return true;
+}
 
 double HeadlessFrontEnd::Present() {
     if (realTime_) {
-        nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(frameDelta_));
+        nextFrame_ += Seconds(frameDelta_);
         std::this_thread::sleep_until(nextFrame_);
     }
     return frameDelta_;

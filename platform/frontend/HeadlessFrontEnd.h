@@ -3,25 +3,45 @@
 #include "platform/frontend/FrontEnd.h"
 
 #include <chrono>
+#include <optional>
 
 namespace platform {
 
+// A trip to the background that the headless runner simulates: once the real clock reaches
+// `atSeconds`, the game goes to the background for `awaySeconds` of real time and comes back.
+struct BackgroundTrip {
+    double atSeconds = 0.0;
+    double awaySeconds = 0.0;
+};
+
 // No picture, no sound, no input: frames advance by a fixed delta, back to back or, in real time,
-// paced to the wall clock.
+// paced to the wall clock. It can take the game on one trip to the background, as a player who
+// switches to another app and back would.
 class HeadlessFrontEnd final : public FrontEnd {
   public:
     // A rate that is not a positive number runs at 60 frames per second.
-    explicit HeadlessFrontEnd(double framesPerSecond, bool realTime = false);
+    explicit HeadlessFrontEnd(double framesPerSecond, bool realTime = false,
+                              std::optional<BackgroundTrip> trip = std::nullopt);
 
-    bool ProcessInput() override { return true; }
+    // Takes the trip, between two frames, once it is due.
+    bool ProcessInput() override;
     double Present() override;
 
     double frameDelta() const { return frameDelta_; }
+
+    // The real clock as the game left and as it came back, once the trip was taken.
+    struct TakenTrip {
+        double leftAt;
+        double returnedAt;
+    };
+    std::optional<TakenTrip> takenTrip() const { return taken_; }
 
   private:
     double frameDelta_;
     bool realTime_;
     std::chrono::steady_clock::time_point nextFrame_;
+    std::optional<BackgroundTrip> trip_;
+    std::optional<TakenTrip> taken_;
 };
 
 }  // namespace platform
