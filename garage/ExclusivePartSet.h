@@ -27,10 +27,9 @@ class ExclusivePartSet : public platform::Behaviour {
     // Hides every part, then shows the stored one.
     void CheckUpgrades() {
         HideAll();
-        selectedIndex_ = platform::Preferences().GetInt(CarParts::CarKey(*this, key_), -1);
-        if (selectedIndex_ != -1 && CarParts::InList(selectedIndex_, parts_.size(), what_, *this)) {
-            Show(selectedIndex_);
-        }
+        const int stored = platform::Preferences().GetInt(CarParts::CarKey(*this, key_), -1);
+        selectedIndex_ = stored != -1 && CarParts::InList(stored, parts_.size(), what_, *this) ? stored : -1;
+        if (selectedIndex_ != -1) Show(selectedIndex_);
     }
 
     // Shows part `index` alone (-1: none) and stores the choice.

@@ -21,6 +21,7 @@ void TZ_VehicleUpgrade_Decal::Initialize() {
     const TZ_VehicleUpgrade_DecalManager* owner = manager();
     std::shared_ptr<platform::Material> mat = owner ? owner->MaterialAt(lastSelected, *this) : nullptr;
     if (mat == nullptr) {
+        lastSelected = -1;
         ShowEmpty();
         return;
     }

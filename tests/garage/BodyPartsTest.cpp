@@ -139,6 +139,7 @@ TEST_F(BodyPartsTest, IndexesOutsideTheListCountAsNoneWithOneWarning) {
     EXPECT_EQ(Shown<TZ_VehicleUpgrade_NeonManager>(car), std::vector<bool>(6, false));
     EXPECT_EQ(log.Count(platform::LogLevel::Warning), 2u);
     EXPECT_EQ(store().GetInt("Car(Clone)SelectedSpoiler"), 3) << "the stored choice is kept";
+    EXPECT_EQ(car.GetComponentInChildren<TZ_VehicleUpgrade_SpoilerManager>()->selectedIndex(), -1);
 
     log.Clear();
     auto& neons = *car.GetComponentInChildren<TZ_VehicleUpgrade_NeonManager>();
@@ -204,6 +205,7 @@ TEST_F(BodyPartsTest, DecalIndexesOutsideTheirListsCountAsNone) {
     EXPECT_EQ(Decal(car, "Hood"), "NoDecal");
     EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u);
     EXPECT_EQ(store().GetInt("Car(Clone)Hood"), 3);
+    EXPECT_EQ(On<game::TZ_VehicleUpgrade_Decal>(car, "Hood").lastSelected, -1);
 
     log.Clear();
     auto& decals = *car.GetComponentInChildren<TZ_VehicleUpgrade_DecalManager>();
