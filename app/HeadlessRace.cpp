@@ -1,11 +1,5 @@
 #include "app/HeadlessRace.h"
 
-#include "app/FrameLoop.h"
-
-#include "garage/TZ_ModApplier.h"
-#include "garage/TZ_VehicleUpgrade_Engine.h"
-#include "garage/TZ_VehicleUpgrade_Speed.h"
-#include "garage/TZ_VehicleUpgrade_UpgradeManager.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -24,6 +18,8 @@
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScene.h"
 
+#include "app/FrameLoop.h"
+#include "app/GarageTuning.h"
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -73,36 +69,6 @@ ResultsLabels ReadResults() {
     return labels;
 }
 
-// The garage's part of a tuned run: the selected car is shown and its engine and speed are raised the way
-// the shop raises them, one level a step; the race then applies the stored levels. The car goes before
-// its first frame, so it draws no wheel and the run's random draws stay those of an untuned run.
-void TuneSelectedCar(const RunOptions& options) {
-    const TZ_PlayerCars* catalogue = TZ_PlayerCars::Instance();
-    if (catalogue == nullptr || catalogue->cars.empty()) return;
-    const int index = platform::Preferences().GetInt("SelectedPlayerCarIndex", 0);
-    const bool known = index >= 0 && index < static_cast<int>(catalogue->cars.size());
-    const platform::GameObject* model =
-        catalogue->cars[known ? static_cast<std::size_t>(index) : 0].playerCar.Get();
-    if (model == nullptr) return;
-    platform::GameObject& car = platform::Instantiate(*model);
-    game::TZ_ModApplier* applier = car.GetComponent<game::TZ_ModApplier>();
-    game::TZ_VehicleUpgrade_UpgradeManager* upgrades = applier ? applier->upgradeManager() : nullptr;
-    if (upgrades != nullptr) {
-        if (const auto* engine = car.GetComponentInChildren<game::TZ_VehicleUpgrade_Engine>();
-            engine && options.engineLevel) {
-            for (int level = engine->engineLevel(); level < *options.engineLevel; ++level)
-                upgrades->UpgradeEngine();
-        }
-        if (const auto* speed = car.GetComponentInChildren<game::TZ_VehicleUpgrade_Speed>();
-            speed && options.speedLevel) {
-            for (int level = speed->speedLevel(); level < *options.speedLevel; ++level)
-                upgrades->UpgradeSpeed();
-        }
-    }
-    car.SetActive(false);
-    platform::Destroy(car);
-}
-
 std::string Ending(const TZ_PlayerHandler& player, TZ_GamePlayHandler::Mode mode, bool gaveUp) {
     if (gaveUp) return "time limit";
     if (mode == TZ_GamePlayHandler::Mode::TimeAttack && player.timeLeft <= 0.0f) return "time out";
@@ -129,7 +95,7 @@ RaceSummary HeadlessRace::Run() {
     platform::PreferenceStore& store = platform::Preferences();
     options_.StoreChoices(store);
 
-    if (options_.engineLevel || options_.speedLevel) TuneSelectedCar(options_);
+    RaiseSelectedCarUpgrades(options_);
 
     summary.scene = store.GetString("SelectedScene", scenes::kDayRaceScene);
     engine.Scenes().LoadScene(summary.scene);

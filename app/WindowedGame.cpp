@@ -1,10 +1,12 @@
 #include "app/WindowedGame.h"
 
-#include "app/FrameLoop.h"
 #include "platform/engine/Engine.h"
 #include "platform/window/SdlWindow.h"
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScene.h"
+
+#include "app/FrameLoop.h"
+#include "app/GarageTuning.h"
 
 #include <memory>
 
@@ -21,6 +23,7 @@ bool WindowedGame::Run(std::string& error) {
 
     platform::PreferenceStore& store = engine.Preferences();
     options_.StoreChoices(store);
+    RaiseSelectedCarUpgrades(options_);
     engine.Scenes().LoadScene(store.GetString("SelectedScene", scenes::kDayRaceScene));
     RunFrames(engine, *window, 1.0 / options_.framesPerSecond, [] { return true; });
     engine.SavePreferences();
