@@ -1,8 +1,10 @@
-#include "race/TZ_UIButtonSound.h"
+#include "game/TZ_UIButtonSound.h"
 
 #include "platform/render/Camera.h"
-#include "race/TZ_CreateAudioSource.h"
-#include "race/TZ_VexaroProperties.h"
+#include "game/TZ_CreateAudioSource.h"
+#include "game/TZ_VexaroProperties.h"
+
+namespace game {
 
 void TZ_UIButtonSound::OnPointerClick(const platform::PointerEventData& /*data*/) {
     platform::Camera* mainCamera = platform::Camera::Main();
@@ -16,3 +18,5 @@ void TZ_UIButtonSound::OnPointerClick(const platform::PointerEventData& /*data*/
     source.ignoreListenerPause = true;
     clickSound = source;
 }
+
+}  // namespace game

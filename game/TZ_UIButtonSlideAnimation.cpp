@@ -1,10 +1,12 @@
-#include "race/TZ_UIButtonSlideAnimation.h"
+#include "game/TZ_UIButtonSlideAnimation.h"
 
 #include "platform/engine/FrameClock.h"
-#include "race/TZ_UICountAnimation.h"
-#include "race/UISoundSource.h"
+#include "game/TZ_UICountAnimation.h"
+#include "game/UISoundSource.h"
 
 #include <glm/geometric.hpp>
+
+namespace game {
 
 void TZ_UIButtonSlideAnimation::Awake() {
     if (!getRect) getRect = GetComponent<platform::RectTransform>();
@@ -75,3 +77,5 @@ void TZ_UIButtonSlideAnimation::Arrive() {
     endedAnimation = true;
     if (!actWhenEnabled) SetEnabled(false);
 }
+
+}  // namespace game

@@ -1,13 +1,15 @@
-#include "race/TZ_API.h"
+#include "game/TZ_API.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/World.h"
-#include "race/TZ_PlayerCars.h"
+#include "game/TZ_PlayerCars.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+namespace game {
 
 namespace {
 
@@ -80,3 +82,5 @@ void TZ_API::SaveHighScores(const std::array<int, 4>& scores) {
 platform::Event<>& TZ_API::OnPlayerCoinsChanged() {
     return platform::EngineStatic<platform::Event<>, struct PlayerCoinsChangedTag>();
 }
+
+}  // namespace game

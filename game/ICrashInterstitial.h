@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+namespace game {
+
 // What the crash screen needs of the scene's interstitial placement controller: a show attempt for a
 // placement whose completion runs once the attempt is over, shown or not. The ad subsystem's
 // controller component implements it; the crash screen finds it among the active objects by type.
@@ -14,3 +16,5 @@ class IDirectInterstitial {
   protected:
     ~IDirectInterstitial() = default;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
 
+namespace game {
+
 // Counts a label up from 0 to a number with a looping counting sound, then tells the slide on its
 // object or above that it is done. Runs on unscaled time, so it counts in a frozen race.
 class TZ_UICountAnimation : public platform::Behaviour {
@@ -31,3 +33,5 @@ class TZ_UICountAnimation : public platform::Behaviour {
   private:
     void Show(float value);
 };
+
+}  // namespace game

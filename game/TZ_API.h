@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+namespace game {
+
 // The progress facade over the preference store: coins, owned cars and the per-mode scores.
 // Everything acts on the store at once; nothing is cached here.
 class TZ_API {
@@ -34,3 +36,5 @@ class TZ_API {
     static constexpr std::array<const char*, 4> kScoreKeys = {"bestScoreOneWay", "bestScoreTwoWay",
                                                               "bestScoreTimeAttack", "bestScoreBomb"};
 };
+
+}  // namespace game

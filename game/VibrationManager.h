@@ -1,5 +1,7 @@
 #pragma once
 
+namespace game {
+
 // Vibrates the device: the standard short vibration on Android, nothing elsewhere.
 class VibrationManager {
   public:
@@ -8,3 +10,5 @@ class VibrationManager {
     // The intensity is not used: the device offers one standard vibration.
     static void Vibrate(float intensity);
 };
+
+}  // namespace game

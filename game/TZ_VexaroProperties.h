@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace game {
+
 // The race tuning asset "TZ_VexaroProperties": thresholds, pay-out multipliers, clips, the explosion
 // effect and the traffic layer. Fields hold the code defaults where the asset gives no value. In the
 // asset, clips and the effect are named; the traffic layer is a layer name.
@@ -40,3 +42,5 @@ class TZ_VexaroProperties {
     Clip sirenAudioClip;
     std::uint32_t trafficCarsLayer = 0;
 };
+
+}  // namespace game

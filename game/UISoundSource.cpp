@@ -1,8 +1,10 @@
-#include "race/UISoundSource.h"
+#include "game/UISoundSource.h"
 
 #include "platform/render/Camera.h"
-#include "race/TZ_CreateAudioSource.h"
-#include "race/TZ_VexaroProperties.h"
+#include "game/TZ_CreateAudioSource.h"
+#include "game/TZ_VexaroProperties.h"
+
+namespace game {
 
 namespace {
 
@@ -28,3 +30,5 @@ platform::AudioSource* UISoundSource::CountingPoints() {
     const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
     return properties != nullptr ? FindOrCreate(properties->countingPointsAudioClip, true) : nullptr;
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace game {
+
 // Presses the button on its object when the named input button goes down: menus answer Enter.
 class TZ_UIKeyEnter : public platform::Behaviour {
   public:
@@ -15,3 +17,5 @@ class TZ_UIKeyEnter : public platform::Behaviour {
     std::string inputName = "Submit";
     platform::Ref<platform::Button> button;
 };
+
+}  // namespace game

@@ -1,7 +1,9 @@
-#include "race/TZ_UIHorn.h"
+#include "game/TZ_UIHorn.h"
 
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Vehicles.h"
+
+namespace game {
 
 void TZ_UIHorn::OnEnable() {
     // The horn button is one of the on-screen driving controls.
@@ -20,3 +22,5 @@ void TZ_UIHorn::Update() {
     if (platform::CarController* car = platform::Vehicles::ActivePlayerVehicle())
         car->SetHighBeam(isPressing);
 }
+
+}  // namespace game

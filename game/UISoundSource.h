@@ -2,6 +2,8 @@
 
 #include "platform/audio/AudioSource.h"
 
+namespace game {
+
 // The shared emitters of the results widgets' sounds. Every slide (and every count) uses the one
 // emitter named after its clip; the first user creates it on the main camera's object.
 class UISoundSource {
@@ -14,3 +16,5 @@ class UISoundSource {
     // The counting sound: looping, playing from its creation.
     static platform::AudioSource* CountingPoints();
 };
+
+}  // namespace game

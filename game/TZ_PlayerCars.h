@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 // One catalogue entry; its position in the catalogue is the car index used everywhere.
 struct Cars {
     std::string vehicleName;
@@ -30,3 +32,5 @@ class TZ_PlayerCars {
 
     std::vector<Cars> cars;
 };
+
+}  // namespace game

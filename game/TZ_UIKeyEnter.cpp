@@ -1,6 +1,8 @@
-#include "race/TZ_UIKeyEnter.h"
+#include "game/TZ_UIKeyEnter.h"
 
 #include "platform/device/Input.h"
+
+namespace game {
 
 void TZ_UIKeyEnter::Start() {
     button = GetComponent<platform::Button>();
@@ -11,3 +13,5 @@ void TZ_UIKeyEnter::Update() {
     // A press as the player makes it: a button that is not interactable stays unpressed.
     button->Click();
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/ui/CanvasGroup.h"
 
+namespace game {
+
 // Fades a canvas group in from transparent each time it is enabled. Runs on game time: a fade
 // started while the game is frozen waits for the time scale to rise.
 class TZ_UIFade : public platform::Behaviour {
@@ -22,3 +24,5 @@ class TZ_UIFade : public platform::Behaviour {
 
     platform::RoutineHandle fade_{};
 };
+
+}  // namespace game

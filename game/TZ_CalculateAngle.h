@@ -2,6 +2,8 @@
 
 #include "platform/engine/Math.h"
 
+namespace game {
+
 // Heading arithmetic shared by the race and the vehicle's steering.
 class TZ_CalculateAngle {
   public:
@@ -10,3 +12,5 @@ class TZ_CalculateAngle {
     // Signed yaw from `from` to `to` in degrees, in (-180, 180]; headings grow from +z toward +x.
     static float CalculateAngle(platform::Quat from, platform::Quat to);
 };
+
+}  // namespace game

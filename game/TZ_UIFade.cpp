@@ -1,7 +1,9 @@
-#include "race/TZ_UIFade.h"
+#include "game/TZ_UIFade.h"
 
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Math.h"
+
+namespace game {
 
 void TZ_UIFade::OnEnable() {
     fade_ = StartRoutine(FadeIn());
@@ -26,3 +28,5 @@ platform::Routine TZ_UIFade::FadeIn() {
     }
     if (canvasGroup) canvasGroup->SetAlpha(1.0f);
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/ui/PointerHandlers.h"
 
+namespace game {
+
 // The press-and-hold horn button: holds the player car's high beam on while pressed; the run state
 // sounds the horn while the high beam is on.
 class TZ_UIHorn : public platform::Behaviour,
@@ -16,3 +18,5 @@ class TZ_UIHorn : public platform::Behaviour,
 
     bool isPressing = false;
 };
+
+}  // namespace game

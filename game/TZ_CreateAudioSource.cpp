@@ -1,6 +1,8 @@
-#include "race/TZ_CreateAudioSource.h"
+#include "game/TZ_CreateAudioSource.h"
 
 #include "platform/engine/World.h"
+
+namespace game {
 
 platform::AudioSource& TZ_CreateAudioSource::NewAudioSource(
     platform::GameObject& host, std::string name, float minDistance, float maxDistance, float volume,
@@ -33,3 +35,5 @@ platform::AudioSource& TZ_CreateAudioSource::NewAudioSource(
     if (destroyAfterFinish) platform::Destroy(emitter, clip ? clip->length() : 0.0f);
     return source;
 }
+
+}  // namespace game

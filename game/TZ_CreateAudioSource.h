@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+namespace game {
+
 // The one way the game makes a sound emitter: a named child of the host's "All Audio Sources" object.
 class TZ_CreateAudioSource {
   public:
@@ -21,3 +23,5 @@ class TZ_CreateAudioSource {
 
     static constexpr const char* kContainerName = "All Audio Sources";
 };
+
+}  // namespace game

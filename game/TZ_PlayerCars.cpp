@@ -1,4 +1,4 @@
-#include "race/TZ_PlayerCars.h"
+#include "game/TZ_PlayerCars.h"
 
 #include "platform/engine/JsonRead.h"
 #include "platform/engine/World.h"
@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+
+namespace game {
 
 std::string Cars::ModelName() const {
     return playerCar ? playerCar->name() : std::string();
@@ -38,3 +40,5 @@ const TZ_PlayerCars* TZ_PlayerCars::Instance() {
     cached = std::move(catalogue);
     return cached.get();
 }
+
+}  // namespace game

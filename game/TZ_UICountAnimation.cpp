@@ -1,11 +1,13 @@
-#include "race/TZ_UICountAnimation.h"
+#include "game/TZ_UICountAnimation.h"
 
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Math.h"
-#include "race/TZ_UIButtonSlideAnimation.h"
-#include "race/UISoundSource.h"
+#include "game/TZ_UIButtonSlideAnimation.h"
+#include "game/UISoundSource.h"
+
+namespace game {
 
 void TZ_UICountAnimation::Awake() {
     if (!text) text = GetComponent<platform::Text>();
@@ -49,3 +51,5 @@ void TZ_UICountAnimation::Update() {
 void TZ_UICountAnimation::Show(float value) {
     if (text) text->SetText(platform::DeviceCalendar::CurrentCulture().Format(value, "F0"));
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/RectTransform.h"
 
+namespace game {
+
 // The side a sliding element comes in from.
 enum class SlideFrom { Left = 0, Right = 1, Top = 2, Buttom = 3 };
 
@@ -43,3 +45,5 @@ class TZ_UIButtonSlideAnimation : public platform::Behaviour {
   private:
     void Arrive();
 };
+
+}  // namespace game

@@ -1,4 +1,4 @@
-#include "race/TZ_VexaroProperties.h"
+#include "game/TZ_VexaroProperties.h"
 
 #include "platform/audio/AudioClips.h"
 #include "platform/engine/JsonRead.h"
@@ -8,6 +8,8 @@
 
 #include <string>
 #include <string_view>
+
+namespace game {
 
 namespace {
 
@@ -71,3 +73,5 @@ const TZ_VexaroProperties& TZ_VexaroProperties::InstanceOrDefaults() {
     const TZ_VexaroProperties* loaded = Instance();
     return loaded != nullptr ? *loaded : platform::EngineStatic<TZ_VexaroProperties, struct DefaultsTag>();
 }
+
+}  // namespace game

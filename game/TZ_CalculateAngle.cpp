@@ -1,6 +1,8 @@
-#include "race/TZ_CalculateAngle.h"
+#include "game/TZ_CalculateAngle.h"
 
 #include <cmath>
+
+namespace game {
 
 namespace {
 
@@ -16,3 +18,5 @@ float TZ_CalculateAngle::CalculateAngle(platform::Quat from, platform::Quat to) 
     difference -= std::floor(difference / 360.0f) * 360.0f;
     return difference > 180.0f ? difference - 360.0f : difference;
 }
+
+}  // namespace game
