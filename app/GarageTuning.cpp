@@ -1,17 +1,17 @@
 #include "app/GarageTuning.h"
 
+#include "game/TZ_PlayerCars.h"
 #include "garage/TZ_ModApplier.h"
 #include "garage/TZ_VehicleUpgrade_Engine.h"
 #include "garage/TZ_VehicleUpgrade_Speed.h"
 #include "garage/TZ_VehicleUpgrade_UpgradeManager.h"
 #include "platform/engine/World.h"
-#include "race/TZ_PlayerCars.h"
 
 namespace app {
 
 void RaiseSelectedCarUpgrades(const RunOptions& options) {
     if (!options.engineLevel && !options.speedLevel) return;
-    const TZ_PlayerCars* catalogue = TZ_PlayerCars::Instance();
+    const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
     if (catalogue == nullptr || catalogue->cars.empty()) return;
     // The session races car 0 for an index outside the catalogue, so that is the car to tune.
     const int index = platform::Preferences().GetInt("SelectedPlayerCarIndex", 0);

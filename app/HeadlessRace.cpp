@@ -1,5 +1,10 @@
 #include "app/HeadlessRace.h"
 
+#include "app/FrameLoop.h"
+#include "app/GarageTuning.h"
+#include "game/TZ_API.h"
+#include "game/TZ_PlayerCars.h"
+#include "game/TZ_VexaroProperties.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -10,16 +15,11 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/PlayerCarInput.h"
 #include "race/CrashedController.h"
-#include "race/TZ_API.h"
-#include "race/TZ_PlayerCars.h"
 #include "race/TZ_PlayerHandler.h"
 #include "race/TZ_UIGameOverPanel.h"
-#include "race/TZ_VexaroProperties.h"
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScene.h"
 
-#include "app/FrameLoop.h"
-#include "app/GarageTuning.h"
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -32,19 +32,19 @@ constexpr std::array<const char*, 4> kModeNames = {"one-way", "two-way", "time a
 constexpr double kFinishDelay = 2.0;  // real seconds from the crash button to the end menu
 
 // The player car drives itself: its player input gives way to the autopilot.
-void EngageAutopilot(TZ_PlayerHandler& player, float targetSpeed) {
+void EngageAutopilot(game::TZ_PlayerHandler& player, float targetSpeed) {
     platform::GameObject& car = player.gameObject();
     if (auto* input = car.GetComponent<platform::PlayerCarInput>()) input->SetEnabled(false);
     platform::AutopilotInput& pilot = car.AddComponent<platform::AutopilotInput>();
     pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
     pilot.targetSpeed = targetSpeed;
-    if (const TZ_VexaroProperties* tuning = TZ_VexaroProperties::Instance())
+    if (const game::TZ_VexaroProperties* tuning = game::TZ_VexaroProperties::Instance())
         pilot.obstacleMask = tuning->trafficCarsLayer;
 }
 
 // The driver presses the crash screen's button; false while no crash screen is up.
 bool PressCrashButton() {
-    const CrashedController* screen = platform::FindObjectOfType<CrashedController>();
+    const game::CrashedController* screen = platform::FindObjectOfType<game::CrashedController>();
     platform::Button* button =
         screen != nullptr ? screen->GetComponentInChildren<platform::Button>() : nullptr;
     if (button == nullptr) return false;
@@ -55,7 +55,7 @@ bool PressCrashButton() {
 // What the results panel shows, as the player reads it.
 ResultsLabels ReadResults() {
     ResultsLabels labels;
-    const TZ_UIGameOverPanel* panel = platform::FindObjectOfType<TZ_UIGameOverPanel>();
+    const game::TZ_UIGameOverPanel* panel = platform::FindObjectOfType<game::TZ_UIGameOverPanel>();
     if (panel == nullptr) return labels;
     auto text = [](const platform::Ref<platform::Text>& label) {
         return label ? label->text() : std::string();
@@ -69,11 +69,20 @@ ResultsLabels ReadResults() {
     return labels;
 }
 
-std::string Ending(const TZ_PlayerHandler& player, TZ_GamePlayHandler::Mode mode, bool gaveUp) {
-    if (gaveUp) return "time limit";
-    if (mode == TZ_GamePlayHandler::Mode::TimeAttack && player.timeLeft <= 0.0f) return "time out";
-    if (mode == TZ_GamePlayHandler::Mode::Bomb && player.bombHealth <= 0.0f) return "bomb";
-    return "crash";
+const char* Ending(game::RunEnd reason) {
+    switch (reason) {
+        case game::RunEnd::None:
+            return "no ending";
+        case game::RunEnd::Crash:
+            return "crash";
+        case game::RunEnd::TimeUp:
+            return "time out";
+        case game::RunEnd::Bomb:
+            return "bomb";
+        case game::RunEnd::GivenUp:
+            return "time limit";
+    }
+    return "no ending";
 }
 
 }  // namespace
@@ -85,7 +94,6 @@ RaceSummary HeadlessRace::Run() {
     RaceSummary summary;
     bool died = false;
     bool crashButtonPressed = false;
-    bool gaveUp = false;
     double startedAt = -1.0;
 
     platform::Engine engine(
@@ -101,16 +109,15 @@ RaceSummary HeadlessRace::Run() {
     engine.Scenes().LoadScene(summary.scene);
 
     const auto autopilotSpeed = static_cast<float>(options_.autopilotSpeed);
-    TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
-        [autopilotSpeed](TZ_PlayerHandler& player) { EngageAutopilot(player, autopilotSpeed); });
-    TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] { startedAt = engine.Clock().gameTime; });
-    TZ_GamePlayHandler::OnPlayerDied().Subscribe(
-        [&](TZ_PlayerHandler&, const TZ_GamePlayHandler::Money& money) {
+    game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
+        [autopilotSpeed](game::TZ_PlayerHandler& player) { EngageAutopilot(player, autopilotSpeed); });
+    game::TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] { startedAt = engine.Clock().gameTime; });
+    game::TZ_GamePlayHandler::OnPlayerDied().Subscribe(
+        [&](game::TZ_PlayerHandler&, const game::TZ_GamePlayHandler::Money& money) {
             died = true;
             summary.money = money;
             summary.raceSeconds = engine.Clock().gameTime - startedAt;
         });
-    TZ_GamePlayHandler::OnPaused().Subscribe([&] { summary.finished = died; });
 
     platform::HeadlessFrontEnd frontEnd(options_.framesPerSecond, options_.realTime);
     // Countdown, the run up to the limit, the finish delay, and a margin.
@@ -119,33 +126,33 @@ RaceSummary HeadlessRace::Run() {
     long long frame = 0;
     RunFrames(engine, frontEnd, frontEnd.frameDelta(), [&] {
         if (died && !crashButtonPressed) crashButtonPressed = PressCrashButton();
-        TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+        game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
+        if (session != nullptr && session->Phase() == game::RacePhase::Finished) summary.finished = true;
         if (!died && session != nullptr && session->player && startedAt >= 0.0)
             summary.topSpeed = std::max(summary.topSpeed, session->player->speed);
         if (!died && session != nullptr && session->player && startedAt >= 0.0 &&
             engine.Clock().gameTime - startedAt >= options_.maxSeconds) {
-            gaveUp = true;
-            session->player->GameOver();
+            session->player->GameOver(game::RunEnd::GivenUp);
         }
         return ++frame < frameLimit && !summary.finished;
     });
 
-    if (TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance()) {
+    if (game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance()) {
         summary.mode = kModeNames[static_cast<std::size_t>(session->mode)];
-        const TZ_PlayerCars* catalogue = TZ_PlayerCars::Instance();
+        const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
         if (catalogue != nullptr && session->selectedCarIndex < static_cast<int>(catalogue->cars.size())) {
             summary.car = catalogue->cars[static_cast<std::size_t>(session->selectedCarIndex)].vehicleName;
         }
-        if (const TZ_PlayerHandler* player = session->player.Get()) {
-            summary.ending = Ending(*player, session->mode, gaveUp);
+        if (const game::TZ_PlayerHandler* player = session->player.Get()) {
+            summary.ending = Ending(session->EndReason());
             summary.score = player->score;
             summary.distance = player->distance;
             summary.nearMisses = player->nearMisses;
         }
-        summary.bestScore = store.GetInt(TZ_GamePlayHandler::ScoreKey(session->mode), 0);
+        summary.bestScore = store.GetInt(game::TZ_GamePlayHandler::ScoreKey(session->mode), 0);
         summary.results = ReadResults();
     }
-    summary.coins = TZ_API::GetCurrency();
+    summary.coins = game::TZ_API::GetCurrency();
     engine.SavePreferences();
     return summary;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "race/TZ_GamePlayHandler.h"
-
 #include "app/RunOptions.h"
+#include "race/TZ_GamePlayHandler.h"
 
 #include <string>
 
@@ -29,7 +28,7 @@ struct RaceSummary {
     float distance = 0.0f;  // km
     int nearMisses = 0;
     float topSpeed = 0.0f;  // km/h, the highest speed of the run
-    TZ_GamePlayHandler::Money money{};
+    game::TZ_GamePlayHandler::Money money{};
     int bestScore = 0;
     int coins = 0;
     double raceSeconds = 0.0;  // game time from the start to the end of the run

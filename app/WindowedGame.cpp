@@ -1,12 +1,11 @@
 #include "app/WindowedGame.h"
 
+#include "app/FrameLoop.h"
+#include "app/GarageTuning.h"
 #include "platform/engine/Engine.h"
 #include "platform/window/SdlWindow.h"
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScene.h"
-
-#include "app/FrameLoop.h"
-#include "app/GarageTuning.h"
 
 #include <memory>
 

@@ -1,9 +1,8 @@
-#include "platform/core/Log.h"
-#include "platform/window/SdlWindow.h"
-
 #include "app/HeadlessRace.h"
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
+#include "platform/core/Log.h"
+#include "platform/window/SdlWindow.h"
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,9 @@
 #include "game/TZ_API.h"
 
+#include "game/TZ_PlayerCars.h"
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/World.h"
-#include "game/TZ_PlayerCars.h"
 
 #include <cstdint>
 #include <optional>

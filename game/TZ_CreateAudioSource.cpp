@@ -4,10 +4,9 @@
 
 namespace game {
 
-platform::AudioSource& TZ_CreateAudioSource::NewAudioSource(
-    platform::GameObject& host, std::string name, float minDistance, float maxDistance, float volume,
-    std::shared_ptr<const platform::AudioClip> clip, bool loop, bool playNow, bool destroyAfterFinish) {
-    platform::GameObject& emitter = platform::GameObject::Create(std::move(name));
+platform::AudioSource& TZ_CreateAudioSource::NewAudioSource(platform::GameObject& host,
+                                                            AudioSourceDefinition definition) {
+    platform::GameObject& emitter = platform::GameObject::Create(std::move(definition.name));
     platform::Transform* container = nullptr;
     for (platform::Transform* child : host.transform().children()) {
         if (child->name() == kContainerName) {
@@ -23,16 +22,18 @@ platform::AudioSource& TZ_CreateAudioSource::NewAudioSource(
     emitter.transform().SetPositionAndRotation(host.transform().position(), host.transform().rotation());
 
     platform::AudioSource& source = emitter.AddComponent<platform::AudioSource>();
-    source.minDistance = minDistance;
-    source.maxDistance = maxDistance;
-    source.volume = volume;
-    source.clip = clip;
-    source.loop = loop;
+    source.minDistance = definition.minDistance;
+    source.maxDistance = definition.maxDistance;
+    source.volume = definition.volume;
+    source.clip = definition.clip;
+    source.loop = definition.loop;
     source.dopplerLevel = 0.5f;
-    source.spatialBlend = minDistance == 0.0f && maxDistance == 0.0f ? 0.0f : 1.0f;
-    source.playOnAwake = playNow;
-    if (playNow) source.Play();
-    if (destroyAfterFinish) platform::Destroy(emitter, clip ? clip->length() : 0.0f);
+    source.spatialBlend = definition.minDistance == 0.0f && definition.maxDistance == 0.0f ? 0.0f : 1.0f;
+    source.playOnAwake = definition.playNow;
+    if (definition.playNow) source.Play();
+    if (definition.destroyAfterFinish) {
+        platform::Destroy(emitter, definition.clip ? definition.clip->length() : 0.0f);
+    }
     return source;
 }
 

@@ -1,8 +1,8 @@
 #include "game/TZ_UIButtonSlideAnimation.h"
 
-#include "platform/engine/FrameClock.h"
 #include "game/TZ_UICountAnimation.h"
 #include "game/UISoundSource.h"
+#include "platform/engine/FrameClock.h"
 
 #include <glm/geometric.hpp>
 

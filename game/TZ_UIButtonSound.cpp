@@ -1,8 +1,8 @@
 #include "game/TZ_UIButtonSound.h"
 
-#include "platform/render/Camera.h"
 #include "game/TZ_CreateAudioSource.h"
 #include "game/TZ_VexaroProperties.h"
+#include "platform/render/Camera.h"
 
 namespace game {
 
@@ -14,7 +14,8 @@ void TZ_UIButtonSound::OnPointerClick(const platform::PointerEventData& /*data*/
     if (properties == nullptr || !properties->buttonClickAudioClip) return;
     const auto& clip = properties->buttonClickAudioClip;
     platform::AudioSource& source = TZ_CreateAudioSource::NewAudioSource(
-        mainCamera->gameObject(), clip->name(), 0.0f, 0.0f, 1.0f, clip, false, true, true);
+        mainCamera->gameObject(),
+        {.name = clip->name(), .clip = clip, .playNow = true, .destroyAfterFinish = true});
     source.ignoreListenerPause = true;
     clickSound = source;
 }

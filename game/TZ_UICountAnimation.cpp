@@ -1,11 +1,11 @@
 #include "game/TZ_UICountAnimation.h"
 
+#include "game/TZ_UIButtonSlideAnimation.h"
+#include "game/UISoundSource.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Math.h"
-#include "game/TZ_UIButtonSlideAnimation.h"
-#include "game/UISoundSource.h"
 
 namespace game {
 

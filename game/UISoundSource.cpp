@@ -1,8 +1,8 @@
 #include "game/UISoundSource.h"
 
-#include "platform/render/Camera.h"
 #include "game/TZ_CreateAudioSource.h"
 #include "game/TZ_VexaroProperties.h"
+#include "platform/render/Camera.h"
 
 namespace game {
 
@@ -15,8 +15,9 @@ platform::AudioSource* FindOrCreate(const TZ_VexaroProperties::Clip& clip, bool 
     }
     platform::Camera* camera = platform::Camera::Main();
     if (camera == nullptr) return nullptr;
-    return &TZ_CreateAudioSource::NewAudioSource(camera->gameObject(), clip->name(), 0.0f, 0.0f, 1.0f, clip,
-                                                 loop, loop, true);
+    return &TZ_CreateAudioSource::NewAudioSource(
+        camera->gameObject(),
+        {.name = clip->name(), .clip = clip, .loop = loop, .playNow = loop, .destroyAfterFinish = true});
 }
 
 }  // namespace

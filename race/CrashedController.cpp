@@ -1,15 +1,18 @@
 #include "race/CrashedController.h"
 
+#include "game/ICrashInterstitial.h"
+#include "game/Seam.h"
 #include "platform/engine/World.h"
-#include "race/IDirectInterstitial.h"
 #include "race/TZ_GamePlayHandler.h"
+
+namespace game {
 
 void CrashedController::Awake() {
     if (!gameplayHandler) gameplayHandler = TZ_GamePlayHandler::Instance();
 }
 
 void CrashedController::CrashCar() {
-    if (IDirectInterstitial* interstitial = platform::FindObjectOfType<IDirectInterstitial>()) {
+    if (ICrashInterstitial* interstitial = FindSeam<ICrashInterstitial>()) {
         // The completion runs at once, so the finish wait starts with the press either way.
         interstitial->ShowInterstitialAdDirect(kPlacement, [self = platform::Ref<CrashedController>(this)] {
             if (self) self->RunFinishRace(kFinishDelay);
@@ -35,3 +38,5 @@ platform::Routine CrashedController::FinishRaceHere(float delay) {
     co_await platform::WaitForSecondsRealtime{delay};
     if (gameplayHandler) gameplayHandler->FinishRace();
 }
+
+}  // namespace game

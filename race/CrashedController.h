@@ -3,6 +3,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 
+namespace game {
+
 class TZ_GamePlayHandler;
 
 // The crash screen's button: tries the "Crashed" interstitial, removes the screen and has the session
@@ -27,3 +29,5 @@ class CrashedController : public platform::Behaviour {
   private:
     platform::Routine FinishRaceHere(float delay);
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace game {
+
 // Scene-set targets of the race's screens are optional: these act only when the target is there.
 namespace scene_targets {
 
@@ -19,3 +21,5 @@ inline void SetActive(const platform::Ref<platform::GameObject>& object, bool ac
 }
 
 }  // namespace scene_targets
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/vehicle/CarController.h"
 
+namespace game {
+
 void Speedometer::Update() {
     if (!needle) {
         platform::Log::Error("Needle RectTransform is not assigned!");
@@ -24,3 +26,5 @@ float Speedometer::Sweep(float rpm) const {
     if (t > 1.0f) return 180.0f;
     return 180.0f * t;
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace game {
+
 // Turns the player car's engine revolutions into a needle angle: +90 degrees at minRPM, 0 half-way,
 // -90 degrees at maxRPM and above.
 class Speedometer : public platform::Behaviour {
@@ -21,3 +23,5 @@ class Speedometer : public platform::Behaviour {
     // Degrees swept from the +90 rest position, 0..180.
     float Sweep(float rpm) const;
 };
+
+}  // namespace game

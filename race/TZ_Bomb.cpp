@@ -1,10 +1,12 @@
 #include "race/TZ_Bomb.h"
 
+#include "game/TZ_CreateAudioSource.h"
+#include "game/TZ_VexaroProperties.h"
 #include "platform/engine/FrameClock.h"
-#include "race/TZ_CreateAudioSource.h"
 #include "race/TZ_GamePlayHandler.h"
 #include "race/TZ_PlayerHandler.h"
-#include "race/TZ_VexaroProperties.h"
+
+namespace game {
 
 std::shared_ptr<const platform::AudioClip> TZ_Bomb::bombTimerAudioClip() const {
     const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
@@ -20,7 +22,7 @@ void TZ_Bomb::Start() {
     gameObject().SetActive(session->mode == TZ_GamePlayHandler::Mode::Bomb);
     handler = GetComponentInParent<TZ_PlayerHandler>(true);
     bombTimerAudioSource = TZ_CreateAudioSource::NewAudioSource(
-        gameObject(), "Bomb Timer AudioSource", 0.0f, 0.0f, 0.25f, bombTimerAudioClip(), false, false, false);
+        gameObject(), {.name = "Bomb Timer AudioSource", .volume = 0.25f, .clip = bombTimerAudioClip()});
     bombLight = GetComponentInChildren<platform::Light>(true);
     if (bombLight) {
         bombLight->SetEnabled(true);
@@ -41,3 +43,5 @@ void TZ_Bomb::FixedUpdate() {
         if (bombTimerAudioSource) bombTimerAudioSource->Play();
     }
 }
+
+}  // namespace game

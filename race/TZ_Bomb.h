@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace game {
+
 class TZ_PlayerHandler;
 
 // The beeping light of bomb mode, on an object under the player car: it blinks and beeps faster as
@@ -24,3 +26,5 @@ class TZ_Bomb : public platform::Behaviour {
     float signalTimer = 0.0f;
     platform::Ref<platform::AudioSource> bombTimerAudioSource;
 };
+
+}  // namespace game

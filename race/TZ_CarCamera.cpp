@@ -1,13 +1,15 @@
 #include "race/TZ_CarCamera.h"
 
+#include "game/TZ_VexaroProperties.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
 #include "platform/vehicle/Vehicles.h"
 #include "race/TZ_PlayerHandler.h"
-#include "race/TZ_VexaroProperties.h"
 
 #include <algorithm>
+
+namespace game {
 
 namespace {
 
@@ -140,3 +142,5 @@ void TZ_CarCamera::FPS() {
     transform().SetPosition(targetPosition);
     targetFieldOfView = fpsFOV;
 }
+
+}  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/IWorldShiftListener.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
@@ -8,6 +9,8 @@
 #include "platform/render/Camera.h"
 #include "platform/vehicle/HoodCamera.h"
 #include "race/TZ_GamePlayHandler.h"
+
+namespace game {
 
 class TZ_PlayerHandler;
 
@@ -18,8 +21,11 @@ enum class CameraMode { TPS = 0, FPS = 1 };
 // value, carries the audio listener beside the car and shows the car's mirrors only in the hood view.
 // Before the car is known and for the first 1.5 s of the scene it creeps forward (the intro); after
 // the crash it glides on at its last step while the game runs.
-class TZ_CarCamera : public platform::Behaviour {
+class TZ_CarCamera : public platform::Behaviour, public IWorldShiftListener {
   public:
+    // The floating origin carries the camera's object back with the world; its follow state is
+    // relative to the car, so nothing else moves.
+    void OnWorldShifted(platform::Vec3) override {}
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -63,3 +69,5 @@ class TZ_CarCamera : public platform::Behaviour {
     platform::SubscriptionId diedSubscription_ = 0;
     platform::SubscriptionId changeCameraSubscription_ = 0;
 };
+
+}  // namespace game

@@ -1,5 +1,11 @@
 #include "race/TZ_GamePlayHandler.h"
 
+#include "game/IBannerRemoval.h"
+#include "game/Seam.h"
+#include "game/TZ_API.h"
+#include "game/TZ_CreateAudioSource.h"
+#include "game/TZ_PlayerCars.h"
+#include "game/TZ_VexaroProperties.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/FrameClock.h"
@@ -8,13 +14,11 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Vehicles.h"
-#include "race/TZ_API.h"
-#include "race/TZ_CreateAudioSource.h"
-#include "race/TZ_PlayerCars.h"
 #include "race/TZ_PlayerHandler.h"
-#include "race/TZ_VexaroProperties.h"
 
 #include <algorithm>
+
+namespace game {
 
 namespace {
 
@@ -29,12 +33,6 @@ constexpr float kMasterVolumeFadeDelay = 0.5f;
 
 TZ_GamePlayHandler::TZ_GamePlayHandler() {
     RegisterMethod("FinishRace", &TZ_GamePlayHandler::FinishRace);
-}
-
-TZ_GamePlayHandler* TZ_GamePlayHandler::Instance() {
-    auto& cached = platform::EngineStatic<platform::Ref<TZ_GamePlayHandler>>();
-    if (!cached) cached = platform::FindObjectOfType<TZ_GamePlayHandler>();
-    return cached.Get();
 }
 
 platform::Event<>& TZ_GamePlayHandler::OnCountDownStarted() {
@@ -71,8 +69,12 @@ void TZ_GamePlayHandler::Awake() {
         const auto& clips = properties->gameplayClips;
         const auto choice =
             static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(clips.size())));
-        platform::AudioSource& music = TZ_CreateAudioSource::NewAudioSource(
-            gameObject(), "GamePlay Soundtrack", 0.0f, 0.0f, 0.35f, clips[choice], true, true, false);
+        platform::AudioSource& music =
+            TZ_CreateAudioSource::NewAudioSource(gameObject(), {.name = "GamePlay Soundtrack",
+                                                                .volume = 0.35f,
+                                                                .clip = clips[choice],
+                                                                .loop = true,
+                                                                .playNow = true});
         music.volume = platform::Preferences().GetFloat("MusicVolume", 0.35f);
         music.ignoreListenerPause = true;
         gameplaySoundtrack = music;
@@ -122,6 +124,7 @@ platform::Routine TZ_GamePlayHandler::CountDown() {
     RaiseIfHeard(OnCountDownStarted());
     co_await platform::WaitForSeconds{4.0};
     gameStarted = true;
+    phase_ = RacePhase::Racing;
     if (player && player->carController) platform::Vehicles::SetControllable(*player->carController, true);
     RaiseIfHeard(OnRaceStarted());
 }
@@ -148,7 +151,10 @@ void TZ_GamePlayHandler::Freeze() {
 
 void TZ_GamePlayHandler::CrashedPlayer(TZ_PlayerHandler& crashed, const Money& money) {
     gameStarted = false;
+    phase_ = RacePhase::Crashed;
+    endReason_ = crashed.EndReason();
     RaiseIfHeard<TZ_PlayerHandler&, const Money&>(OnPlayerDied(), crashed, money);
+    if (IBannerRemoval* banner = FindSeam<IBannerRemoval>()) banner->DestroyBanner();
     Freeze();
     if (player) {
         if (platform::RigidBody* body = player->rigid.Get()) {
@@ -169,6 +175,7 @@ platform::Routine TZ_GamePlayHandler::FinishRaceDelayed(float delay) {
 }
 
 void TZ_GamePlayHandler::FinishRace() {
+    phase_ = RacePhase::Finished;
     RaiseIfHeard(OnPaused());
     Freeze();
     if (!player) return;
@@ -192,3 +199,5 @@ void TZ_GamePlayHandler::Paused() {
     paused = !paused;
     RaiseIfHeard(paused ? OnPaused() : OnResumed());
 }
+
+}  // namespace game

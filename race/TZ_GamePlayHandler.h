@@ -1,11 +1,14 @@
 #pragma once
 
+#include "game/IRaceSession.h"
+#include "game/RaceTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 
-#include <array>
+namespace game {
 
 class TZ_PlayerHandler;
 
@@ -13,16 +16,14 @@ class TZ_PlayerHandler;
 // countdown, the master-volume fade-in, the crash freeze and crash screen, the finish with the
 // mode's score, restart and return to the main menu. The rest of the scene hears of the session
 // through the static events and Instance().
-class TZ_GamePlayHandler : public platform::Behaviour {
+// Instance() is the open scene's controller, null outside race scenes.
+class TZ_GamePlayHandler : public platform::SceneSingleton<TZ_GamePlayHandler>, public IRaceSession {
   public:
-    enum class Mode { OneWay = 0, TwoWay = 1, TimeAttack = 2, Bomb = 3 };
-    enum class DayOrNight { Day = 0, Night = 1 };
-    using Money = std::array<int, 4>;  // distance, near misses, high speed, opposite direction
+    using Mode = game::Mode;
+    using DayOrNight = game::DayOrNight;
+    using Money = game::Money;
 
     TZ_GamePlayHandler();
-
-    // The open scene's controller, looked up while none is cached; null outside race scenes.
-    static TZ_GamePlayHandler* Instance();
 
     static platform::Event<>& OnCountDownStarted();
     static platform::Event<>& OnRaceStarted();
@@ -45,6 +46,12 @@ class TZ_GamePlayHandler : public platform::Behaviour {
     // The key of the mode's score.
     static const char* ScoreKey(Mode mode);
 
+    Mode RaceMode() const override { return mode; }
+    bool RaceRunning() const override { return gameStarted; }
+    RacePhase Phase() const { return phase_; }
+    // Why the run ended, as the crashed car's run state told it; None before the crash.
+    RunEnd EndReason() const { return endReason_; }
+
     DayOrNight dayOrNight = DayOrNight::Day;
     Mode mode = Mode::OneWay;
     platform::Ref<platform::Transform> spawnLocation;
@@ -64,4 +71,9 @@ class TZ_GamePlayHandler : public platform::Behaviour {
     platform::Routine ApplyDayOrNight();
     // Time scale 0, audio paused, the player car's control off.
     void Freeze();
+
+    RacePhase phase_ = RacePhase::CountingDown;
+    RunEnd endReason_ = RunEnd::None;
 };
+
+}  // namespace game

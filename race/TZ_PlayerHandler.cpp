@@ -1,5 +1,10 @@
 #include "race/TZ_PlayerHandler.h"
 
+#include "game/IPerformanceUpgrade.h"
+#include "game/ISirenMarker.h"
+#include "game/TZ_API.h"
+#include "game/TZ_CreateAudioSource.h"
+#include "game/TZ_VexaroProperties.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
@@ -8,12 +13,11 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/CarController.h"
-#include "race/TZ_API.h"
-#include "race/TZ_CreateAudioSource.h"
-#include "race/TZ_VexaroProperties.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace game {
 
 namespace {
 
@@ -40,13 +44,20 @@ int TZ_PlayerHandler::minimumSpeedForHighSpeed() const {
 void TZ_PlayerHandler::Awake() {
     carController = GetComponent<platform::CarController>();
     rigid = GetComponent<platform::RigidBody>();
+    const UpgradeMaxima maxima{maxEngineTorque, maxBrakeTorque, maxHandlingStrength, maxSpeed};
+    for (IPerformanceUpgrade* upgrade : gameObject().GetComponentsInChildren<IPerformanceUpgrade>()) {
+        upgrade->ApplyUpgradeMaxima(maxima);
+    }
 }
 
 void TZ_PlayerHandler::OnEnable() {
     if (carController && !carController->engineRunning) carController->StartEngine();
-    hornSource = TZ_CreateAudioSource::NewAudioSource(gameObject(), "Horn", 10.0f, 100.0f, 1.0f,
-                                                      TZ_VexaroProperties::InstanceOrDefaults().hornClip,
-                                                      true, false, false);
+    hornSource = TZ_CreateAudioSource::NewAudioSource(
+        gameObject(), {.name = "Horn",
+                       .minDistance = 10.0f,
+                       .maxDistance = 100.0f,
+                       .clip = TZ_VexaroProperties::InstanceOrDefaults().hornClip,
+                       .loop = true});
     FixGroundGap();
 }
 
@@ -106,7 +117,7 @@ void TZ_PlayerHandler::RunStep(TZ_GamePlayHandler& session, float frameTime) {
         timeLeft -= frameTime;
         if (timeLeft < 0.0f) {
             timeLeft = 0.0f;
-            GameOver();
+            GameOver(RunEnd::TimeUp);
         }
     }
 
@@ -133,7 +144,7 @@ void TZ_PlayerHandler::BombStep(float frameTime) {
         platform::Instantiate(*effect, transform().position(), transform().rotation());
     }
     if (rigid) rigid->SetKinematic(true);
-    GameOver();
+    GameOver(RunEnd::Bomb);
 }
 
 void TZ_PlayerHandler::StuckCheck(const TZ_GamePlayHandler& session) {
@@ -199,9 +210,14 @@ void TZ_PlayerHandler::HornStep(bool highBeam) {
         platform::math::Lerp(horn->volume, highBeam ? 1.0f : 0.0f, 25.0f * platform::Time::FixedDeltaTime());
     if (!highBeam) {
         horn->Stop();
-    } else if (!horn->isPlaying()) {
-        horn->Play();
+        return;
     }
+    // The clip stays the siren's for the rest of the car's life.
+    if (const ISirenMarker* siren = GetComponentInChildren<ISirenMarker>();
+        siren != nullptr && siren->SirenOn()) {
+        horn->clip = TZ_VexaroProperties::InstanceOrDefaults().sirenAudioClip;
+    }
+    if (!horn->isPlaying()) horn->Play();
 }
 
 void TZ_PlayerHandler::OnCollisionEnter(const platform::Collision& collision) {
@@ -220,8 +236,9 @@ void TZ_PlayerHandler::OnCollisionEnter(const platform::Collision& collision) {
     GameOver();
 }
 
-void TZ_PlayerHandler::GameOver() {
+void TZ_PlayerHandler::GameOver(RunEnd reason) {
     crashed = true;
+    endReason_ = reason;
     if (carController) {
         carController->controllable = false;
         carController->engineRunning = false;
@@ -244,3 +261,5 @@ void TZ_PlayerHandler::GameOver() {
 void TZ_PlayerHandler::OnWorldShifted(platform::Vec3 offset) {
     previousPosition += offset;
 }
+
+}  // namespace game

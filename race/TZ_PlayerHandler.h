@@ -1,11 +1,12 @@
 #pragma once
 
+#include "game/IWorldShiftListener.h"
+#include "game/RaceTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
-#include "race/Side.h"
 #include "race/TZ_GamePlayHandler.h"
 
 #include <optional>
@@ -16,10 +17,12 @@ class CarController;
 class RigidBody;
 }  // namespace platform
 
+namespace game {
+
 // The run carried by the player's car: score from speed and near misses, distance, high-speed and
 // opposite-direction time, the time-attack clock, the bomb, the crash test and the pay-out. In the
 // garage no session exists and only the creation and enable steps run.
-class TZ_PlayerHandler : public platform::Behaviour {
+class TZ_PlayerHandler : public platform::Behaviour, public IWorldShiftListener {
   public:
     // (player, bonus points, side) for the score popups.
     static platform::Event<TZ_PlayerHandler&, int, Side>& OnNearMiss();
@@ -30,10 +33,12 @@ class TZ_PlayerHandler : public platform::Behaviour {
     void FixedUpdate() override;
     void OnCollisionEnter(const platform::Collision& collision) override;
 
-    void GameOver();
+    // Ends the run: pays the money and hands over to the session, which records `reason`.
+    void GameOver(RunEnd reason = RunEnd::Crash);
+    RunEnd EndReason() const { return endReason_; }
     // The world moved by `offset` under the car (floating origin): the distance reference moves along,
     // so the jump is not counted as travel.
-    void OnWorldShifted(platform::Vec3 offset);
+    void OnWorldShifted(platform::Vec3 offset) override;
 
     int minimumSpeedForGainScore() const;
     int minimumSpeedForHighSpeed() const;
@@ -77,4 +82,7 @@ class TZ_PlayerHandler : public platform::Behaviour {
     void HornStep(bool highBeam);
 
     bool distanceStarted_ = false;  // previousPosition holds this run's reference point
+    RunEnd endReason_ = RunEnd::None;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "platform/ui/Animator.h"
 #include "race/TZ_GamePlayHandler.h"
 
+namespace game {
+
 void TZ_UICountDown::OnEnable() {
     countDownSubscription_ =
         TZ_GamePlayHandler::OnCountDownStarted().Subscribe([this] { OnCountDownStarted(); });
@@ -21,3 +23,5 @@ void TZ_UICountDown::OnCountDownStarted() {
     }
     animator->SetTrigger(kTrigger);
 }
+
+}  // namespace game

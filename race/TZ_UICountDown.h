@@ -3,6 +3,8 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 
+namespace game {
+
 // Starts the countdown animation (trigger "Count" on the animator of its object) when the race
 // session starts counting down; the digits and their timing are the animation's.
 class TZ_UICountDown : public platform::Behaviour {
@@ -17,3 +19,5 @@ class TZ_UICountDown : public platform::Behaviour {
   private:
     platform::SubscriptionId countDownSubscription_ = 0;
 };
+
+}  // namespace game

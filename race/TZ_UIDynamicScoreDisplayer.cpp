@@ -1,15 +1,17 @@
 #include "race/TZ_UIDynamicScoreDisplayer.h"
 
+#include "game/TZ_CreateAudioSource.h"
+#include "game/TZ_VexaroProperties.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
-#include "race/TZ_CreateAudioSource.h"
 #include "race/TZ_PlayerHandler.h"
-#include "race/TZ_VexaroProperties.h"
 
 #include <algorithm>
 #include <string>
+
+namespace game {
 
 void TZ_UIDynamicScoreDisplayer::OnEnable() {
     nearMissSubscription_ = TZ_PlayerHandler::OnNearMiss().Subscribe(
@@ -76,8 +78,8 @@ void TZ_UIDynamicScoreDisplayer::PlaySound() {
     const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
     if (properties == nullptr || !properties->nearMissAudioClip) return;
     const auto& clip = properties->nearMissAudioClip;
-    platform::AudioSource& source = TZ_CreateAudioSource::NewAudioSource(gameObject(), clip->name(), 0.0f,
-                                                                         0.0f, 1.0f, clip, false, true, true);
+    platform::AudioSource& source = TZ_CreateAudioSource::NewAudioSource(
+        gameObject(), {.name = clip->name(), .clip = clip, .playNow = true, .destroyAfterFinish = true});
     source.ignoreListenerPause = true;
     nearMissSound = source;
 }
@@ -100,3 +102,5 @@ platform::Text* TZ_UIDynamicScoreDisplayer::Slot(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(kPoolSize)) return nullptr;
     return scoreTexts[static_cast<std::size_t>(slot)].Get();
 }
+
+}  // namespace game

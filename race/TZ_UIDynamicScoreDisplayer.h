@@ -1,14 +1,16 @@
 #pragma once
 
+#include "game/RaceTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Text.h"
-#include "race/Side.h"
 
 #include <array>
+
+namespace game {
 
 class TZ_PlayerHandler;
 
@@ -43,3 +45,5 @@ class TZ_UIDynamicScoreDisplayer : public platform::Behaviour {
 
     platform::SubscriptionId nearMissSubscription_ = 0;
 };
+
+}  // namespace game

@@ -1,17 +1,22 @@
 #include "race/TZ_UIGameOverPanel.h"
 
+#include "game/IResultsTimer.h"
+#include "game/IRewardedVideo.h"
+#include "game/Seam.h"
+#include "game/TZ_API.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/World.h"
 #include "race/SceneTargets.h"
-#include "race/TZ_API.h"
 #include "race/TZ_PlayerHandler.h"
 
 #include <cmath>
 #include <cstdint>
 #include <numeric>
 #include <string>
+
+namespace game {
 
 namespace {
 
@@ -44,7 +49,9 @@ void TZ_UIGameOverPanel::OnPlayerDied(const TZ_PlayerHandler& player,
     StartRoutine(ShowResults({player.score, player.distance, player.nearMisses, player.highSpeedTotal,
                               player.opposideDirectionTotal},
                              money));
-    if (!TimerTo3X || !TimerTo3X->CallMethod(kStartTimerMethod)) {
+    if (IResultsTimer* timer = SeamOf<IResultsTimer>(TimerTo3X)) {
+        timer->StartTimerSignal();
+    } else {
         platform::Log::Warning("TZ_UIGameOverPanel: no 3x timer to start");
     }
 }
@@ -79,8 +86,11 @@ void TZ_UIGameOverPanel::Update() {
 }
 
 void TZ_UIGameOverPanel::ShowRewardedAd() {
-    // Without an ad service no video can play: the offer stays and may be pressed again.
+    IRewardedVideo* ads = FindSeam<IRewardedVideo>();
+    if (ads != nullptr && ads->ShowRewarded(kRewardedPlacement)) return;
+    // The offer stays and may be pressed again once a video has loaded.
     platform::Log::Warning("Advora rewarded ad is not ready for placement '{}'.", kRewardedPlacement);
+    if (ads != nullptr) ads->LoadRewarded();
 }
 
 void TZ_UIGameOverPanel::GrantReward() {
@@ -100,3 +110,5 @@ void TZ_UIGameOverPanel::GrantReward() {
     SetActive(NEW3XOFFER, false);
     SetActive(NEWRESULTS, true);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "platform/ui/Text.h"
 #include "race/TZ_GamePlayHandler.h"
 
+namespace game {
+
 // The results panel: 1 s of real time after the player's death it shows the run's totals and money,
 // starts the 3x countdown and offers to triple the earnings with the "Game_Over" rewarded video. The
 // grant pays twice the earnings on top, once per panel, and switches to the tripled totals.
@@ -20,8 +22,6 @@ class TZ_UIGameOverPanel : public platform::Behaviour {
     // The rewarded video's payout. Only the first call pays: one run is tripled once.
     void GrantReward();
 
-    // The named method through which the panel starts its 3x countdown (the timer's start signal).
-    static constexpr const char* kStartTimerMethod = "StartTimerSignal";
     static constexpr const char* kRewardedPlacement = "Game_Over";
     static constexpr float kResultsDelay = 1.0f;
 
@@ -42,7 +42,7 @@ class TZ_UIGameOverPanel : public platform::Behaviour {
     platform::Ref<platform::Text> winOrLoseText;
     platform::Ref<platform::Text> totalEarningsText;
     platform::Ref<platform::GameObject> restartButton;
-    // The results panel's TimerTo3X (rewards), reached through kStartTimerMethod.
+    // The results panel's 3x countdown (rewards), started through its IResultsTimer seam.
     platform::Ref<platform::Behaviour> TimerTo3X;
     platform::Ref<platform::GameObject> Reward3X;
     platform::Ref<platform::GameObject> Reward3X_2;
@@ -68,3 +68,5 @@ class TZ_UIGameOverPanel : public platform::Behaviour {
     platform::SubscriptionId diedSubscription_ = 0;
     bool rewardGranted_ = false;
 };
+
+}  // namespace game

@@ -1,13 +1,15 @@
 #include "race/TZ_UIGameplayPanel.h"
 
+#include "game/VibrationManager.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/ui/RectTransform.h"
 #include "race/SceneTargets.h"
 #include "race/TZ_PlayerHandler.h"
-#include "race/VibrationManager.h"
 
 #include <string_view>
+
+namespace game {
 
 namespace {
 
@@ -105,3 +107,5 @@ void TZ_UIGameplayPanel::LateUpdate() {
         bombSlider->SetValue(run.bombHealth / 100.0f);
     }
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "platform/ui/Text.h"
 #include "race/TZ_GamePlayHandler.h"
 
+namespace game {
+
 class TZ_PlayerHandler;
 
 // The race HUD: the run's numbers in the device's culture, three badges that slide in while their
@@ -52,3 +54,5 @@ class TZ_UIGameplayPanel : public platform::Behaviour {
     platform::SubscriptionId spawnedSubscription_ = 0;
     platform::SubscriptionId diedSubscription_ = 0;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "race/TZ_CarCamera.h"
 #include "race/TZ_GamePlayHandler.h"
 
+namespace game {
+
 namespace {
 
 using scene_targets::SetActive;
@@ -61,3 +63,5 @@ void TZ_UIOptionsHandler::OnResumed() {
     platform::AudioListener::SetPaused(false);
     platform::Time::SetTimeScale(1.0f);
 }
+
+}  // namespace game

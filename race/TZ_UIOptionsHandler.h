@@ -4,6 +4,8 @@
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
+namespace game {
+
 // The race scene's pause menu. It does the pausing: on the session's pause it shows the menu, stops
 // game time and pauses the audio; on the resume it hides the menu and restarts both. It also serves
 // as the end menu after a finished run.
@@ -32,3 +34,5 @@ class TZ_UIOptionsHandler : public platform::Behaviour {
     platform::SubscriptionId pausedSubscription_ = 0;
     platform::SubscriptionId resumedSubscription_ = 0;
 };
+
+}  // namespace game

@@ -1,12 +1,14 @@
 #include "race/VehicleRules.h"
 
+#include "game/TZ_CalculateAngle.h"
+#include "game/VibrationManager.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Vehicles.h"
-#include "race/TZ_CalculateAngle.h"
 #include "race/TZ_GamePlayHandler.h"
-#include "race/VibrationManager.h"
 
 #include <algorithm>
+
+namespace game {
 
 namespace {
 
@@ -32,3 +34,5 @@ void VehicleRules::Install() {
     platform::Vehicles::SetExhaustFlameHook(
         [](platform::CarController&) { VibrationManager::Vibrate(0.5f); });
 }
+
+}  // namespace game

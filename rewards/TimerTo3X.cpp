@@ -1,11 +1,8 @@
 #include "rewards/TimerTo3X.h"
 
 #include "platform/core/Log.h"
-#include "race/TZ_UIGameOverPanel.h"
 
-TimerTo3X::TimerTo3X() {
-    RegisterMethod(TZ_UIGameOverPanel::kStartTimerMethod, &TimerTo3X::SignalStart);
-}
+namespace game {
 
 void TimerTo3X::Update() {
     // One countdown at a time, however long the signal stays set.
@@ -30,3 +27,5 @@ void TimerTo3X::PerformAction() {
     timerStarted = false;
     if (uiSlideAnimation) uiSlideAnimation->actNow = true;
 }
+
+}  // namespace game

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "game/IResultsTimer.h"
+#include "game/TZ_UIButtonSlideAnimation.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/RoutineScheduler.h"
-#include "race/TZ_UIButtonSlideAnimation.h"
+
+namespace game {
 
 // The results panel's 3x countdown: four steps of 1 s of game time after the start signal, then the
 // triple-coin button slides in. Frozen game time holds it.
-class TimerTo3X : public platform::Behaviour {
+class TimerTo3X : public platform::Behaviour, public IResultsTimer {
   public:
-    TimerTo3X();
-
     void Update() override;
+    // The results panel's start signal.
+    void StartTimerSignal() override { timerStarted = true; }
 
     // The countdown; runs from the start signal to PerformAction.
     platform::Routine StartTimer();
@@ -25,8 +28,7 @@ class TimerTo3X : public platform::Behaviour {
     platform::Ref<TZ_UIButtonSlideAnimation> uiSlideAnimation;
 
   private:
-    // The results panel's start signal.
-    void SignalStart() { timerStarted = true; }
-
     platform::RoutineHandle running_{};
 };
+
+}  // namespace game

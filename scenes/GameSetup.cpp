@@ -12,7 +12,7 @@ namespace scenes {
 
 void SetUpGame(platform::Engine& engine) {
     ApplyProjectSettings(engine);
-    VehicleRules::Install();
+    game::VehicleRules::Install();
     RegisterPlayerCarTemplates(engine);
     RegisterWheelTemplates(engine);
     RegisterRoadTemplates(engine);

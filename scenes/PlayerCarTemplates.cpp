@@ -46,7 +46,7 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
     platform::CarModelBuilder::Build(root, model);
 
     // The run state's upgrade maxima: the car's own values plus the authoring margins.
-    TZ_PlayerHandler& handler = root.AddComponent<TZ_PlayerHandler>();
+    game::TZ_PlayerHandler& handler = root.AddComponent<game::TZ_PlayerHandler>();
     const platform::CarController& car = *root.GetComponent<platform::CarController>();
     handler.maxEngineTorque = car.maxEngineTorque + 50.0f;
     handler.maxBrakeTorque = car.brakeTorque + 500.0f;
@@ -57,7 +57,7 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
     platform::GameObject& bomb = platform::GameObject::Create("Bomb");
     bomb.transform().SetParent(&root.transform(), false);
     bomb.transform().SetLocalPosition({0.0f, line.bodySize.y * 0.5f + 0.15f, -0.4f});
-    bomb.AddComponent<TZ_Bomb>();
+    bomb.AddComponent<game::TZ_Bomb>();
     platform::GameObject& light = platform::GameObject::Create("Bomb Light");
     light.transform().SetParent(&bomb.transform(), false);
     platform::Light& lamp = light.AddComponent<platform::Light>();

@@ -50,17 +50,17 @@ platform::Text& Badge(const std::string& name, platform::Transform& parent, plat
     return Label(name + "Text", badge.transform(), {0.0f, 0.0f}, 40);
 }
 
-TZ_CarCamera& BuildCamera(const RaceHudSettings& settings) {
+game::TZ_CarCamera& BuildCamera(const RaceHudSettings& settings) {
     platform::GameObject& object = platform::GameObject::Create("Main Camera");
     object.SetTag("MainCamera");
     auto& camera = object.AddComponent<platform::Camera>();
     camera.fieldOfView = 50.0f;
     camera.farClipPlane = settings.farClipPlane;
     object.AddComponent<platform::AudioListener>();
-    return object.AddComponent<TZ_CarCamera>();
+    return object.AddComponent<game::TZ_CarCamera>();
 }
 
-Speedometer& BuildSpeedometer(platform::Transform& parent, const RaceHudSettings& settings) {
+game::Speedometer& BuildSpeedometer(platform::Transform& parent, const RaceHudSettings& settings) {
     platform::GameObject& dial = Element("Speedometer", parent, {760.0f, -360.0f}, {320.0f, 320.0f});
     dial.AddComponent<platform::Image>().SetRaycastTarget(false);
     platform::GameObject& needle = Element("Needle", dial.transform(), {0.0f, 0.0f}, {12.0f, 140.0f});
@@ -69,7 +69,7 @@ Speedometer& BuildSpeedometer(platform::Transform& parent, const RaceHudSettings
     needleImage.SetColor(platform::Color{0.9f, 0.1f, 0.1f, 1.0f});
     needleImage.SetRaycastTarget(false);
 
-    auto& speedometer = dial.AddComponent<Speedometer>();
+    auto& speedometer = dial.AddComponent<game::Speedometer>();
     speedometer.needle = needle.GetComponent<platform::RectTransform>();
     speedometer.playerTag = settings.playerTag;
     speedometer.minRPM = settings.speedometerMinRPM;
@@ -77,8 +77,8 @@ Speedometer& BuildSpeedometer(platform::Transform& parent, const RaceHudSettings
     return speedometer;
 }
 
-TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
-    auto& panel = canvas.AddComponent<TZ_UIGameplayPanel>();
+game::TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
+    auto& panel = canvas.AddComponent<game::TZ_UIGameplayPanel>();
     platform::GameObject& content = Element("Content", canvas.transform(), {}, {});
     content.GetComponent<platform::RectTransform>()->StretchToParent();
     platform::Transform& root = content.transform();
@@ -104,17 +104,18 @@ TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
     return panel;
 }
 
-TZ_UICountDown& BuildCountDown(platform::Transform& canvas) {
+game::TZ_UICountDown& BuildCountDown(platform::Transform& canvas) {
     platform::Text& label = Label("CountDown", canvas, {0.0f, 0.0f}, 160);
     label.gameObject().AddComponent<platform::Animator>();
-    return label.gameObject().AddComponent<TZ_UICountDown>();
+    return label.gameObject().AddComponent<game::TZ_UICountDown>();
 }
 
-TZ_UIDynamicScoreDisplayer& BuildScorePopups(platform::Transform& canvas, const RaceHudSettings& settings) {
+game::TZ_UIDynamicScoreDisplayer& BuildScorePopups(platform::Transform& canvas,
+                                                   const RaceHudSettings& settings) {
     platform::GameObject& popups = Element("ScorePopups", canvas, {0.0f, 160.0f}, {400.0f, 100.0f});
     platform::Text& popup = Label("ScorePopup", popups.transform(), {0.0f, 0.0f}, 56);
     popup.SetColor(platform::Color{1.0f, 0.85f, 0.2f, 1.0f});
-    auto& displayer = popups.AddComponent<TZ_UIDynamicScoreDisplayer>();
+    auto& displayer = popups.AddComponent<game::TZ_UIDynamicScoreDisplayer>();
     displayer.scoreText = popup;
     displayer.lifeTime = settings.popupLifeTime;
     return displayer;

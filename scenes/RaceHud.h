@@ -5,11 +5,13 @@
 
 #include <string>
 
+namespace game {
 class Speedometer;
 class TZ_CarCamera;
 class TZ_UICountDown;
 class TZ_UIDynamicScoreDisplayer;
 class TZ_UIGameplayPanel;
+}  // namespace game
 
 namespace scenes {
 
@@ -32,11 +34,11 @@ struct RaceHudSettings {
 
 // The components BuildRaceHud made, for scene code that wires more to them.
 struct RaceHud {
-    platform::Ref<TZ_CarCamera> camera;
-    platform::Ref<TZ_UIGameplayPanel> panel;
-    platform::Ref<TZ_UICountDown> countDown;
-    platform::Ref<TZ_UIDynamicScoreDisplayer> scorePopups;
-    platform::Ref<Speedometer> speedometer;
+    platform::Ref<game::TZ_CarCamera> camera;
+    platform::Ref<game::TZ_UIGameplayPanel> panel;
+    platform::Ref<game::TZ_UICountDown> countDown;
+    platform::Ref<game::TZ_UIDynamicScoreDisplayer> scorePopups;
+    platform::Ref<game::Speedometer> speedometer;
 };
 
 // Builds, in the scene being built (or the open one), the race camera "Main Camera" (tagged

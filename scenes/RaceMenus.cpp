@@ -1,5 +1,9 @@
 #include "scenes/RaceMenus.h"
 
+#include "game/TZ_UIButtonSlideAnimation.h"
+#include "game/TZ_UICountAnimation.h"
+#include "game/TZ_UIFade.h"
+#include "game/TZ_UIHorn.h"
 #include "platform/core/Color.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
@@ -10,11 +14,7 @@
 #include "platform/ui/Text.h"
 #include "race/CrashedController.h"
 #include "race/TZ_GamePlayHandler.h"
-#include "race/TZ_UIButtonSlideAnimation.h"
-#include "race/TZ_UICountAnimation.h"
-#include "race/TZ_UIFade.h"
 #include "race/TZ_UIGameOverPanel.h"
-#include "race/TZ_UIHorn.h"
 #include "race/TZ_UIOptionsHandler.h"
 #include "rewards/TimerTo3X.h"
 #include "scenes/UiBinding.h"
@@ -69,9 +69,9 @@ platform::Button& MakeButton(GameObject& parent, std::string name, std::string c
     return button;
 }
 
-TZ_UIButtonSlideAnimation& Slide(GameObject& element, SlideFrom side, bool actWhenEnabled,
-                                 TZ_UIButtonSlideAnimation* after) {
-    TZ_UIButtonSlideAnimation& slide = element.AddComponent<TZ_UIButtonSlideAnimation>();
+game::TZ_UIButtonSlideAnimation& Slide(GameObject& element, game::SlideFrom side, bool actWhenEnabled,
+                                       game::TZ_UIButtonSlideAnimation* after) {
+    game::TZ_UIButtonSlideAnimation& slide = element.AddComponent<game::TZ_UIButtonSlideAnimation>();
     slide.slideFrom = side;
     slide.actWhenEnabled = actWhenEnabled;
     slide.playWhenThisEnds = after;
@@ -82,18 +82,18 @@ TZ_UIButtonSlideAnimation& Slide(GameObject& element, SlideFrom side, bool actWh
 struct ResultRow {
     platform::Text* value = nullptr;
     platform::Text* money = nullptr;
-    TZ_UIButtonSlideAnimation* slide = nullptr;
+    game::TZ_UIButtonSlideAnimation* slide = nullptr;
 };
 
 ResultRow Row(GameObject& parent, std::string name, std::string caption, float y, bool withMoney,
-              TZ_UIButtonSlideAnimation* after) {
+              game::TZ_UIButtonSlideAnimation* after) {
     GameObject& row = Element(parent, name, {0.0f, y}, {1100.0f, 70.0f});
     Label(row, "Caption", std::move(caption), {-350.0f, 0.0f}, {400.0f, 70.0f}, 36,
           platform::TextAlignment::MiddleLeft);
     ResultRow built;
     built.value = &Label(row, "Value", "0", {100.0f, 0.0f}, {300.0f, 70.0f}, 40);
     if (withMoney) built.money = &Label(row, "Money", "0", {400.0f, 0.0f}, {250.0f, 70.0f}, 40);
-    built.slide = &Slide(row, after == nullptr ? SlideFrom::Left : SlideFrom::Right, true, after);
+    built.slide = &Slide(row, after == nullptr ? game::SlideFrom::Left : game::SlideFrom::Right, true, after);
     return built;
 }
 
@@ -107,10 +107,10 @@ void AddCanvas(GameObject& root, int sortingOrder, Vec2 referenceResolution) {
     canvas.SetMatchWidthOrHeight(0.5f);
 }
 
-TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
+game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
     GameObject& root = Element(canvas, "TZ_UIOptionsHandler", {}, {});
     root.GetComponent<platform::RectTransform>()->StretchToParent();
-    TZ_UIOptionsHandler& handler = root.AddComponent<TZ_UIOptionsHandler>();
+    game::TZ_UIOptionsHandler& handler = root.AddComponent<game::TZ_UIOptionsHandler>();
 
     GameObject& pausedMenu = Backdrop(root, "PausedMenu", kBackdrop);
     pausedMenu.SetActive(false);
@@ -119,16 +119,16 @@ TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
     GameObject& buttons = Element(pausedMenu, "PausedButtons", {}, {600.0f, 700.0f});
     buttons.SetActive(false);
     UiBinding::OnClick(MakeButton(buttons, "ResumeButton", "RESUME", {0.0f, 240.0f}, {500.0f, 100.0f}),
-                       handler, [](TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
+                       handler, [](game::TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
     platform::Button& restart =
         MakeButton(buttons, "RestartButton", "RESTART", {0.0f, 120.0f}, {500.0f, 100.0f});
-    UiBinding::OnClick(restart, handler, [](TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
+    UiBinding::OnClick(restart, handler, [](game::TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
     UiBinding::OnClick(MakeButton(buttons, "MainMenuButton", "MAIN MENU", {0.0f, 0.0f}, {500.0f, 100.0f}),
-                       handler, [](TZ_UIOptionsHandler& menu) { menu.MainMenu(); });
+                       handler, [](game::TZ_UIOptionsHandler& menu) { menu.MainMenu(); });
     UiBinding::OnClick(MakeButton(buttons, "OptionsButton", "OPTIONS", {0.0f, -120.0f}, {500.0f, 100.0f}),
-                       handler, [](TZ_UIOptionsHandler& menu) { menu.OptionsMenu(true); });
+                       handler, [](game::TZ_UIOptionsHandler& menu) { menu.OptionsMenu(true); });
     UiBinding::OnClick(MakeButton(buttons, "CameraButton", "CAMERA", {0.0f, -240.0f}, {500.0f, 100.0f}),
-                       handler, [](TZ_UIOptionsHandler& menu) { menu.ChangeCamera(); });
+                       handler, [](game::TZ_UIOptionsHandler& menu) { menu.ChangeCamera(); });
 
     GameObject& options = Element(pausedMenu, "OptionsMenu", {}, {1400.0f, 800.0f});
     options.SetActive(false);
@@ -141,7 +141,7 @@ TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
 
     // The race's way into the pause menu: the resume operation toggles the session's pause.
     UiBinding::OnClick(MakeButton(canvas, "PauseButton", "II", {-880.0f, 460.0f}, {110.0f, 110.0f}), handler,
-                       [](TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
+                       [](game::TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
     return handler;
 }
 
@@ -149,8 +149,8 @@ TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
 platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
     GameObject& root = Element(canvas, "TZ_UIGameOverPanel", {}, {});
     root.GetComponent<platform::RectTransform>()->StretchToParent();
-    TZ_UIGameOverPanel& panel = root.AddComponent<TZ_UIGameOverPanel>();
-    TimerTo3X& timer = root.AddComponent<TimerTo3X>();
+    game::TZ_UIGameOverPanel& panel = root.AddComponent<game::TZ_UIGameOverPanel>();
+    game::TimerTo3X& timer = root.AddComponent<game::TimerTo3X>();
     panel.TimerTo3X = timer;
 
     GameObject& content = Backdrop(root, "Content", kBackdrop);
@@ -183,20 +183,21 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
 
     platform::Button& reward =
         MakeButton(offer, "Reward3X", "WATCH AD: 3X", {0.0f, -320.0f}, {560.0f, 110.0f}, kAccent);
-    UiBinding::OnClick(reward, panel, [](TZ_UIGameOverPanel& results) { results.ShowRewardedAd(); });
-    timer.uiSlideAnimation = Slide(reward.gameObject(), SlideFrom::Buttom, false, nullptr);
+    UiBinding::OnClick(reward, panel, [](game::TZ_UIGameOverPanel& results) { results.ShowRewardedAd(); });
+    timer.uiSlideAnimation = Slide(reward.gameObject(), game::SlideFrom::Buttom, false, nullptr);
     panel.Reward3X = reward.gameObject();
 
     platform::Button& rewardSmall =
         MakeButton(offer, "Reward3X_2", "3X", {560.0f, -200.0f}, {160.0f, 90.0f}, kAccent);
-    UiBinding::OnClick(rewardSmall, panel, [](TZ_UIGameOverPanel& results) { results.ShowRewardedAd(); });
+    UiBinding::OnClick(rewardSmall, panel,
+                       [](game::TZ_UIGameOverPanel& results) { results.ShowRewardedAd(); });
     panel.Reward3X_2 = rewardSmall.gameObject();
     panel.totalMoney3x2 =
         Label(rewardSmall.gameObject(), "TotalMoney3x2", "0", {0.0f, -70.0f}, {300.0f, 50.0f}, 28);
 
     // Skip: the final results without the reward.
     platform::Button& skip = MakeButton(offer, "SkipBtn", "NO, THANKS", {0.0f, -420.0f}, {360.0f, 70.0f});
-    UiBinding::OnClick(skip, panel, [](TZ_UIGameOverPanel& results) {
+    UiBinding::OnClick(skip, panel, [](game::TZ_UIGameOverPanel& results) {
         if (results.NEW3XOFFER) results.NEW3XOFFER->SetActive(false);
         if (results.NEWRESULTS) results.NEWRESULTS->SetActive(true);
     });
@@ -212,9 +213,9 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
     const ResultRow total = Row(finalView, "TotalRow", "TOTAL", 0.0f, false, subTotal.slide);
     panel.totalMoney = *total.value;
     GameObject& totalLabel = total.value->gameObject();
-    totalLabel.AddComponent<TZ_UICountAnimation>();
-    UiBinding::OnEnabled(totalLabel, *totalLabel.GetComponent<TZ_UICountAnimation>(),
-                         [](TZ_UICountAnimation& count) { count.GetNumber(); });
+    totalLabel.AddComponent<game::TZ_UICountAnimation>();
+    UiBinding::OnEnabled(totalLabel, *totalLabel.GetComponent<game::TZ_UICountAnimation>(),
+                         [](game::TZ_UICountAnimation& count) { count.GetNumber(); });
 
     platform::Button& restart =
         MakeButton(content, "RestartButton", "RESTART", {0.0f, -500.0f}, {400.0f, 80.0f});
@@ -229,22 +230,22 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
 void BuildHorn(GameObject& canvas, RaceMenus& menus) {
     GameObject& horn = Element(canvas, "HornButton", {820.0f, -160.0f}, {160.0f, 160.0f});
     horn.AddComponent<platform::Image>().SetColor(kButton);
-    horn.AddComponent<TZ_UIHorn>();
+    horn.AddComponent<game::TZ_UIHorn>();
     // Fades in with the race; the scene starts at time scale 1.
-    horn.AddComponent<TZ_UIFade>().canvasGroup = horn.AddComponent<platform::CanvasGroup>();
+    horn.AddComponent<game::TZ_UIFade>().canvasGroup = horn.AddComponent<platform::CanvasGroup>();
     Label(horn, "Text", "HORN", {}, {160.0f, 160.0f}, 32);
-    menus.horn = *horn.GetComponent<TZ_UIHorn>();
+    menus.horn = *horn.GetComponent<game::TZ_UIHorn>();
 }
 
 void BuildCrashScreen(GameObject& root, int sortingOrder, Vec2 referenceResolution) {
     AddCanvas(root, sortingOrder, referenceResolution);
-    CrashedController& controller = root.AddComponent<CrashedController>();
+    game::CrashedController& controller = root.AddComponent<game::CrashedController>();
     controller.activeCrashUI = root;
 
     Label(root, "CrashedText", "CRASHED!", {0.0f, 200.0f}, {1000.0f, 160.0f}, 96);
     UiBinding::OnClick(
         MakeButton(root, "ContinueButton", "CONTINUE", {0.0f, -300.0f}, {480.0f, 110.0f}, kAccent),
-        controller, [](CrashedController& crashed) { crashed.CrashCar(); });
+        controller, [](game::CrashedController& crashed) { crashed.CrashCar(); });
 }
 
 }  // namespace
@@ -257,8 +258,9 @@ RaceMenus BuildRaceMenus(const RaceMenusSettings& settings) {
     BuildHorn(canvas, menus);
     // The pause menu draws above the results: after the finish it is the end menu over them.
     platform::Button& resultsRestart = BuildResults(canvas, menus);
-    TZ_UIOptionsHandler& pauseMenu = BuildPauseMenu(canvas, menus);
-    UiBinding::OnClick(resultsRestart, pauseMenu, [](TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
+    game::TZ_UIOptionsHandler& pauseMenu = BuildPauseMenu(canvas, menus);
+    UiBinding::OnClick(resultsRestart, pauseMenu,
+                       [](game::TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
     menus.pauseMenu = pauseMenu;
 
     platform::AssetLibrary& assets = platform::Assets();

@@ -4,12 +4,14 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
+namespace game {
 class CrashedController;
 class TZ_GamePlayHandler;
 class TZ_UIGameOverPanel;
 class TZ_UIHorn;
 class TZ_UIOptionsHandler;
 class TimerTo3X;
+}  // namespace game
 
 namespace scenes {
 
@@ -19,7 +21,7 @@ inline constexpr const char* kCrashScreenTemplate = "TZ_CrashedUI";
 struct RaceMenusSettings {
     // Receives the crash-screen template as its crashedUIPrefab. Without one the template is only
     // registered, and the session's crash shows no crash screen.
-    platform::Ref<TZ_GamePlayHandler> session;
+    platform::Ref<game::TZ_GamePlayHandler> session;
     // Sort order of the menus' canvas; the HUD draws below it, the crash screen one above it.
     int sortingOrder = 10;
     // Layout size the canvases scale from (canvas units of the positions below).
@@ -29,12 +31,12 @@ struct RaceMenusSettings {
 // The parts of the menus that other scene code and tests reach.
 struct RaceMenus {
     platform::Ref<platform::GameObject> canvas;
-    platform::Ref<TZ_UIGameOverPanel> results;
-    platform::Ref<TimerTo3X> timer;
-    platform::Ref<TZ_UIOptionsHandler> pauseMenu;
+    platform::Ref<game::TZ_UIGameOverPanel> results;
+    platform::Ref<game::TimerTo3X> timer;
+    platform::Ref<game::TZ_UIOptionsHandler> pauseMenu;
     // The empty, inactive place of the options panel: the options of the garage build fill it.
     platform::Ref<platform::GameObject> optionsPlace;
-    platform::Ref<TZ_UIHorn> horn;
+    platform::Ref<game::TZ_UIHorn> horn;
     platform::Ref<platform::GameObject> crashScreenTemplate;
 };
 

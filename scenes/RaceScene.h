@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
-
 #include "race/TZ_GamePlayHandler.h"
 #include "scenes/RaceHud.h"
 #include "scenes/RaceMenus.h"
+
+#include <array>
 
 namespace scenes {
 
@@ -20,13 +20,13 @@ inline constexpr std::array<float, 3> kRacingLines = {-6.0f, 0.0f, 6.0f};
 
 // The parts of a race scene that tests and other scene code reach.
 struct RaceSceneParts {
-    platform::Ref<TZ_GamePlayHandler> session;
+    platform::Ref<game::TZ_GamePlayHandler> session;
     RaceHud hud;
     RaceMenus menus;
 };
 
 // Builds a race scene: light, the session controller with its spawn point, the endless road with its
 // scenery, the traffic, the race camera and HUD, and the crash screen, results and pause menus.
-RaceSceneParts BuildRaceScene(TZ_GamePlayHandler::DayOrNight dayOrNight);
+RaceSceneParts BuildRaceScene(game::TZ_GamePlayHandler::DayOrNight dayOrNight);
 
 }  // namespace scenes

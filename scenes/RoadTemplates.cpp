@@ -67,7 +67,7 @@ void BuildUnitBox(platform::GameObject& root, platform::Vec3 scale, platform::Co
 
 void BuildCoin(platform::GameObject& root) {
     root.SetLayer(layers::kRoadside);
-    root.AddComponent<Coin>();
+    root.AddComponent<game::Coin>();
     // A disc facing the driver, tumbling about its own x axis inside a trigger cube.
     AddBox(root, {1.2f, 1.2f, 1.2f}, true);
     AddRenderer(root, {}, {1.0f, 1.0f, 0.15f}, LitMaterial("Coin", {1.0f, 0.8f, 0.1f, 1.0f}));
@@ -82,8 +82,8 @@ struct SegmentMaterials {
 };
 
 void BuildBarrier(platform::GameObject& segment, const RaceRoadOptions& options,
-                  const SegmentMaterials& materials, TZ_BarrierCollisionProtector::CollisionSide side) {
-    const bool left = side == TZ_BarrierCollisionProtector::CollisionSide::Left;
+                  const SegmentMaterials& materials, game::TZ_BarrierCollisionProtector::CollisionSide side) {
+    const bool left = side == game::TZ_BarrierCollisionProtector::CollisionSide::Left;
     const float sign = left ? -1.0f : 1.0f;
     const float edge = options.roadWidth * 0.5f;
     const float length = options.segmentLength;
@@ -93,13 +93,13 @@ void BuildBarrier(platform::GameObject& segment, const RaceRoadOptions& options,
         Child(segment, "Barrier" + suffix, layers::kRoadside, {sign * (edge + 0.25f), 0.5f, length * 0.5f});
     AddBox(barrier, {0.5f, 1.0f, length});
     AddRenderer(barrier, {}, {0.5f, 1.0f, length}, materials.barrier);
-    barrier.AddComponent<BarrierCollisionDetector>();
+    barrier.AddComponent<game::BarrierCollisionDetector>();
 
     // From the barrier's outer face to 1 unit onto the asphalt.
     platform::GameObject& trigger = Child(segment, "Barrier Trigger" + suffix, layers::kRoadside,
                                           {sign * (edge - 0.25f), 1.0f, length * 0.5f});
     AddBox(trigger, {1.5f, 2.0f, length}, true);
-    trigger.AddComponent<TZ_BarrierCollisionProtector>().collisionSide = side;
+    trigger.AddComponent<game::TZ_BarrierCollisionProtector>().collisionSide = side;
 }
 
 void BuildLamp(platform::GameObject& segment, const RaceRoadOptions& options,
@@ -117,7 +117,7 @@ void BuildLamp(platform::GameObject& segment, const RaceRoadOptions& options,
     light.intensity = options.lampIntensity;
     light.range = 20.0f;
     light.spotAngle = 100.0f;
-    head.AddComponent<TZ_LightBox>();
+    head.AddComponent<game::TZ_LightBox>();
     platform::GameObject& box = Child(head, "Lamp Box", layers::kRoadside, {});
     AddRenderer(box, {}, {1.2f, 0.2f, 0.5f}, materials.lampBox);
 }
@@ -145,8 +145,8 @@ platform::GameObject& BuildSegment(std::string name, const RaceRoadOptions& opti
         AddRenderer(ground, {}, {kGroundWidth, 1.0f, length}, materials.ground);
     }
 
-    BuildBarrier(segment, options, materials, TZ_BarrierCollisionProtector::CollisionSide::Left);
-    BuildBarrier(segment, options, materials, TZ_BarrierCollisionProtector::CollisionSide::Right);
+    BuildBarrier(segment, options, materials, game::TZ_BarrierCollisionProtector::CollisionSide::Left);
+    BuildBarrier(segment, options, materials, game::TZ_BarrierCollisionProtector::CollisionSide::Right);
     BuildLamp(segment, options, materials, lampSide);
     return segment;
 }
@@ -167,14 +167,14 @@ void BuildScenery(const RaceRoadOptions& options) {
 
     platform::GameObject& streets = platform::GameObject::Create("Street Generator");
     streets.transform().SetPositionAndRotation({edge + 20.0f, 0.0f, 0.0f}, alongRoad);
-    auto& street = streets.AddComponent<StreetGenerator>();
+    auto& street = streets.AddComponent<game::StreetGenerator>();
     street.RoadPrefabsRow1 = street.RoadPrefabsRow2 = Templates({road::kStreetRoad});
     street.BuildingPrefabsRow1 = street.BuildingPrefabsRow2 = Templates({road::kStreetBuilding});
     street.TerrainPrefabsRow1 = street.TerrainPrefabsRow2 = Templates({road::kStreetGround});
 
     platform::GameObject& tiles = platform::GameObject::Create("Double Tile Generator");
     tiles.transform().SetPositionAndRotation({-(edge + 5.0f), 0.0f, 0.0f}, alongRoad);
-    auto& tile = tiles.AddComponent<DoubleTileGenerator>();
+    auto& tile = tiles.AddComponent<game::DoubleTileGenerator>();
     tile.RoadPrefabs = Templates({road::kTileRoad});
     tile.BuildingPrefabs = Templates({road::kTileBuilding});
     tile.TerrainPrefabs = Templates({road::kTileGround});
@@ -215,7 +215,7 @@ RaceRoad BuildRaceRoad(const RaceRoadOptions& options) {
     // Woken only once its fields are set, also when built into an open scene.
     platform::GameObject& poolObject = platform::GameObject::Create("TZ_RoadPooling");
     poolObject.SetActive(false);
-    auto& pool = poolObject.AddComponent<TZ_RoadPooling>();
+    auto& pool = poolObject.AddComponent<game::TZ_RoadPooling>();
     pool.roadAmountInPool = options.copiesPerTemplate;
     pool.manualRoadLength = options.segmentLength;
     pool.asphaltLayer = platform::LayerTable::MaskOf(layers::kAsphalt);
@@ -223,7 +223,7 @@ RaceRoad BuildRaceRoad(const RaceRoadOptions& options) {
     poolObject.SetActive(true);
 
     platform::GameObject& originObject = platform::GameObject::Create("TZ_FixFloatingOrigin");
-    auto& floatingOrigin = originObject.AddComponent<TZ_FixFloatingOrigin>();
+    auto& floatingOrigin = originObject.AddComponent<game::TZ_FixFloatingOrigin>();
     floatingOrigin.zLimit = options.floatingOriginLimit;
 
     if (options.scenery) BuildScenery(options);

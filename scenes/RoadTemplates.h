@@ -6,8 +6,10 @@ namespace platform {
 class Engine;
 }
 
+namespace game {
 class TZ_FixFloatingOrigin;
 class TZ_RoadPooling;
+}  // namespace game
 
 namespace scenes {
 
@@ -52,8 +54,8 @@ struct RaceRoadOptions {
 };
 
 struct RaceRoad {
-    TZ_RoadPooling& pool;
-    TZ_FixFloatingOrigin& floatingOrigin;
+    game::TZ_RoadPooling& pool;
+    game::TZ_FixFloatingOrigin& floatingOrigin;
 };
 
 // Builds, in the open scene or the scene being built: two road-segment templates "Road Segment A"

@@ -62,11 +62,11 @@ void BuildCar(platform::GameObject& root, const CarKind& kind,
     renderer.SetLocalBounds(platform::Bounds(centre, kind.bodySize));
     renderer.SetSharedMaterials({base, paint});
 
-    auto& car = root.AddComponent<TZ_TrafficCar>();
+    auto& car = root.AddComponent<game::TZ_TrafficCar>();
     car.bodyCollider = body;
     car.maximumSpeed = kind.maximumSpeed;
 
-    auto& colour = root.AddComponent<RandomTrafficCarColor>();
+    auto& colour = root.AddComponent<game::RandomTrafficCarColor>();
     colour.carColors = Palette();
     colour.baseMaterial = base;
     colour.paintMaterial = paint;
@@ -99,7 +99,7 @@ void RegisterTrafficTemplates(platform::Engine& engine) {
     engine.Assets().RegisterTemplate(traffic::kBooster, BuildBooster);
 }
 
-TZ_TrafficPooling& BuildRaceTraffic(const RaceTrafficOptions& options) {
+game::TZ_TrafficPooling& BuildRaceTraffic(const RaceTrafficOptions& options) {
     std::vector<float> laneX = options.laneX;
     std::sort(laneX.begin(), laneX.end());
 
@@ -113,7 +113,7 @@ TZ_TrafficPooling& BuildRaceTraffic(const RaceTrafficOptions& options) {
     }
 
     platform::GameObject& object = platform::GameObject::Create("TZ_TrafficPooling");
-    auto& pool = object.AddComponent<TZ_TrafficPooling>();
+    auto& pool = object.AddComponent<game::TZ_TrafficPooling>();
     pool.lines = std::move(anchors);
     for (const TrafficPoolEntry& entry : options.cars) {
         if (platform::GameObject* carTemplate = platform::Assets().LoadTemplate(entry.templateName)) {

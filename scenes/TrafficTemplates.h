@@ -7,7 +7,9 @@ namespace platform {
 class Engine;
 }
 
+namespace game {
 class TZ_TrafficPooling;
+}  // namespace game
 
 namespace scenes {
 
@@ -54,6 +56,6 @@ struct RaceTrafficOptions {
 // "Traffic Container" when it starts. Call from a race scene's builder after
 // RegisterTrafficTemplates (and the road's templates, for the coin). Car templates that are not
 // registered are left out.
-TZ_TrafficPooling& BuildRaceTraffic(const RaceTrafficOptions& options = {});
+game::TZ_TrafficPooling& BuildRaceTraffic(const RaceTrafficOptions& options = {});
 
 }  // namespace scenes

@@ -4,6 +4,8 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Collision.h"
 
+namespace game {
+
 void BarrierCollisionDetector::Start() {
     playerCarLayer = platform::Layers().GetMask({"VKX"});
     trafficCarLayer = platform::Layers().GetMask({"TrafficCar"});
@@ -22,3 +24,5 @@ void BarrierCollisionDetector::OnCollisionEnter(const platform::Collision& colli
 bool BarrierCollisionDetector::IsInLayerMask(int layer, std::uint32_t layerMask) {
     return (layerMask & platform::LayerTable::MaskOf(layer)) > 0;
 }
+
+}  // namespace game

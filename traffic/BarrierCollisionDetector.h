@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 // Logs which kind of car hit the barrier; the physical response is the engine's.
 class BarrierCollisionDetector : public platform::Behaviour {
   public:
@@ -15,3 +17,5 @@ class BarrierCollisionDetector : public platform::Behaviour {
     std::uint32_t playerCarLayer = 0;
     std::uint32_t trafficCarLayer = 0;
 };
+
+}  // namespace game

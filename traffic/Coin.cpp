@@ -1,11 +1,13 @@
 #include "traffic/Coin.h"
 
+#include "game/TZ_API.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
-#include "race/TZ_API.h"
+
+namespace game {
 
 void Coin::Update() {
     transform().Rotate({rotationSpeed * platform::Time::DeltaTime(), 0.0f, 0.0f});
@@ -27,3 +29,5 @@ void Coin::CollectCoin() {
 void Coin::PlayCollectSound() {
     if (collectSound) platform::AudioSource::PlayClipAtPoint(collectSound, transform().position());
 }
+
+}  // namespace game

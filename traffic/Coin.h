@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace game {
+
 // A spinning pickup that pays coins when the player's car touches it, then disappears.
 class Coin : public platform::Behaviour {
   public:
@@ -20,3 +22,5 @@ class Coin : public platform::Behaviour {
     float rotationSpeed = 100.0f;  // degrees per second about the coin's own x axis
     std::shared_ptr<const platform::AudioClip> collectSound;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace game {
+
 namespace {
 constexpr std::array<float, 3> kDefaultCellSizes{1.5f, 3.0f, 4.5f};
 }
@@ -108,3 +110,5 @@ void DoubleTileGenerator::PlaceBuildingsOnStreet(
         PlaceObjectOnStreet(*building, x, streetIndex, cellSize);
     }
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 // Scenery: three parallel rows of models along the generator's x axis from a fixed pattern, built
 // when the scene starts; the buildings of each row are widened to the row's own width. A model whose
 // place is taken by a collider tagged "Building" is tried again one cell pitch higher, a few times.
@@ -44,3 +46,5 @@ class DoubleTileGenerator : public platform::Behaviour {
     const platform::Ref<platform::GameObject>* Draw(
         const std::vector<platform::Ref<platform::GameObject>>& prefabs) const;
 };
+
+}  // namespace game

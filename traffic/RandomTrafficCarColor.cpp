@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+namespace game {
+
 void RandomTrafficCarColor::Start() {
     if (!paintMaterial || !baseMaterial) {
         platform::Log::Error("Paint and/or Base material is not assigned.");
@@ -22,3 +24,5 @@ void RandomTrafficCarColor::Start() {
     if (auto* renderer = GetComponent<platform::MeshRenderer>())
         renderer->SetSharedMaterials({baseMaterial, paint});
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace game {
+
 // Paints a traffic car once, when it first starts: its renderer gets the base material and a copy of
 // the paint material in one of the candidate colours.
 class RandomTrafficCarColor : public platform::Behaviour {
@@ -17,3 +19,5 @@ class RandomTrafficCarColor : public platform::Behaviour {
     std::shared_ptr<platform::Material> paintMaterial;
     std::shared_ptr<platform::Material> baseMaterial;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "platform/engine/World.h"
 #include "platform/physics/Physics.h"
 
+namespace game {
+
 void StreetGenerator::Start() {
     GenerateParallelStreets();
 }
@@ -79,3 +81,5 @@ void StreetGenerator::PlaceBuildingsOnStreet(
                             streetIndex);
     }
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 // Scenery: two parallel rows of models along the generator's x axis, built when the scene starts.
 // Every other cell is road; the cells between are, at random, a building plot or empty ground. A
 // model whose place is taken by any collider is tried again one cell pitch higher, a few times.
@@ -42,3 +44,5 @@ class StreetGenerator : public platform::Behaviour {
     std::vector<std::string> GenerateData() const;
     float Pitch() const { return CellSize + ObjectSpacing; }
 };
+
+}  // namespace game

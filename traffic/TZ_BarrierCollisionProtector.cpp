@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace game {
+
 void TZ_BarrierCollisionProtector::OnTriggerStay(platform::Collider& other) {
     const auto* car = other.transform().root().gameObject().GetComponent<platform::CarController>();
     if (car == nullptr) return;
@@ -30,3 +32,5 @@ void TZ_BarrierCollisionProtector::OnTriggerStay(platform::Collider& other) {
     body->SetVelocity({0.0f, velocity.y, velocity.z});
     body->SetAngularVelocity({body->angularVelocity().x, 0.0f, 0.0f});
 }
+
+}  // namespace game

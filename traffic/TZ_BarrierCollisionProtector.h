@@ -10,6 +10,8 @@ namespace platform {
 class RigidBody;
 }
 
+namespace game {
+
 // A trigger volume along a road-side barrier: every physics step it pushes a car inside it back
 // toward the road and takes away its sideways slide and its yaw and roll spin.
 class TZ_BarrierCollisionProtector : public platform::Behaviour {
@@ -28,3 +30,5 @@ class TZ_BarrierCollisionProtector : public platform::Behaviour {
     std::vector<platform::Ref<platform::RigidBody>> pushedThisStep_;
     std::uint64_t pushedStep_ = 0;
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Bounds.h"
 
+namespace game {
+
 // Box tests of the traffic pool.
 class TZ_BoundsExtension {
   public:
@@ -13,3 +15,5 @@ class TZ_BoundsExtension {
     static bool ContainBounds(const platform::Transform& t, const platform::Bounds& bounds,
                               const platform::Bounds& target);
 };
+
+}  // namespace game

@@ -1,15 +1,16 @@
 #include "traffic/TZ_FixFloatingOrigin.h"
 
+#include "game/IWorldShiftListener.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Vehicles.h"
-#include "race/TZ_CarCamera.h"
-#include "race/TZ_PlayerHandler.h"
 #include "traffic/TZ_RoadPooling.h"
 #include "traffic/TZ_TrafficPooling.h"
 
 #include <algorithm>
+
+namespace game {
 
 namespace {
 
@@ -38,7 +39,7 @@ void TZ_FixFloatingOrigin::ResetBack() {
     TZ_TrafficPooling* traffic = TZ_TrafficPooling::Instance();
     const TZ_RoadPooling* road = TZ_RoadPooling::Instance();
     platform::CarController* vehicle = platform::Vehicles::ActivePlayerVehicle();
-    const TZ_CarCamera* camera = platform::FindObjectOfType<TZ_CarCamera>();
+    const std::vector<IWorldShiftListener*> listeners = platform::FindObjectsOfType<IWorldShiftListener>();
 
     targets.clear();
     const auto add = [this](platform::GameObject* object) {
@@ -51,7 +52,9 @@ void TZ_FixFloatingOrigin::ResetBack() {
     if (traffic != nullptr) add(traffic->container.Get());
     if (road != nullptr) add(road->allRoads.Get());
     if (vehicle != nullptr) add(&vehicle->gameObject());
-    if (camera != nullptr) add(&camera->gameObject());
+    for (IWorldShiftListener* listener : listeners) {
+        if (auto* component = dynamic_cast<platform::Component*>(listener)) add(&component->gameObject());
+    }
     if (traffic != nullptr) {
         for (const auto& booster : traffic->_activeBoosters) add(booster.Get());
     }
@@ -63,8 +66,8 @@ void TZ_FixFloatingOrigin::ResetBack() {
         platform::Transform& moved = target->transform();
         moved.SetPosition(moved.position() + offset);
     }
-    if (vehicle != nullptr) {
-        if (auto* handler = vehicle->GetComponent<TZ_PlayerHandler>()) handler->OnWorldShifted(offset);
-    }
+    for (IWorldShiftListener* listener : listeners) listener->OnWorldShifted(offset);
     if (traffic != nullptr) traffic->lastBoosterSpawnZ -= zLimit;
 }
+
+}  // namespace game

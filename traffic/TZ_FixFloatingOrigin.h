@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace game {
+
 // Keeps coordinates small: once the player's vehicle reaches z = zLimit, the traffic container, the
 // road copies, the player's vehicle, the race camera and the live boosters move back by zLimit
 // along z in one step, between two frames. Everything else keeps its place.
@@ -20,3 +22,5 @@ class TZ_FixFloatingOrigin : public platform::Behaviour {
     // The objects moved by the last shift, in the order they were gathered.
     std::vector<platform::Ref<platform::GameObject>> targets;
 };
+
+}  // namespace game

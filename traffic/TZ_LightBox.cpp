@@ -5,6 +5,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "traffic/TZ_SetLightmapsManually.h"
 
+namespace game {
+
 void TZ_LightBox::Awake() {
     _light = GetComponent<platform::Light>();
     // Walked by the objects' own active flags: while a parent is being activated its children are not
@@ -25,3 +27,5 @@ void TZ_LightBox::Update() {
     material->SetColor("_BaseColor", glow);
     material->SetColor("_EmissionColor", glow);
 }
+
+}  // namespace game

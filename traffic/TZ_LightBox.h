@@ -8,6 +8,8 @@ class Light;
 class MeshRenderer;
 }  // namespace platform
 
+namespace game {
+
 // Makes a lamp's mesh glow in its light's colour times its intensity, following changes each frame.
 class TZ_LightBox : public platform::Behaviour {
   public:
@@ -17,3 +19,5 @@ class TZ_LightBox : public platform::Behaviour {
     platform::Ref<platform::Light> _light;
     platform::Ref<platform::MeshRenderer> boxRenderer;
 };
+
+}  // namespace game

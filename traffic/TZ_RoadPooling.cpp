@@ -9,11 +9,7 @@
 
 #include <optional>
 
-TZ_RoadPooling* TZ_RoadPooling::Instance() {
-    auto& cached = platform::EngineStatic<platform::Ref<TZ_RoadPooling>>();
-    if (!cached) cached = platform::FindObjectOfType<TZ_RoadPooling>();
-    return cached.Get();
-}
+namespace game {
 
 void TZ_RoadPooling::Awake() {
     // A missing template would break the rule that copy j is a copy of template j mod n.
@@ -122,3 +118,5 @@ void TZ_RoadPooling::AdvanceIndex() {
     ++index;
     if (index >= static_cast<int>(roadObjects.size())) index = 0;
 }
+
+}  // namespace game

@@ -2,9 +2,12 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/SceneSingleton.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace game {
 
 // One road-segment template of the pool, in the order the chain repeats them.
 struct RoadObjects {
@@ -15,11 +18,9 @@ struct RoadObjects {
 // "All Roads" and lays the copies end to end along +z; every frame a copy that the main camera has
 // left two of its lengths behind is moved to the far end of the chain. Copies are never made or
 // destroyed after that, only moved.
-class TZ_RoadPooling : public platform::Behaviour {
+// Instance() is the open scene's road pool.
+class TZ_RoadPooling : public platform::SceneSingleton<TZ_RoadPooling> {
   public:
-    // The open scene's road pool, looked up while none is cached.
-    static TZ_RoadPooling* Instance();
-
     void Awake() override;
     void Update() override;
 
@@ -47,3 +48,5 @@ class TZ_RoadPooling : public platform::Behaviour {
 
     float chainLength_ = 0.0f;
 };
+
+}  // namespace game

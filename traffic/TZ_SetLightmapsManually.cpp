@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace game {
+
 namespace {
 
 void Collect(const platform::GameObject& object, std::vector<platform::MeshRenderer*>& out) {
@@ -34,3 +36,5 @@ void TZ_SetLightmapsManually::AlignLightmaps(const platform::GameObject& referen
         to[i]->lightmapScaleOffset = from[i]->lightmapScaleOffset;
     }
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@ class GameObject;
 class MeshRenderer;
 }  // namespace platform
 
+namespace game {
+
 // Copies baked light-map settings from a template's renderers to a copy's, so that copies look like
 // the template they came from.
 class TZ_SetLightmapsManually {
@@ -21,3 +23,5 @@ class TZ_SetLightmapsManually {
     // templates too, whose objects are never active in the hierarchy.
     static std::vector<platform::MeshRenderer*> ActiveRenderers(const platform::GameObject& root);
 };
+
+}  // namespace game

@@ -1,5 +1,8 @@
 #include "traffic/TZ_TrafficCar.h"
 
+#include "game/IRaceSession.h"
+#include "game/Seam.h"
+#include "game/TZ_VexaroProperties.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -7,12 +10,12 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
-#include "race/TZ_GamePlayHandler.h"
-#include "race/TZ_VexaroProperties.h"
 #include "traffic/TZ_TrafficPooling.h"
 
 #include <algorithm>
 #include <optional>
+
+namespace game {
 
 namespace {
 
@@ -29,8 +32,8 @@ constexpr float kProtectionSeconds = 0.5f;
 const platform::Vec3 kSideBoxHalfSize{1.0f, 1.0f, 4.0f};
 
 bool IsTwoWay() {
-    const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
-    return session != nullptr && session->mode == TZ_GamePlayHandler::Mode::TwoWay;
+    const IRaceSession* session = FindSeam<IRaceSession>();
+    return session != nullptr && session->RaceMode() == Mode::TwoWay;
 }
 
 std::uint32_t TrafficMask() {
@@ -211,3 +214,5 @@ platform::Routine TZ_TrafficCar::ResumeAfterCrash() {
 void TZ_TrafficCar::OnReAligned() {
     StartRoutine(ResumeAfterCrash());
 }
+
+}  // namespace game

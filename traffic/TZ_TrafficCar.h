@@ -11,6 +11,8 @@ class BoxCollider;
 class RigidBody;
 }  // namespace platform
 
+namespace game {
+
 // A computer-driven car of the traffic pool. Each physics step it measures the free road ahead,
 // derives its speed from it, drives its body toward that speed along its heading and, outside
 // two-way traffic, keeps its lane and changes lane to pass a slow car. A collision makes it coast to
@@ -54,3 +56,5 @@ class TZ_TrafficCar : public platform::Behaviour {
     void MakeTriggerVolume();
     void SteerAcrossLanes();
 };
+
+}  // namespace game

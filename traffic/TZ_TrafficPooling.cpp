@@ -1,17 +1,20 @@
 #include "traffic/TZ_TrafficPooling.h"
 
+#include "game/IRaceSession.h"
+#include "game/Seam.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "race/TZ_GamePlayHandler.h"
 #include "traffic/TZ_BoundsExtension.h"
 #include "traffic/TZ_TrafficCar.h"
 
 #include <algorithm>
 #include <cstddef>
+
+namespace game {
 
 namespace {
 
@@ -25,17 +28,11 @@ constexpr float kOncomingLaneX = -2.0f;
 constexpr float kMinimumBoosterSpacing = 40.0f;
 
 bool RaceRunning() {
-    const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
-    return session != nullptr && session->gameStarted;
+    const IRaceSession* session = FindSeam<IRaceSession>();
+    return session != nullptr && session->RaceRunning();
 }
 
 }  // namespace
-
-TZ_TrafficPooling* TZ_TrafficPooling::Instance() {
-    auto& cached = platform::EngineStatic<platform::Ref<TZ_TrafficPooling>>();
-    if (!cached) cached = platform::FindObjectOfType<TZ_TrafficPooling>();
-    return cached.Get();
-}
 
 void TZ_TrafficPooling::Start() {
     CreateTraffic();
@@ -94,9 +91,9 @@ void TZ_TrafficPooling::ReAlignTraffic(TZ_TrafficCar& realignableObject) {
 
     realignableObject.currentLine = lane;
     const platform::Vec3 position{anchor->x, anchor->y, camera->position().z + gap};
-    const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
-    const bool oncoming = session != nullptr && session->mode == TZ_GamePlayHandler::Mode::TwoWay &&
-                          position.x <= kOncomingLaneX;
+    const IRaceSession* session = FindSeam<IRaceSession>();
+    const bool oncoming =
+        session != nullptr && session->RaceMode() == Mode::TwoWay && position.x <= kOncomingLaneX;
     const platform::Quat rotation =
         oncoming ? platform::math::AngleAxis(180.0f, platform::math::Up()) : platform::math::Identity();
     realignableObject.transform().SetPositionAndRotation(position, rotation);
@@ -189,3 +186,5 @@ platform::Transform* TZ_TrafficPooling::MainCameraTransform() {
     if (!stillMain) mainCamera_ = platform::Camera::Main();
     return mainCamera_ ? &mainCamera_->transform() : nullptr;
 }
+
+}  // namespace game

@@ -4,6 +4,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/SceneSingleton.h"
 
 #include <optional>
 #include <vector>
@@ -12,6 +13,8 @@ namespace platform {
 class BoxCollider;
 class Camera;
 }  // namespace platform
+
+namespace game {
 
 class TZ_TrafficCar;
 
@@ -27,11 +30,9 @@ struct TrafficCars {
 // camera, raises a difficulty multiplier over the first two minutes that brings re-spawns closer, and
 // spawns booster pickups ahead of the camera and removes them behind it. It owns the lane anchors the
 // cars steer by, in order of increasing x. The player drives toward +z.
-class TZ_TrafficPooling : public platform::Behaviour {
+// Instance() is the open scene's traffic pool.
+class TZ_TrafficPooling : public platform::SceneSingleton<TZ_TrafficPooling> {
   public:
-    // The open scene's pool, looked up while none is cached.
-    static TZ_TrafficPooling* Instance();
-
     void Start() override;
     void Update() override;
 
@@ -74,3 +75,5 @@ class TZ_TrafficPooling : public platform::Behaviour {
 
     platform::Ref<platform::Camera> mainCamera_;
 };
+
+}  // namespace game

@@ -57,10 +57,11 @@ struct TrafficRace {
     TrafficRace() : engine({nullptr, AssetFolder(), 20240611}), physics(engine) {
         scenes::ApplyProjectSettings(engine);
         scenes::RegisterTrafficTemplates(engine);
-        auto& session = platform::GameObject::Create("TZ_GamePlayHandler").AddComponent<TZ_GamePlayHandler>();
+        auto& session =
+            platform::GameObject::Create("TZ_GamePlayHandler").AddComponent<game::TZ_GamePlayHandler>();
         session.SetEnabled(false);
         session.gameStarted = true;
-        session.mode = TZ_GamePlayHandler::Mode::OneWay;
+        session.mode = game::TZ_GamePlayHandler::Mode::OneWay;
 
         player = &platform::GameObject::Create("Player");
         player->SetLayer(scenes::layers::kPlayerCar);
@@ -87,7 +88,7 @@ struct TrafficRace {
     platform::Engine engine;
     bench::PhysicsStopwatch physics;
     platform::GameObject* player = nullptr;
-    TZ_TrafficPooling* pool = nullptr;
+    game::TZ_TrafficPooling* pool = nullptr;
 };
 
 void BM_TrafficRaceSecond(benchmark::State& state) {
@@ -123,7 +124,7 @@ class BareRace {
         world_.setForceUpdateAllAabbs(false);
         TrafficRace race;
         for (const auto& entry : race.pool->_trafficCars) {
-            const TZ_TrafficCar& car = *entry;
+            const game::TZ_TrafficCar& car = *entry;
             if (car.gameObject().activeSelf()) AddCar(car);
         }
         const Vec3 start = race.player->transform().position();
@@ -210,7 +211,7 @@ class BareRace {
 
     static btVector3 ToBullet(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 
-    void AddCar(const TZ_TrafficCar& source) {
+    void AddCar(const game::TZ_TrafficCar& source) {
         Car car;
         const platform::BoxCollider& box = *source.bodyCollider;
         car.shape = std::make_unique<btBoxShape>(ToBullet(box.size() * 0.5f));

@@ -1,17 +1,19 @@
+#include "game/ICrashInterstitial.h"
 #include "platform/engine/FrameClock.h"
 #include "race/CrashedController.h"
-#include "race/IDirectInterstitial.h"
 
 #include "RaceTestSupport.h"
 
 #include <string>
 #include <vector>
 
+namespace game {
+
 namespace race_testing {
 namespace {
 
 // Stands in for the ad subsystem's controller: records the attempt and completes at once.
-class FakeInterstitial : public platform::Behaviour, public IDirectInterstitial {
+class FakeInterstitial : public platform::Behaviour, public ICrashInterstitial {
   public:
     void ShowInterstitialAdDirect(const std::string& placementName,
                                   std::function<void()> onComplete) override {
@@ -90,3 +92,5 @@ TEST_F(CrashedControllerAloneTest, WithoutASessionThePressOnlyRemovesTheScreen) 
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <unistd.h>
 
+namespace game {
+
 namespace hud_testing {
 
 inline constexpr double kFrame = 1.0 / 64.0;  // exact in binary: timed rules fall on known frames
@@ -79,3 +81,5 @@ class HudTest : public ::testing::Test {
 };
 
 }  // namespace hud_testing
+
+}  // namespace game

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace game {
+
 namespace {
 
 // A race on the road with the session, the camera and a HUD of the test's settings, driven through
@@ -22,8 +24,9 @@ class RaceHudTest : public race_testing::RaceSceneTest {
         engine.Scenes().AddToBuild("HudRace", [this] {
             platform::GameObject& spawn = platform::GameObject::Create("Spawn Point");
             spawn.transform().SetPosition({0.0f, 1.0f, 0.0f});
-            platform::GameObject::Create("TZ_GamePlayHandler").AddComponent<TZ_GamePlayHandler>().spawnLocation =
-                spawn.transform();
+            platform::GameObject::Create("TZ_GamePlayHandler")
+                .AddComponent<TZ_GamePlayHandler>()
+                .spawnLocation = spawn.transform();
             scenes::BuildRaceRoad();
             hud = scenes::BuildRaceHud(settings);
         });
@@ -66,3 +69,5 @@ TEST_F(RaceHudTest, BuildsTheCameraAndAHudThatComesAliveWithTheSpawnedCar) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace game {
+
 namespace race_testing {
 
 inline constexpr double kFrame = 1.0 / 64.0;  // exact in binary: timed rules fall on known frames
@@ -64,3 +66,5 @@ class TuningOnlyTest : public GameEngineTest {
 };
 
 }  // namespace race_testing
+
+}  // namespace game

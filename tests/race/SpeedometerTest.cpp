@@ -6,6 +6,8 @@
 #include "HudTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace game {
+
 namespace {
 
 class SpeedometerTest : public hud_testing::HudTest {
@@ -87,3 +89,5 @@ TEST_F(SpeedometerTest, WithoutANeedleItLogsEveryFrameAndWithoutACarItHoldsStill
 }
 
 }  // namespace
+
+}  // namespace game

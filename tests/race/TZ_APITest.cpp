@@ -1,8 +1,8 @@
+#include "game/TZ_API.h"
+#include "game/TZ_PlayerCars.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
-#include "race/TZ_API.h"
-#include "race/TZ_PlayerCars.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <limits>
 #include <string>
 #include <unistd.h>
+
+namespace game {
 
 namespace {
 
@@ -96,3 +98,5 @@ TEST_F(TZ_APITest, ScoresComeInModeOrder) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -3,6 +3,8 @@
 
 #include "RaceTestSupport.h"
 
+namespace game {
+
 namespace race_testing {
 namespace {
 
@@ -50,3 +52,5 @@ TEST_F(TZ_BombTest, TheBeeperShowsOnlyInBombModeAndBeepsFasterAsTheChargeDrains)
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

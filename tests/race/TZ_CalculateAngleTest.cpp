@@ -1,6 +1,8 @@
-#include "race/TZ_CalculateAngle.h"
+#include "game/TZ_CalculateAngle.h"
 
 #include <gtest/gtest.h>
+
+namespace game {
 
 namespace {
 
@@ -26,3 +28,5 @@ TEST(TZ_CalculateAngleTest, SignedYawDifferenceWrapsIntoTheHalfOpenCircle) {
 }
 
 }  // namespace
+
+}  // namespace game

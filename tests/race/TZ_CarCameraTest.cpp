@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+namespace game {
+
 namespace {
 
 using hud_testing::kFrame;
@@ -240,3 +242,5 @@ TEST_F(TZ_CarCameraNoTiltTest, HoodViewOnlyBlendsTowardStraightAhead) {
 }
 
 }  // namespace
+
+}  // namespace game

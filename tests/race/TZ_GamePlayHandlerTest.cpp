@@ -1,3 +1,5 @@
+#include "game/IBannerRemoval.h"
+#include "game/ISirenMarker.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/physics/RigidBody.h"
@@ -8,10 +10,57 @@
 
 #include "RaceTestSupport.h"
 
+namespace game {
+
 namespace race_testing {
 namespace {
 
 using TZ_GamePlayHandlerTest = RaceSceneTest;
+
+// Stands in for the ad subsystem's banner.
+class FakeBanner : public platform::Behaviour, public IBannerRemoval {
+  public:
+    void DestroyBanner() override { onDestroy(); }
+    std::function<void()> onDestroy = [] {};
+};
+
+// Stands in for a siren fitted in the garage.
+class FakeSiren : public platform::Behaviour, public ISirenMarker {
+  public:
+    bool SirenOn() const override { return on; }
+    bool on = true;
+};
+
+TEST_F(TZ_GamePlayHandlerTest, TheHornTakesTheSirenClipOnceASirenIsOnAndKeepsIt) {
+    TZ_GamePlayHandler& session = LoadRace();
+    StepFrames(260);
+    ASSERT_TRUE(session.gameStarted);
+    TZ_PlayerHandler& player = *session.player;
+    ASSERT_TRUE(player.hornSource);
+    platform::AudioSource& horn = *player.hornSource;
+    FakeSiren& siren = player.gameObject().AddComponent<FakeSiren>();
+    siren.on = false;
+    struct Step {
+        bool highBeam;
+        bool sirenOn;
+        const char* clip;
+        bool playing;
+    };
+    const Step steps[] = {
+        {true, false, "horn", true},
+        {false, true, "horn", false},  // the clip changes only while the horn sounds
+        {true, true, "siren", true},
+        {true, false, "siren", true},  // never set back
+    };
+    for (const Step& step : steps) {
+        siren.on = step.sirenOn;
+        player.carController->SetHighBeam(step.highBeam);
+        engine.Step(platform::FrameClock::kFixedDeltaTime);
+        ASSERT_TRUE(horn.clip);
+        EXPECT_EQ(horn.clip->name(), step.clip) << step.highBeam << step.sirenOn;
+        EXPECT_EQ(horn.isPlaying(), step.playing) << step.highBeam << step.sirenOn;
+    }
+}
 
 TEST_F(TZ_GamePlayHandlerTest, AFirstRunSpawnsCarZeroInOneWayModeAndStartsAfterFourSeconds) {
     int spawned = 0;
@@ -93,8 +142,11 @@ TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishi
     session.crashedUIPrefab = engine.Assets().LoadTemplate("CrashScreen");
     platform::Preferences().SetInt("bestScoreTwoWay", 5000);
     session.mode = TZ_GamePlayHandler::Mode::TwoWay;
+    FakeBanner& banner = platform::GameObject::Create("Banner").AddComponent<FakeBanner>();
+    EXPECT_EQ(session.Phase(), RacePhase::CountingDown);
     StepFrames(300);
     ASSERT_TRUE(session.gameStarted);
+    EXPECT_EQ(session.Phase(), RacePhase::Racing);
     TZ_PlayerHandler& player = *session.player;
 
     std::vector<std::string> order;
@@ -105,9 +157,14 @@ TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishi
                             " scale=" + std::to_string(platform::Time::TimeScale()));
         });
     TZ_GamePlayHandler::OnPaused().Subscribe([&] { order.push_back("paused"); });
+    banner.onDestroy = [&] {
+        order.push_back("banner scale=" + std::to_string(platform::Time::TimeScale()));
+    };
     player.score = 1234.9f;
     session.CrashedPlayer(player, {7, 0, 0, 0});
-    EXPECT_EQ(order, (std::vector<std::string>{"died 7 started=0 scale=1.000000"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"died 7 started=0 scale=1.000000", "banner scale=1.000000"}));
+    EXPECT_EQ(session.Phase(), RacePhase::Crashed);
+    order.pop_back();
     EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
     EXPECT_TRUE(platform::AudioListener::Paused());
     EXPECT_FALSE(player.carController->controllable);
@@ -120,6 +177,7 @@ TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishi
     EXPECT_EQ(order.size(), 1u) << "the finish waits 2 s of real time while frozen";
     engine.Step(kFrame);
     EXPECT_EQ(order.back(), "paused");
+    EXPECT_EQ(session.Phase(), RacePhase::Finished);
     EXPECT_EQ(platform::Preferences().GetInt("bestScoreTwoWay"), 5000) << "a lower run keeps the best score";
     platform::Preferences().SetInt("bestScoreTwoWay", 1000);
     session.FinishRace();
@@ -142,3 +200,5 @@ TEST_F(TZ_GamePlayHandlerTest, MainMenuClearsTheTestDriveFlagAndLoadsSceneOne) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

@@ -1,12 +1,16 @@
+#include "game/IPerformanceUpgrade.h"
+#include "game/TZ_API.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
-#include "race/TZ_API.h"
 #include "race/TZ_PlayerHandler.h"
 
 #include "RaceTestSupport.h"
 
 #include <cmath>
+#include <vector>
+
+namespace game {
 
 namespace race_testing {
 namespace {
@@ -155,6 +159,8 @@ TEST_F(TZ_PlayerHandlerTest, HardTrafficHitsEndTheRunAndOtherHardHitsOnlyResetTh
     TZ_API::OnPlayerCoinsChanged().Subscribe([&] { ++coinEvents; });
     player->OnCollisionEnter(HitBy(traffic, 4000.0f));
     EXPECT_TRUE(player->crashed);
+    EXPECT_EQ(session->EndReason(), RunEnd::Crash);
+    EXPECT_EQ(session->Phase(), RacePhase::Crashed);
     EXPECT_TRUE(body->isKinematic());
     EXPECT_EQ(paid, (TZ_GamePlayHandler::Money{4500, 360, 710, 607}));
     EXPECT_EQ(TZ_API::GetCurrency(), 6177);
@@ -180,6 +186,7 @@ TEST_F(TZ_PlayerHandlerTest, TheBombArmsAboveEightyDrainsBelowAndGoesOff) {
     EXPECT_FALSE(player->crashed);
     Drive(60.0f, 1);
     EXPECT_TRUE(player->crashed) << "10 s at 80 km/h or less from full charge";
+    EXPECT_EQ(session->EndReason(), RunEnd::Bomb);
     EXPECT_TRUE(body->isKinematic());
 }
 
@@ -191,9 +198,49 @@ TEST_F(TZ_PlayerHandlerTest, TimeAttackEndsWhenTheClockRunsOutAndStopsWhilePause
     platform::Time::SetTimeScale(1.0f);
     Drive(120.0f, 6400);
     EXPECT_FALSE(player->crashed);
+    EXPECT_EQ(session->EndReason(), RunEnd::None);
     Drive(120.0f, 1);
     EXPECT_TRUE(player->crashed);
     EXPECT_EQ(player->timeLeft, 0.0f);
+    EXPECT_EQ(session->EndReason(), RunEnd::TimeUp);
+}
+
+TEST_F(TZ_PlayerHandlerTest, GivingUpEndsTheRunLikeACrashWithItsOwnReason) {
+    player->distance = 1.0f;
+    player->GameOver(RunEnd::GivenUp);
+    EXPECT_TRUE(player->crashed);
+    EXPECT_EQ(TZ_API::GetCurrency(), 360) << "paid like any ending";
+    EXPECT_EQ(session->EndReason(), RunEnd::GivenUp);
+    EXPECT_EQ(session->Phase(), RacePhase::Crashed);
+}
+
+// Stands in for a garage performance upgrade: records the maxima it was given.
+class FakeUpgrade : public platform::Behaviour, public IPerformanceUpgrade {
+  public:
+    void ApplyUpgradeMaxima(const UpgradeMaxima& maxima) override { given.push_back(maxima); }
+    std::vector<UpgradeMaxima> given;
+};
+
+TEST_F(TZ_PlayerHandlerTest, WakingWritesTheCarsMaximaIntoEachUpgradeBelowIt) {
+    platform::GameObject& car = platform::GameObject::Create("Car");
+    car.SetActive(false);
+    std::vector<FakeUpgrade*> upgrades;
+    for (const char* name : {"Engine", "Brake"}) {
+        platform::GameObject& child = platform::GameObject::Create(name);
+        child.transform().SetParent(&car.transform(), false);
+        upgrades.push_back(&child.AddComponent<FakeUpgrade>());
+    }
+    TZ_PlayerHandler& handler = car.AddComponent<TZ_PlayerHandler>();
+    handler.maxEngineTorque = 350.0f;
+    handler.maxSpeed = 400.0f;
+    car.SetActive(true);
+    for (const FakeUpgrade* upgrade : upgrades) {
+        ASSERT_EQ(upgrade->given.size(), 1u);
+        EXPECT_EQ(upgrade->given[0].engineTorque, 350.0f);
+        EXPECT_EQ(upgrade->given[0].brakeTorque, 2000.0f);
+        EXPECT_EQ(upgrade->given[0].handlingStrength, 0.1f);
+        EXPECT_EQ(upgrade->given[0].speed, 400.0f);
+    }
 }
 
 TEST_F(TZ_PlayerHandlerTest, AStuckOrStrayedCarIsPutBackOnTheRoad) {
@@ -223,3 +270,5 @@ TEST_F(TZ_PlayerHandlerTest, AStuckOrStrayedCarIsPutBackOnTheRoad) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

@@ -1,10 +1,12 @@
+#include "game/TZ_UIButtonSlideAnimation.h"
+#include "game/TZ_UICountAnimation.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/render/Camera.h"
-#include "race/TZ_UIButtonSlideAnimation.h"
-#include "race/TZ_UICountAnimation.h"
 
 #include "RaceTestSupport.h"
+
+namespace game {
 
 namespace race_testing {
 namespace {
@@ -118,3 +120,5 @@ TEST_F(TZ_UIButtonSlideAnimationTest, SlidesShareOneSoundThatIgnoresTheListeners
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

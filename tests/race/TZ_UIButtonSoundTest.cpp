@@ -1,14 +1,16 @@
+#include "game/TZ_CreateAudioSource.h"
+#include "game/TZ_UIButtonSound.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "race/TZ_CreateAudioSource.h"
-#include "race/TZ_UIButtonSound.h"
 
 #include "HudTestSupport.h"
 #include <gtest/gtest.h>
+
+namespace game {
 
 namespace {
 
@@ -80,3 +82,5 @@ TEST_F(TZ_UIButtonSoundNoClipTest, WithoutTheTuningAssetsClipItStaysSilent) {
 }
 
 }  // namespace
+
+}  // namespace game

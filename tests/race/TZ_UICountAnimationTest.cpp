@@ -1,9 +1,11 @@
+#include "game/TZ_UICountAnimation.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/render/Camera.h"
-#include "race/TZ_UICountAnimation.h"
 
 #include "RaceTestSupport.h"
+
+namespace game {
 
 namespace race_testing {
 namespace {
@@ -96,3 +98,5 @@ TEST_F(TZ_UICountAnimationTest, TheCountingSoundLoopsAndIgnoresTheListener) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

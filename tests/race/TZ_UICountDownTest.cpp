@@ -5,6 +5,8 @@
 #include "RaceTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace game {
+
 namespace {
 
 using race_testing::kFrame;
@@ -53,3 +55,5 @@ TEST_F(TZ_UICountDownTest, WithoutAnAnimatorItWarnsAndTheRaceGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace game

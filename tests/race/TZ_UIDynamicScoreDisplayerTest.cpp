@@ -1,9 +1,11 @@
+#include "game/TZ_CreateAudioSource.h"
 #include "platform/engine/FrameClock.h"
-#include "race/TZ_CreateAudioSource.h"
 #include "race/TZ_UIDynamicScoreDisplayer.h"
 
 #include "HudTestSupport.h"
 #include <gtest/gtest.h>
+
+namespace game {
 
 namespace {
 
@@ -124,3 +126,5 @@ TEST_F(TZ_UIDynamicScoreDisplayerTest, AnOutOfRangeIndexFromTheSceneStartsAgainA
 }
 
 }  // namespace
+
+}  // namespace game

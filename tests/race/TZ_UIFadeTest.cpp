@@ -1,7 +1,9 @@
+#include "game/TZ_UIFade.h"
 #include "platform/engine/FrameClock.h"
-#include "race/TZ_UIFade.h"
 
 #include "RaceTestSupport.h"
+
+namespace game {
 
 namespace race_testing {
 namespace {
@@ -54,3 +56,5 @@ TEST_F(TZ_UIFadeTest, DisablingStopsTheFade) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

@@ -1,6 +1,7 @@
+#include "game/IRewardedVideo.h"
+#include "game/TZ_API.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/engine/FrameClock.h"
-#include "race/TZ_API.h"
 #include "race/TZ_PlayerHandler.h"
 #include "race/TZ_UIGameOverPanel.h"
 
@@ -8,6 +9,9 @@
 
 #include <limits>
 #include <string>
+#include <vector>
+
+namespace game {
 
 namespace race_testing {
 namespace {
@@ -152,6 +156,33 @@ TEST_F(TZ_UIGameOverPanelTest, TheOfferWithoutAnAdServiceWarnsAndPaysNothing) {
     EXPECT_TRUE(panel->NEW3XOFFER->activeSelf());
 }
 
+// Stands in for the ad service: accepts or refuses shows and counts loads.
+class FakeRewardedVideo : public platform::Behaviour, public IRewardedVideo {
+  public:
+    bool ShowRewarded(const std::string& placementName) override {
+        shown.push_back(placementName);
+        return ready;
+    }
+    void LoadRewarded() override { ++loads; }
+    bool ready = false;
+    std::vector<std::string> shown;
+    int loads = 0;
+};
+
+TEST_F(TZ_UIGameOverPanelTest, TheOfferAsksTheAdServiceAndLoadsAnotherVideoWhenRefused) {
+    FakeRewardedVideo& ads = platform::GameObject::Create("Ads").AddComponent<FakeRewardedVideo>();
+    DieAndShowResults(money);
+    for (const bool ready : {false, true}) {
+        log.Clear();
+        ads.ready = ready;
+        const int loadsBefore = ads.loads;
+        panel->ShowRewardedAd();
+        EXPECT_EQ(ads.shown.back(), "Game_Over");
+        EXPECT_EQ(ads.loads - loadsBefore, ready ? 0 : 1) << ready;
+        EXPECT_EQ(log.Contains(platform::LogLevel::Warning, "not ready for placement 'Game_Over'"), !ready);
+    }
+}
+
 TEST_F(TZ_UIGameOverPanelTest, ADisabledPanelHearsNoDeath) {
     panel->SetEnabled(false);
     Die(money);
@@ -161,3 +192,5 @@ TEST_F(TZ_UIGameOverPanelTest, ADisabledPanelHearsNoDeath) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

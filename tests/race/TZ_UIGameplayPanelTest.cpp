@@ -7,6 +7,8 @@
 #include "HudTestSupport.h"
 #include <gtest/gtest.h>
 
+namespace game {
+
 namespace {
 
 using hud_testing::kFramesPerSecond;
@@ -228,3 +230,5 @@ TEST_F(TZ_UIGameplayPanelTest, ModeElementsShowOnlyInTheirMode) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -1,8 +1,10 @@
+#include "game/TZ_UIHorn.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Vehicles.h"
-#include "race/TZ_UIHorn.h"
 
 #include "RaceTestSupport.h"
+
+namespace game {
 
 namespace race_testing {
 namespace {
@@ -42,3 +44,5 @@ TEST_F(TZ_UIHornTest, TheButtonIsHiddenWithoutMobileControls) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

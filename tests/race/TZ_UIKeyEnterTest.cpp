@@ -1,8 +1,10 @@
+#include "game/TZ_UIKeyEnter.h"
 #include "platform/device/Input.h"
-#include "race/TZ_UIKeyEnter.h"
 
 #include "HudTestSupport.h"
 #include <gtest/gtest.h>
+
+namespace game {
 
 namespace {
 
@@ -59,3 +61,5 @@ TEST_F(TZ_UIKeyEnterTest, TheNamedInputAndTheButtonsStateDecide) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "RaceTestSupport.h"
 
+namespace game {
+
 namespace race_testing {
 namespace {
 
@@ -89,3 +91,5 @@ TEST_F(TZ_UIOptionsHandlerTest, ADisabledMenuIgnoresThePause) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

@@ -12,13 +12,11 @@
 #include "RaceTestSupport.h"
 #include "game/IMainMenuSoundtrack.h"
 
+namespace game {
+
 namespace race_testing {
 namespace {
 
-using game::TZ_QualitySettingsApplier;
-using game::TZ_UIController_Type;
-using game::TZ_UIGraphicsButton;
-using game::TZ_UIOptionsManager;
 using platform::GameObject;
 using platform::MobileControllerType;
 using platform::Slider;
@@ -335,3 +333,5 @@ TEST_F(OptionsTest, GraphicsButtonsSetTheLevelAndTheCurrentOneLights) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

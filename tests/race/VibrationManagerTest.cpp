@@ -1,8 +1,10 @@
+#include "game/VibrationManager.h"
 #include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
-#include "race/VibrationManager.h"
 
 #include <gtest/gtest.h>
+
+namespace game {
 
 namespace {
 
@@ -28,3 +30,5 @@ TEST(VibrationManagerTest, OneShortVibrationPerCallOnAndroidWhateverTheIntensity
 }
 
 }  // namespace
+
+}  // namespace game

@@ -1,8 +1,8 @@
+#include "game/TZ_API.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "race/CrashedController.h"
-#include "race/TZ_API.h"
 #include "race/TZ_PlayerHandler.h"
 #include "race/TZ_UIGameOverPanel.h"
 #include "race/TZ_UIOptionsHandler.h"
@@ -10,6 +10,8 @@
 #include "scenes/RaceMenus.h"
 
 #include "../race/RaceTestSupport.h"
+
+namespace game {
 
 namespace race_testing {
 namespace {
@@ -95,3 +97,5 @@ TEST_F(RaceMenusTest, ThePauseButtonOpensAndTheResumeButtonClosesThePauseMenu) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

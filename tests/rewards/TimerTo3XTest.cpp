@@ -5,6 +5,8 @@
 
 #include "../race/RaceTestSupport.h"
 
+namespace game {
+
 namespace race_testing {
 namespace {
 
@@ -88,3 +90,5 @@ TEST_F(TimerTo3XTest, TheResultsPanelStartsItOnThePlayersDeath) {
 
 }  // namespace
 }  // namespace race_testing
+
+}  // namespace game

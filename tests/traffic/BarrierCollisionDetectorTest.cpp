@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 namespace {
 
 TEST(BarrierCollisionDetectorTest, LayerMaskTest) {
@@ -69,3 +71,5 @@ TEST(BarrierCollisionDetectorTest, LogsWhichKindOfCarHitTheBarrier) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -1,16 +1,18 @@
+#include "game/TZ_API.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "race/TZ_API.h"
 #include "traffic/Coin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace game {
 
 namespace {
 
@@ -107,3 +109,5 @@ TEST_F(CoinTest, SpinsAboutItsOwnXAxisInGameTime) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 namespace {
 
 using platform::Vec3;
@@ -116,3 +118,5 @@ TEST_F(DoubleTileGeneratorTest, AShortCellSizeListFallsBackToTheDefaults) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+namespace game {
+
 namespace {
 
 using platform::Color;
@@ -124,3 +126,5 @@ TEST(RandomTrafficCarColorPoolTest, APooledCarIsPaintedWhenFirstActiveAndKeepsIt
 }
 
 }  // namespace
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 namespace {
 
 using platform::Vec3;
@@ -117,3 +119,5 @@ TEST_F(StreetGeneratorTest, TheStreetFollowsTheGeneratorsPlace) {
 }
 
 }  // namespace
+
+}  // namespace game

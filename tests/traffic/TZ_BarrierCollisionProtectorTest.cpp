@@ -11,6 +11,8 @@
 
 #include <vector>
 
+namespace game {
+
 namespace {
 
 using platform::Vec3;
@@ -98,3 +100,5 @@ TEST_F(TZ_BarrierCollisionProtectorTest, ACarWithSeveralCollidersInsideIsPushedO
 }
 
 }  // namespace
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace game {
+
 namespace {
 
 using platform::Bounds;
@@ -51,3 +53,5 @@ TEST(ContainBoundsOffCentre, UsesTheTransformNotTheBoxCentre) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+namespace game {
+
 namespace {
 
 using platform::Vec3;
@@ -227,3 +229,5 @@ TEST(TZ_FixFloatingOriginTest, WithoutAPlayerVehicleNothingShiftsAndMissingParts
 }
 
 }  // namespace
+
+}  // namespace game

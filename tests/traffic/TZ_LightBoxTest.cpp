@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace game {
+
 namespace {
 
 using platform::Color;
@@ -72,3 +74,5 @@ TEST_F(TZ_LightBoxTest, WithoutALightOrABoxNothingHappens) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace game {
+
 namespace {
 
 using platform::Vec3;
@@ -285,3 +287,5 @@ TEST_F(TZ_RoadPoolingTest, TheRaceRoadStaysEndlessAt300KmH) {
 }
 
 }  // namespace
+
+}  // namespace game

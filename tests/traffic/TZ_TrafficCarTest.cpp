@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace game {
+
 namespace {
 
 using platform::Vec3;
@@ -256,3 +258,5 @@ TEST_F(TZ_TrafficCarTest, TheHighBeamMessageMakesTheCarPullAside) {
 }
 
 }  // namespace
+
+}  // namespace game

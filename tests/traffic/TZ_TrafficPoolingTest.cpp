@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace game {
+
 namespace {
 
 using platform::Vec3;
@@ -317,3 +319,5 @@ TEST_F(TZ_TrafficPoolingTest, WithoutLanesNothingIsPlacedAndTemplatesWithoutATra
 }
 
 }  // namespace
+
+}  // namespace game

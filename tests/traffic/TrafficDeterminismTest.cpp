@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+namespace game {
+
 namespace {
 
 struct RunResult {
@@ -91,3 +93,5 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{TZ_GamePlayHandler::Mode::TwoWay, 0x28950df120c94b77ull}));
 
 }  // namespace
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace game {
+
 namespace traffic_test {
 
 // The tuning asset with the traffic layer, in a folder of this process (CTest runs tests of one
@@ -61,3 +63,5 @@ struct TrafficScene {
 };
 
 }  // namespace traffic_test
+
+}  // namespace game
