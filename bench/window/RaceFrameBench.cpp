@@ -38,7 +38,7 @@ struct RenderedRace {
         if (!window) throw std::runtime_error("no window: " + error);
         // Frames as fast as they come: the benchmark measures them, the display does not pace them.
         platform::Application::SetTargetFrameRate(100000);
-        TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([](TZ_PlayerHandler& player) {
+        game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([](game::TZ_PlayerHandler& player) {
             platform::GameObject& car = player.gameObject();
             car.GetComponent<platform::PlayerCarInput>()->SetEnabled(false);
             auto& pilot = car.AddComponent<platform::AutopilotInput>();

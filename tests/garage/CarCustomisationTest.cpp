@@ -155,7 +155,7 @@ TEST_F(CarCustomisationTest, ACustomisedCarComesBackWholeAfterARestartInTheGarag
     restarted.Preferences().SetInt("SelectedPlayerCarIndex", 0);
     restarted.Scenes().LoadScene(scenes::kDayRaceScene);
     Step(3);
-    TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+    game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(session->player);
     EXPECT_EQ(LookOf(session->player->gameObject()), tuned) << "the race";
