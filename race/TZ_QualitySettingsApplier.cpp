@@ -1,11 +1,11 @@
 #include "race/TZ_QualitySettingsApplier.h"
 
+#include "game/IMainMenuSoundtrack.h"
+#include "game/Seam.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "race/TZ_UIOptionsManager.h"
-
-#include "game/IMainMenuSoundtrack.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ void TZ_QualitySettingsApplier::Check() {
         camera->farClipPlane = static_cast<float>(store.GetInt("DrawDistance", kDrawDistance));
     platform::AudioListener::SetVolume(store.GetFloat("MasterVolume", TZ_UIOptionsManager::kMasterVolume));
     // Only the main menu has a soundtrack of its own.
-    if (auto* soundtrack = platform::FindObjectOfType<IMainMenuSoundtrack>())
+    if (auto* soundtrack = FindSeam<IMainMenuSoundtrack>())
         soundtrack->SetSoundtrackVolume(store.GetFloat("MusicVolume", TZ_UIOptionsManager::kMusicVolume));
 }
 
