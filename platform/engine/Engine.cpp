@@ -532,8 +532,8 @@ void Engine::NotifyFocus(bool focused) {
     });
 }
 
-void Engine::SavePreferences() {
-    preferences_->Save();
+bool Engine::SavePreferences() {
+    return preferences_->Save();
 }
 
 }  // namespace platform

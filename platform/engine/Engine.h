@@ -94,8 +94,8 @@ class Engine {
     // it out of the next Step, so no frame's unscaled delta carries it.
     void SetPresence(ApplicationPresence presence, double secondsAway = 0.0);
     ApplicationPresence Presence() const { return presence_; }
-    // Commits the store durably; the runner calls it when it quits.
-    void SavePreferences();
+    // Commits the store durably; the runner calls it when it quits. False when that failed (logged).
+    bool SavePreferences();
 
     // Runs a callback of a component, logging an exception instead of letting it escape.
     template <typename F>

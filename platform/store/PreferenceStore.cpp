@@ -20,8 +20,26 @@ constexpr const char* kSetup =
     "PRAGMA synchronous = NORMAL;"
     "CREATE TABLE IF NOT EXISTS preference (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
 
+// How long a commit waits for a write lock that another connection holds before it gives up: a frame's
+// commit only briefly (the next frame tries again), a save (pause, quit) long enough to outlast a
+// passing writer.
+constexpr int kFrameBusyMilliseconds = 50;
+constexpr int kSaveBusyMilliseconds = 2000;
+
 std::string ErrorText(sqlite3* database) {
     return database != nullptr ? sqlite3_errmsg(database) : "out of memory";
+}
+
+// Only a file that SQLite finds damaged is moved aside; any other failure (a full disk, missing rights,
+// a lock, a directory where the log belongs) says nothing about the file's contents.
+bool IsCorruption(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+const char* TypeName(std::size_t index) {
+    constexpr const char* kNames[] = {"int", "float", "string"};
+    return kNames[index];
 }
 
 // Renames the file (and its journal files, which belong to it) to the first free "<name>.corrupt-<n>".
@@ -62,33 +80,44 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem::path& file) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+    store->backedByFile_ = true;
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) {
-        Log::Error("Preferences: cannot create the folder of '{}' ({}); keeping preferences in memory only",
-                   file.string(), error.message());
+        Log::Error(
+            "Preferences: cannot create the folder of '{}' ({}); keeping preferences in memory only, "
+            "nothing of this run will be kept",
+            file.string(), error.message());
         return store;
     }
     OpenResult result = store->OpenDatabase(file);
     if (result.code == SQLITE_OK) return store;
-    // Another process holds the file: it is in use, not broken, so it must not be moved aside.
-    if (result.code == SQLITE_BUSY || result.code == SQLITE_LOCKED) {
-        Log::Error("Preferences: '{}' is in use ({}); keeping preferences in memory only", file.string(),
-                   result.message);
+    if (!IsCorruption(result.code)) {
+        const char* what = (result.code & 0xFF) == SQLITE_BUSY || (result.code & 0xFF) == SQLITE_LOCKED
+                               ? "it is in use"
+                               : "the file is left as it is";
+        Log::Error(
+            "Preferences: cannot open '{}' ({}); {}, and preferences are kept in memory only, so "
+            "nothing of this run will be kept",
+            file.string(), result.message, what);
         return store;
     }
     const std::optional<std::filesystem::path> aside = MoveAside(file);
     if (!aside) {
-        Log::Error("Preferences: cannot open '{}' ({}) nor move it aside; keeping preferences in memory only",
-                   file.string(), result.message);
+        Log::Error(
+            "Preferences: '{}' is damaged ({}) and cannot be moved aside; keeping preferences in memory "
+            "only, nothing of this run will be kept",
+            file.string(), result.message);
         return store;
     }
-    Log::Error("Preferences: cannot read '{}' ({}); moved it to '{}' and starting empty", file.string(),
+    Log::Error("Preferences: '{}' is damaged ({}); moved it to '{}' and starting empty", file.string(),
                result.message, aside->string());
     result = store->OpenDatabase(file);
     if (result.code != SQLITE_OK) {
-        Log::Error("Preferences: cannot create '{}' ({}); keeping preferences in memory only", file.string(),
-                   result.message);
+        Log::Error(
+            "Preferences: cannot create '{}' ({}); keeping preferences in memory only, nothing of this "
+            "run will be kept",
+            file.string(), result.message);
     }
     return store;
 }
@@ -101,6 +130,7 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     database_.reset(raw);
+    if (code == SQLITE_OK) code = sqlite3_busy_timeout(raw, kSaveBusyMilliseconds);
     if (code == SQLITE_OK) code = sqlite3_exec(raw, kSetup, nullptr, nullptr, nullptr);
     const auto prepare = [&](StatementHandle& statement, const char* sql) {
         if (code != SQLITE_OK) return;
@@ -116,7 +146,16 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
     prepare(deleteEvery_, "DELETE FROM preference");
     prepare(checkpoint_, "PRAGMA wal_checkpoint(TRUNCATE)");
     OpenResult result = code == SQLITE_OK ? LoadRows() : OpenResult{code, ErrorText(raw)};
-    if (result.code != SQLITE_OK) CloseDatabase();
+    if (result.code == SQLITE_OK && sqlite3_db_readonly(raw, "main") == 1) {
+        // What the file holds is worth showing, but nothing can be written back to it.
+        result = {SQLITE_READONLY, "the file is read-only"};
+        CloseDatabase();
+        return result;
+    }
+    if (result.code != SQLITE_OK) {
+        CloseDatabase();
+        entries_.clear();
+    }
     return result;
 }
 
@@ -183,14 +222,20 @@ void PreferenceStore::CloseDatabase() {
         statement->reset();
     }
     database_.reset();
-    entries_.clear();
 }
 
 template <typename T>
 const T* PreferenceStore::Find(std::string_view key) const {
     const auto entry = entries_.find(key);
     if (entry == entries_.end() || entry->second.deleted) return nullptr;
-    return std::get_if<T>(&entry->second.value);
+    const Entry& found = entry->second;
+    const T* value = std::get_if<T>(&found.value);
+    if (value == nullptr && !found.typeWarned) {
+        found.typeWarned = true;
+        Log::Warning("Preferences: '{}' holds a {} where a {} is read; using the default", entry->first,
+                     TypeName(found.value.index()), TypeName(Value(T{}).index()));
+    }
+    return value;
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
@@ -223,6 +268,7 @@ PreferenceStore::Entry& PreferenceStore::Assign(std::string_view key) {
     auto entry = entries_.find(key);
     if (entry == entries_.end()) entry = entries_.emplace(std::string(key), Entry{}).first;
     entry->second.deleted = false;
+    entry->second.typeWarned = false;
     Touch(entry);
     return entry->second;
 }
@@ -264,7 +310,8 @@ bool PreferenceStore::Step(sqlite3_stmt* statement) {
     return code == SQLITE_DONE || code == SQLITE_ROW;
 }
 
-bool PreferenceStore::WritePending() {
+bool PreferenceStore::WritePending(int busyMilliseconds) {
+    sqlite3_busy_timeout(database_.get(), busyMilliseconds);
     bool ok = Step(begin_.get());
     if (ok && deleteAllPending_) ok = Step(deleteEvery_.get());
     for (auto entry = dirty_.begin(); ok && entry != dirty_.end(); ++entry) {
@@ -288,21 +335,22 @@ bool PreferenceStore::WritePending() {
     }
     if (ok) ok = Step(commit_.get());
     if (ok) return true;
-    if (!commitFailing_) {
-        Log::Error("Preferences: commit failed ({}); keeping the changes for the next commit",
-                   ErrorText(database_.get()));
-    }
+    lastError_ = ErrorText(database_.get());
     if (sqlite3_get_autocommit(database_.get()) == 0) Step(rollback_.get());
     return false;
 }
 
-void PreferenceStore::CommitPending() {
-    if (!HasPendingChanges()) return;
+bool PreferenceStore::Commit(int busyMilliseconds, bool reportEveryFailure) {
+    if (!HasPendingChanges()) return true;
     if (database_ != nullptr) {
-        const bool written = WritePending();
+        const bool written = WritePending(busyMilliseconds);
+        if (!written && (reportEveryFailure || !commitFailing_)) {
+            Log::Error("Preferences: {} failed ({}); keeping the changes for the next commit",
+                       reportEveryFailure ? "save" : "commit", lastError_);
+        }
         if (written && commitFailing_) Log::Info("Preferences: commits succeed again");
         commitFailing_ = !written;
-        if (!written) return;
+        if (!written) return false;
     }
     for (const EntryMap::iterator entry : dirty_) {
         if (entry->second.deleted) {
@@ -313,11 +361,17 @@ void PreferenceStore::CommitPending() {
     }
     dirty_.clear();
     deleteAllPending_ = false;
+    return true;
 }
 
-void PreferenceStore::Save() {
-    CommitPending();
-    if (database_ == nullptr) return;
+void PreferenceStore::CommitPending() {
+    Commit(kFrameBusyMilliseconds, false);
+}
+
+bool PreferenceStore::Save() {
+    if (!Commit(kSaveBusyMilliseconds, true)) return false;
+    // A store whose file could not be opened said so when it opened.
+    if (database_ == nullptr) return !backedByFile_;
     // Commits run with synchronous=NORMAL, which keeps them atomic but may leave the newest ones in an
     // unsynced log; a full checkpoint syncs them into the database file, which is what pause and quit need.
     // (With synchronous=NORMAL a checkpoint syncs the log before copying it and the database after.)
@@ -327,7 +381,9 @@ void PreferenceStore::Save() {
     if (code != SQLITE_ROW || blocked) {
         Log::Error("Preferences: save could not write the log into the database ({})",
                    blocked ? "the log is in use" : ErrorText(database_.get()));
+        return false;
     }
+    return true;
 }
 
 }  // namespace platform

@@ -20,9 +20,12 @@ namespace platform {
 // CommitPending() writes them all in one SQLite transaction; the engine calls it at the end of every frame,
 // so a crash loses at most one frame of changes. Save() also makes the committed state durable.
 //
-// Nothing here throws or crashes on storage trouble: a corrupt or unreadable file is moved aside and the
-// store starts empty, a store that cannot open any file lives in memory only, and a failed commit is
-// logged and retried with the next one. Main thread only.
+// Nothing here throws or crashes on storage trouble. Only a file that SQLite finds damaged (or that fails
+// the integrity check) is moved aside, and the store starts empty. A file that cannot be opened for any
+// other reason (a full disk, a lock held elsewhere, no write access) is left exactly as it is and the
+// store lives in memory only, saying so; a read-only file still shows what it holds. A commit waits a
+// bounded time for a lock held elsewhere; a failed one is logged and its changes stay pending for the
+// next. Reading a key with another type than it holds logs a warning once. Main thread only.
 class PreferenceStore {
   public:
     // A store without a file, as tests and a store whose file cannot be opened use.
@@ -35,7 +38,7 @@ class PreferenceStore {
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    // A missing key, or one written with another type, reads as the default.
+    // A missing key, or one written with another type (which logs a warning), reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
@@ -50,8 +53,10 @@ class PreferenceStore {
     // Writes every pending set and delete in one transaction; no I/O when nothing is pending. On failure
     // the error is logged and the changes stay pending for the next call.
     void CommitPending();
-    // CommitPending() and then makes everything committed so far durable on disk.
-    void Save();
+    // Commits (waiting longer for a lock) and then makes everything committed so far durable on disk.
+    // False, with an error logged, when that failed; whatever could not be committed stays pending. Also
+    // false (logged when it opened) for a store whose file could not be opened.
+    bool Save();
 
     bool IsInMemory() const { return database_ == nullptr; }
     bool HasPendingChanges() const { return deleteAllPending_ || !dirty_.empty(); }
@@ -61,8 +66,9 @@ class PreferenceStore {
 
     struct Entry {
         Value value;
-        bool deleted = false;  // deleted in memory, the row still to be removed
-        bool dirty = false;    // listed in dirty_
+        bool deleted = false;             // deleted in memory, the row still to be removed
+        bool dirty = false;               // listed in dirty_
+        mutable bool typeWarned = false;  // a read with another type has been logged
     };
     using EntryMap = std::map<std::string, Entry, std::less<>>;
 
@@ -86,7 +92,8 @@ class PreferenceStore {
     OpenResult OpenDatabase(const std::filesystem::path& file);
     OpenResult LoadRows();
     void CloseDatabase();
-    bool WritePending();
+    bool Commit(int busyMilliseconds, bool reportEveryFailure);
+    bool WritePending(int busyMilliseconds);
     bool Step(sqlite3_stmt* statement);
     void Touch(EntryMap::iterator entry);
     Entry& Assign(std::string_view key);
@@ -97,6 +104,8 @@ class PreferenceStore {
     std::vector<EntryMap::iterator> dirty_;  // kept between commits so a commit does not allocate
     bool deleteAllPending_ = false;
     bool commitFailing_ = false;  // logs one error per run of failed commits, not one per frame
+    bool backedByFile_ = false;   // opened for a file, so living in memory means nothing is kept
+    std::string lastError_;       // why the last commit failed
 
     DatabaseHandle database_;
     StatementHandle begin_;

@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
+#include "platform/store/FolderLock.h"
 #include "platform/store/PreferenceStore.h"
 
+#include "FaultyVfs.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,8 +10,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <signal.h>
 #include <string>
@@ -222,11 +226,16 @@ TEST_F(PreferenceStoreTest, InMemoryStoreKeepsValuesAcrossCommits) {
     EXPECT_FALSE(store->HasKey("keep"));
 }
 
-// A child process commits frames as fast as it can and is killed at random moments; every frame keeps the
-// counter and the payload keys in agreement, so any torn commit shows up as a mismatch.
-[[noreturn]] void CommitFramesForever(const fs::path& file, int readyPipe) {
+// A child process owns the folder as the game does and commits frames as fast as it can until it is killed
+// at a random moment. Every frame keeps the counter, the payload keys and the presence of "toggle" in
+// agreement, so a torn commit shows up as a mismatch; each round's first frame leaves a key of its own,
+// which every later round must still find.
+[[noreturn]] void CommitFramesForever(const fs::path& folder, int round, int readyPipe) {
     alarm(20);  // the parent kills us long before; this only stops an orphan
-    auto store = PreferenceStore::OpenFile(file);
+    const FolderLock::Result owner = FolderLock::Acquire(folder);
+    if (!owner.lock) _exit(1);
+    auto store = PreferenceStore::OpenFile(folder / "prefs.db");
+    store->SetInt("round" + std::to_string(round), round);
     int counter = store->GetInt("counter");
     for (bool first = true;; first = false) {
         ++counter;
@@ -235,6 +244,11 @@ TEST_F(PreferenceStoreTest, InMemoryStoreKeepsValuesAcrossCommits) {
         for (int k = 0; k < 8; ++k) {
             store->SetString("payload" + std::to_string(k),
                              std::to_string(counter) + ":" + std::to_string(k));
+        }
+        if (counter % 2 == 0) {
+            store->SetInt("toggle", counter);
+        } else {
+            store->DeleteKey("toggle");
         }
         store->CommitPending();
         if (counter % 16 == 0) store->Save();
@@ -245,8 +259,9 @@ TEST_F(PreferenceStoreTest, InMemoryStoreKeepsValuesAcrossCommits) {
 TEST_F(PreferenceStoreTest, KilledWriterLeavesTheLastCommittedFrame) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
+    const fs::path folder = file_.parent_path();
     int previousCounter = 0;
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
@@ -254,7 +269,7 @@ TEST_F(PreferenceStoreTest, KilledWriterLeavesTheLastCommittedFrame) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(ready[0]);
-            CommitFramesForever(file_, ready[1]);
+            CommitFramesForever(folder, round, ready[1]);
         }
         close(ready[1]);
         char byte = 0;
@@ -267,6 +282,8 @@ TEST_F(PreferenceStoreTest, KilledWriterLeavesTheLastCommittedFrame) {
         ASSERT_TRUE(started);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
+        // The dead game left the folder free.
+        EXPECT_TRUE(FolderLock::Acquire(folder).lock);
         LogCapture capture;
         auto store = PreferenceStore::OpenFile(file_);
         EXPECT_TRUE(capture.Entries().empty());
@@ -277,6 +294,10 @@ TEST_F(PreferenceStoreTest, KilledWriterLeavesTheLastCommittedFrame) {
         for (int k = 0; k < 8; ++k) {
             EXPECT_EQ(store->GetString("payload" + std::to_string(k)),
                       std::to_string(counter) + ":" + std::to_string(k));
+        }
+        EXPECT_EQ(store->GetInt("toggle", -1), counter % 2 == 0 ? counter : -1);
+        for (int earlier = 0; earlier <= round; ++earlier) {
+            EXPECT_EQ(store->GetInt("round" + std::to_string(earlier), -1), earlier);
         }
         previousCounter = counter;
     }
@@ -348,15 +369,235 @@ TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(ReadBytes(folder_ / "data"), "a file where the folder should be");
 }
 
-TEST_F(PreferenceStoreTest, FileHeldByAnotherProcessIsNotMovedAside) {
-    PreferenceStore::OpenFile(file_)->SetInt("Currency", 10);
-    RawDatabase other(file_);
-    other.Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;");
-    LogCapture capture;
-    auto store = PreferenceStore::OpenFile(file_);
-    EXPECT_TRUE(capture.Contains(LogLevel::Error, "in use"));
-    EXPECT_TRUE(store->IsInMemory());
+// Ways a healthy store file cannot be opened that say nothing about its contents.
+struct OpenFault {
+    const char* name;
+    // Returns what keeps the fault up, if anything, until the store has been dropped.
+    std::function<std::shared_ptr<void>(const fs::path& file, FaultyVfs& vfs)> apply;
+    bool showsStoredValues;  // the file can still be read
+};
+
+class UnopenableFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<OpenFault> {};
+
+TEST_P(UnopenableFileTest, KeepsItsBytesAndTheStoreRunsInMemory) {
+    {
+        auto store = PreferenceStore::OpenFile(file_);
+        store->SetInt("Currency", 1234);
+        for (int i = 0; i < 50; ++i) store->SetString("key" + std::to_string(i), "value");
+        ASSERT_TRUE(store->Save());
+    }
+    const std::string before = ReadBytes(file_);
+    {
+        FaultyVfs vfs;
+        const std::shared_ptr<void> fault = GetParam().apply(file_, vfs);
+        LogCapture capture;
+        auto store = PreferenceStore::OpenFile(file_);
+        EXPECT_TRUE(store->IsInMemory());
+        ASSERT_EQ(capture.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "memory only"));
+        EXPECT_EQ(store->GetInt("Currency"), GetParam().showsStoredValues ? 1234 : 0);
+        store->SetInt("Currency", 99);
+        store->CommitPending();
+        EXPECT_FALSE(store->Save());
+        EXPECT_EQ(store->GetInt("Currency"), 99);
+    }
+    fs::remove_all(file_.string() + "-wal");
+    EXPECT_TRUE(ReadBytes(file_) == before) << "the store file changed";
     EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(PreferenceStore::OpenFile(file_)->GetInt("Currency"), 1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnopenableFileTest,
+    ::testing::Values(OpenFault{"DirectoryWhereTheLogBelongs",
+                                [](const fs::path& file, FaultyVfs&) -> std::shared_ptr<void> {
+                                    fs::create_directory(file.string() + "-wal");
+                                    return nullptr;
+                                },
+                                false},
+                      // A full disk (or one out of inodes) at start: the log cannot be created.
+                      OpenFault{"LogCannotBeCreated",
+                                [](const fs::path&, FaultyVfs& vfs) -> std::shared_ptr<void> {
+                                    vfs.failOpenSuffix = "-wal";
+                                    return nullptr;
+                                },
+                                false},
+                      OpenFault{"ReadErrors",
+                                [](const fs::path&, FaultyVfs& vfs) -> std::shared_ptr<void> {
+                                    vfs.readError = SQLITE_IOERR_READ;
+                                    return nullptr;
+                                },
+                                false},
+                      OpenFault{"ReadOnlyFile",
+                                [](const fs::path&, FaultyVfs& vfs) -> std::shared_ptr<void> {
+                                    vfs.databaseReadOnly = true;
+                                    return nullptr;
+                                },
+                                true},
+                      OpenFault{"LockedElsewhere",
+                                [](const fs::path& file, FaultyVfs&) -> std::shared_ptr<void> {
+                                    auto other = std::make_shared<RawDatabase>(file);
+                                    other->Exec("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;");
+                                    return other;
+                                },
+                                false}),
+    [](const ::testing::TestParamInfo<OpenFault>& test) { return std::string(test.param.name); });
+
+// Ways a commit into an open store can fail; each one can be mended.
+struct CommitFault {
+    const char* name;
+    // Returns what keeps the fault up; dropping it, or the mend, ends the fault.
+    std::function<std::shared_ptr<void>(const fs::path& file, FaultyVfs& vfs)> apply;
+    std::function<void(const fs::path& file, FaultyVfs& vfs)> mend;
+};
+
+class FailingCommitTest : public PreferenceStoreTest, public ::testing::WithParamInterface<CommitFault> {};
+
+TEST_P(FailingCommitTest, SaveReportsTheFailureAndKeepsEveryChangeForLater) {
+    FaultyVfs vfs;
+    auto store = PreferenceStore::OpenFile(file_);
+    store->SetInt("Currency", 100);
+    store->SetInt("AurexOwned", 1);
+    ASSERT_TRUE(store->Save());
+    const std::map<std::string, std::string> committed = {{"AurexOwned", "integer:1"},
+                                                          {"Currency", "integer:100"}};
+
+    std::shared_ptr<void> fault = GetParam().apply(file_, vfs);
+    store->SetInt("Currency", 250);
+    store->DeleteKey("AurexOwned");
+    store->SetString("SelectedScene", "HighwayNight");
+    {
+        LogCapture capture;
+        EXPECT_FALSE(store->Save());
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "save failed"));
+        store->CommitPending();  // a frame's commit after the failed save adds no second error
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+    }
+    EXPECT_TRUE(store->HasPendingChanges());
+    EXPECT_EQ(store->GetInt("Currency"), 250);
+    EXPECT_FALSE(store->HasKey("AurexOwned"));
+    EXPECT_EQ(RawDatabase(file_).Rows(), committed);
+
+    GetParam().mend(file_, vfs);
+    fault.reset();
+    EXPECT_TRUE(store->Save());
+    EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_EQ(RawDatabase(file_).Rows(),
+              (std::map<std::string, std::string>{{"Currency", "integer:250"},
+                                                  {"SelectedScene", "text:HighwayNight"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailingCommitTest,
+                         ::testing::Values(
+                             // Held past the save's busy timeout.
+                             CommitFault{"LockHeldElsewhere",
+                                         [](const fs::path& file, FaultyVfs&) -> std::shared_ptr<void> {
+                                             auto other = std::make_shared<RawDatabase>(file);
+                                             other->Exec("BEGIN IMMEDIATE;");
+                                             return other;
+                                         },
+                                         [](const fs::path&, FaultyVfs&) {}},
+                             CommitFault{"DiskFull",
+                                         [](const fs::path&, FaultyVfs& vfs) -> std::shared_ptr<void> {
+                                             vfs.writeError = SQLITE_FULL;
+                                             return nullptr;
+                                         },
+                                         [](const fs::path&, FaultyVfs& vfs) { vfs.writeError = 0; }},
+                             CommitFault{"TriggerAborts",
+                                         [](const fs::path& file, FaultyVfs&) -> std::shared_ptr<void> {
+                                             RawDatabase(file).Exec(
+                                                 "CREATE TRIGGER refuse BEFORE INSERT ON preference "
+                                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+                                             return nullptr;
+                                         },
+                                         [](const fs::path& file, FaultyVfs&) {
+                                             RawDatabase(file).Exec("DROP TRIGGER refuse;");
+                                         }}),
+                         [](const ::testing::TestParamInfo<CommitFault>& test) {
+                             return std::string(test.param.name);
+                         });
+
+TEST_F(PreferenceStoreTest, SaveWaitsForALockThatGoesAway) {
+    auto store = PreferenceStore::OpenFile(file_);
+    RawDatabase other(file_);
+    other.Exec("BEGIN IMMEDIATE;");
+    store->SetInt("Currency", 7);
+    // Far shorter than the save's busy timeout.
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Exec("COMMIT;");
+    });
+    const bool saved = store->Save();
+    release.join();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(RawDatabase(file_).Rows(), (std::map<std::string, std::string>{{"Currency", "integer:7"}}));
+}
+
+TEST_F(PreferenceStoreTest, ValueOfAnotherTypeIsReadAsTheDefaultWithOneWarning) {
+    {
+        fs::create_directories(file_.parent_path());
+        PreferenceStore::OpenFile(file_)->SetInt("SelectedModeIndex", 1);
+        RawDatabase(file_).Exec("INSERT INTO preference VALUES ('Currency', '5000');");
+    }
+    auto store = PreferenceStore::OpenFile(file_);
+    LogCapture capture;
+    EXPECT_EQ(store->GetInt("Currency", 0), 0);
+    EXPECT_EQ(store->GetInt("Currency", 0), 0);
+    EXPECT_EQ(store->GetInt("SelectedModeIndex"), 1);
+    ASSERT_EQ(capture.Lines(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "Preferences: 'Currency' holds a string where a int is read; using the default"}));
+    EXPECT_EQ(store->GetString("Currency"), "5000");
+}
+
+// One process owns a data folder; a killed owner leaves it free.
+TEST_F(PreferenceStoreTest, ASecondProcessIsRefusedTheFolder) {
+    const fs::path folder = file_.parent_path();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t owner = fork();
+    ASSERT_GE(owner, 0);
+    if (owner == 0) {
+        close(ready[0]);
+        alarm(20);
+        const FolderLock::Result held = FolderLock::Acquire(folder);
+        if (write(ready[1], held.lock ? "y" : "n", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool reported = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    FolderLock::Result second = FolderLock::Acquire(folder);
+    kill(owner, SIGKILL);
+    waitpid(owner, nullptr, 0);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(byte, 'y');
+    EXPECT_FALSE(second.lock);
+    EXPECT_EQ(second.failure, FolderLock::Failure::InUse);
+    EXPECT_NE(second.message.find("in use by another game"), std::string::npos) << second.message;
+
+    FolderLock::Result mine = FolderLock::Acquire(folder);
+    ASSERT_TRUE(mine.lock) << mine.message;
+    const pid_t refused = fork();
+    ASSERT_GE(refused, 0);
+    if (refused == 0) {
+        const FolderLock::Result attempt = FolderLock::Acquire(folder);
+        _exit(attempt.lock ? 0 : attempt.failure == FolderLock::Failure::InUse ? 3 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(refused, &status, 0), refused);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+}
+
+TEST_F(PreferenceStoreTest, AFolderThatCannotBeCreatedCannotBeLocked) {
+    fs::create_directories(folder_);
+    WriteBytes(folder_ / "data", "a file where the folder should be");
+    const FolderLock::Result result = FolderLock::Acquire(folder_ / "data");
+    EXPECT_FALSE(result.lock);
+    EXPECT_EQ(result.failure, FolderLock::Failure::Unusable);
+    EXPECT_NE(result.message.find("cannot create"), std::string::npos) << result.message;
 }
 
 TEST_F(PreferenceStoreTest, FailedCommitIsLoggedOnceAndRetried) {
