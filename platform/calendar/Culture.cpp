@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 
 #include <array>
+#include <mutex>
+#include <set>
 
 namespace platform {
 
@@ -29,6 +31,14 @@ std::string NormalisedName(std::string_view name) {
     return normalised;
 }
 
+// A bad format string sits in some piece of code that runs every frame: one error per string is enough.
+bool FirstReportOf(std::string_view format, bool integer) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> reported;
+    const std::lock_guard lock(mutex);
+    return reported.insert((integer ? "i:" : "f:") + std::string(format)).second;
+}
+
 }  // namespace
 
 const Culture& Culture::Invariant() {
@@ -46,13 +56,14 @@ const Culture* Culture::Find(std::string_view name) {
 
 std::string Culture::Format(double value, std::string_view format) const {
     if (auto text = NumberText::Format(value, format, numbers_)) return *std::move(text);
-    Log::Error("Culture: unknown number format \"{}\" for a floating-point value", format);
+    if (FirstReportOf(format, false))
+        Log::Error("Culture: unknown number format \"{}\" for a floating-point value", format);
     return *NumberText::Format(value, "", numbers_);
 }
 
 std::string Culture::FormatInteger(std::int64_t value, std::string_view format) const {
     if (auto text = NumberText::FormatInteger(value, format, numbers_)) return *std::move(text);
-    Log::Error("Culture: unknown number format \"{}\" for an integer", format);
+    if (FirstReportOf(format, true)) Log::Error("Culture: unknown number format \"{}\" for an integer", format);
     return *NumberText::FormatInteger(value, "", numbers_);
 }
 

@@ -14,8 +14,9 @@ namespace platform {
 // The rules a language region uses for numbers and dates: invariant, en-US and de-DE. Cultures are
 // immutable and live for the whole program; the engine keeps a pointer to the current one.
 //
-// Number and date rules are those of NumberText and DateText. An unknown format string is a bug in the
-// caller: it is logged as an error and the value is written in the shortest general form instead.
+// Number and date rules are those of NumberText and DateText. An unknown or malformed format string is a
+// bug in the caller: it is logged as an error (once per string) and the value is written in the shortest
+// general form instead. No format string makes these functions throw.
 class Culture {
   public:
     static const Culture& Invariant();

@@ -162,7 +162,9 @@ std::optional<std::string> NumberText::FormatInteger(std::int64_t value, std::st
     const std::uint64_t magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     std::string digits = std::to_string(magnitude);
-    if (request->kind == 'D' && digits.size() < static_cast<std::size_t>(request->precision)) {
+    // "D" without digits asks for no minimum.
+    if (request->kind == 'D' && request->precision > 0 &&
+        digits.size() < static_cast<std::size_t>(request->precision)) {
         digits.insert(0, static_cast<std::size_t>(request->precision) - digits.size(), '0');
     }
     std::string text = value < 0 ? "-" + digits : digits;

@@ -14,7 +14,8 @@ struct NumberSymbols {
 
 // Number text with a culture's symbols.
 //
-// Formats: "Fn" fixed point with n decimals (no group separators), "Dn" integers with at least n digits,
+// Formats (letters in either case, n from 0 to 99): "Fn" fixed point with n decimals (no group separators;
+// "F" alone has 2), "Dn" integers with at least n digits ("D" alone: the plain integer),
 // "" or "G" the shortest text that reads back to the same double (plain from 1e-4 up to 1e15, else
 // "1.5E+20").
 // Fixed point rounds the exact binary value of the double half away from zero: 0.125 is exact and gives

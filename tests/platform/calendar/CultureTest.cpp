@@ -94,6 +94,9 @@ TEST(CultureTest, IntegersTakeMinimumDigitsAndFixedDecimals) {
         {0, "D2", "00", "00"},
         {7, "d3", "007", "007"},
         {42, "", "42", "42"},
+        {42, "D", "42", "42"},
+        {-7, "d", "-7", "-7"},
+        {std::numeric_limits<std::int64_t>::min(), "D", "-9223372036854775808", "-9223372036854775808"},
         {12'000, "F0", "12000", "12000"},
         {7, "F2", "7.00", "7,00"},
         {std::numeric_limits<std::int64_t>::min(), "D2", "-9223372036854775808", "-9223372036854775808"},
@@ -103,6 +106,7 @@ TEST(CultureTest, IntegersTakeMinimumDigitsAndFixedDecimals) {
         EXPECT_EQ(Culture::Invariant().FormatInteger(c.value, c.format), c.invariant);
         EXPECT_EQ(DeDe().FormatInteger(c.value, c.format), c.german);
     }
+    EXPECT_EQ(Culture::Invariant().FormatInteger(3, "D99"), std::string(98, '0') + "3");
 }
 
 TEST(CultureTest, UnknownFormatsAreLoggedAndFallBackToTheGeneralForm) {
@@ -114,6 +118,20 @@ TEST(CultureTest, UnknownFormatsAreLoggedAndFallBackToTheGeneralForm) {
     EXPECT_EQ(DeDe().FormatInteger(12, "N0"), "12");
     EXPECT_EQ(capture.Count(LogLevel::Error), 5u);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "\"X2\""));
+}
+
+TEST(CultureTest, MalformedFormatsNeverThrowAndAreLoggedOncePerString) {
+    const std::string formats[] = {"D-1", "d100", "F100", "F-", "FF", "D2.5", "D 2", "\xFF", "%d", "{0:N2}",
+                                   std::string(1000, '9'), "D99999999999999999999", std::string("D\0", 2)};
+    for (const std::string& format : formats) {
+        SCOPED_TRACE(format);
+        LogCapture capture;
+        for (int time = 0; time < 2; ++time) {
+            EXPECT_EQ(DeDe().FormatInteger(-42, format), "-42");
+            EXPECT_EQ(DeDe().Format(-2.5, format), "-2,5");
+        }
+        EXPECT_EQ(capture.Count(LogLevel::Error), 2u);  // one for integers, one for doubles
+    }
 }
 
 TEST(CultureTest, NumbersParseWithTheCulturesSeparatorsAndSigns) {
