@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -93,23 +94,34 @@ bool Vehicles::LoadStoredSetup(CarController& car) {
         Log::Warning("Vehicles: stored setup '{}' is not readable; keeping the car's values", key);
         return false;
     }
-    const auto read = [&setup](const char* name, auto& field) {
+    // Each stored field is taken only when it is of the right type and in its range; any other is
+    // reported and the car keeps its own value for it.
+    const auto read = [&](const char* name, auto& field, double lowest, double highest) {
         const auto found = setup.find(name);
-        using Field = std::remove_reference_t<decltype(field)>;
         if (found == setup.end()) return;
+        using Field = std::remove_reference_t<decltype(field)>;
         if constexpr (std::is_same_v<Field, bool>) {
-            if (found->is_boolean()) field = found->template get<bool>();
-        } else {
-            if (found->is_number()) field = found->template get<Field>();
+            if (found->is_boolean()) {
+                field = found->template get<bool>();
+                return;
+            }
+        } else if (found->is_number()) {
+            const double value = found->template get<double>();
+            if (std::isfinite(value) && value >= lowest && value <= highest) {
+                field = static_cast<Field>(value);
+                return;
+            }
         }
+        Log::Warning("Vehicles: stored setup '{}' has an unusable {} ({}); keeping the car's {}", key, name,
+                     found->dump(), field);
     };
-    read("maxEngineTorque", car.maxEngineTorque);
-    read("brakeTorque", car.brakeTorque);
-    read("steerHelperAngularStrength", car.steerHelperAngularStrength);
-    read("steerHelperLinearStrength", car.steerHelperLinearStrength);
-    read("maxSpeed", car.maxSpeed);
-    read("useNitro", car.useNitro);
-    read("steerAngle", car.steerAngle);
+    read("maxEngineTorque", car.maxEngineTorque, 0.0, 100'000.0);
+    read("brakeTorque", car.brakeTorque, 0.0, 100'000.0);
+    read("steerHelperAngularStrength", car.steerHelperAngularStrength, 0.0, 1.0);
+    read("steerHelperLinearStrength", car.steerHelperLinearStrength, 0.0, 1.0);
+    read("maxSpeed", car.maxSpeed, 0.0, 1000.0);
+    read("useNitro", car.useNitro, 0.0, 1.0);
+    read("steerAngle", car.steerAngle, 0.0, 90.0);
     return true;
 }
 

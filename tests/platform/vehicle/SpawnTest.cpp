@@ -1,6 +1,10 @@
 #include "platform/core/Log.h"
 
 #include "VehicleTestSupport.h"
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <utility>
 
 namespace platform::testing {
 namespace {
@@ -81,6 +85,60 @@ TEST_F(VehiclesTest, UnreadableSetupKeepsTheModelsValues) {
     EXPECT_FLOAT_EQ(car.maxEngineTorque, spec_.maxEngineTorque);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "not readable"));
 }
+
+// One stored field out of its range (or not a number); every other field is good.
+struct BadSetupField {
+    const char* name;
+    const char* json;
+    float CarController::*field;
+};
+
+class StoredSetupFieldTest : public VehicleTest, public ::testing::WithParamInterface<BadSetupField> {};
+
+TEST_P(StoredSetupFieldTest, IsSkippedWithAWarningWhileTheOthersApply) {
+    const BadSetupField& bad = GetParam();
+    const CarController& plain = SpawnCar();
+    nlohmann::json setup = nlohmann::json::parse(R"({"maxEngineTorque": 570, "brakeTorque": 3100,
+        "steerHelperAngularStrength": 0.3, "steerHelperLinearStrength": 0.25, "maxSpeed": 300,
+        "useNitro": true, "steerAngle": 30})");
+    setup[bad.name] = nlohmann::json::parse(bad.json);
+    Preferences().SetString("VehicleSetup_" + spec_.name, setup.dump());
+    LogCapture log;
+    const CarController& car = SpawnCar({}, {5.0f, 0.7f, 0.0f});
+    EXPECT_EQ(car.*bad.field, plain.*bad.field);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, bad.name));
+    const std::pair<const char*, float CarController::*> fields[] = {
+        {"maxEngineTorque", &CarController::maxEngineTorque},
+        {"brakeTorque", &CarController::brakeTorque},
+        {"steerHelperAngularStrength", &CarController::steerHelperAngularStrength},
+        {"steerHelperLinearStrength", &CarController::steerHelperLinearStrength},
+        {"maxSpeed", &CarController::maxSpeed},
+        {"steerAngle", &CarController::steerAngle}};
+    for (const auto& [name, field] : fields) {
+        if (field != bad.field) {
+            EXPECT_FLOAT_EQ(car.*field, setup[name].get<float>()) << name;
+        }
+    }
+    EXPECT_TRUE(car.useNitro);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, StoredSetupFieldTest,
+                         ::testing::Values(BadSetupField{"maxSpeed", "1e300", &CarController::maxSpeed},
+                                           BadSetupField{"maxSpeed", "-5", &CarController::maxSpeed},
+                                           BadSetupField{"maxSpeed", "\"fast\"", &CarController::maxSpeed},
+                                           BadSetupField{"maxEngineTorque", "-1",
+                                                         &CarController::maxEngineTorque},
+                                           BadSetupField{"brakeTorque", "1e12", &CarController::brakeTorque},
+                                           BadSetupField{"steerHelperAngularStrength", "1.5",
+                                                         &CarController::steerHelperAngularStrength},
+                                           BadSetupField{"steerHelperLinearStrength", "-0.1",
+                                                         &CarController::steerHelperLinearStrength},
+                                           BadSetupField{"steerAngle", "400", &CarController::steerAngle},
+                                           BadSetupField{"steerAngle", "null", &CarController::steerAngle}),
+                         [](const ::testing::TestParamInfo<BadSetupField>& test) {
+                             return std::string(test.param.name) + "_" + std::to_string(test.index);
+                         });
 
 TEST_F(VehiclesTest, ModelWithoutControllerSpawnsNothing) {
     GameObject& box = engine_.BuildTemplate("Crate", [](GameObject&) {});
