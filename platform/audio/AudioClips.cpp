@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <map>
 #include <string>
 
@@ -17,15 +16,20 @@ struct ClipCatalogue {
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;
 };
 
+// An hour: far beyond any clip of the game, and well inside a float.
+constexpr double kLongestClipSeconds = 3600.0;
+
 // `length` may be null when the entry has none.
 void AddClip(ClipCatalogue& catalogue, const std::string& name, const nlohmann::json* length) {
-    const bool usable = length != nullptr && length->is_number() && std::isfinite(length->get<double>()) &&
-                        length->get<double>() >= 0.0;
+    const bool usable = length != nullptr && length->is_number() && length->get<double>() >= 0.0 &&
+                        length->get<double>() <= kLongestClipSeconds;
     if (name.empty() || !usable) {
-        Log::Warning("Audio clip entry '{}' needs a name and a length in seconds; skipped", name);
+        Log::Warning("Audio clip entry '{}' needs a name and a length from 0 to {} seconds; skipped", name,
+                     kLongestClipSeconds);
         return;
     }
-    catalogue.clips[name] = std::make_shared<const AudioClip>(name, length->get<float>());
+    catalogue.clips[name] =
+        std::make_shared<const AudioClip>(name, static_cast<float>(length->get<double>()));
 }
 
 const nlohmann::json* Member(const nlohmann::json& value, const char* key) {

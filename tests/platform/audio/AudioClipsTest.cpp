@@ -50,6 +50,8 @@ TEST(AudioClipsTest, ReadsArraysAndObjectsAndSkipsBadEntries) {
         {R"({"engine_loop": 3, "click": {"length": 0.1}})", 3.0f, 2, 0},
         {R"([{"name": "engine_loop"}, {"length": 1}, 7, {"name": "click", "length": -1}])", -1.0f, 0, 4},
         {R"({"engine_loop": "long", "click": 0.2})", -1.0f, 1, 1},
+        {R"({"engine_loop": 1e300, "click": 3600})", -1.0f, 1, 1},
+        {R"([{"name": "engine_loop", "length": 3600.5}, {"name": "click", "length": 0}])", -1.0f, 1, 1},
         {R"("not a list")", -1.0f, 0, 1},
     };
     for (const Case& test : cases) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -33,6 +34,70 @@ TEST(JsonReadTest, IntegerFieldsTakeOnlyNumbersTheirTypeCanHold) {
     EXPECT_EQ(JsonRead(nlohmann::json::parse(R"({"mask": -1})"), "mask", std::uint32_t{1}, "Layers"), 1u);
     EXPECT_TRUE(JsonRead(nlohmann::json::parse(R"({"on": true})"), "on", false, "Flags"));
     EXPECT_EQ(JsonRead(nlohmann::json::parse(R"({"name": 3})"), "name", std::string("x"), "Names"), "x");
+}
+
+// Reads field "f" of the object text as an int in [0, 100] with default 7.
+struct IntCase {
+    const char* object;
+    int expected;
+    bool warns;
+};
+
+TEST(JsonReadTest, RangedIntegerFieldsOutsideTheirRangeGiveTheDefault) {
+    const IntCase cases[] = {
+        {R"({"f": 42})", 42, false},
+        {R"({"f": 0})", 0, false},
+        {R"({"f": 100})", 100, false},
+        {R"({"f": 100.0})", 100, false},
+        {R"({})", 7, false},
+        {R"({"f": null})", 7, false},
+        {R"({"f": 101})", 7, true},
+        {R"({"f": -1})", 7, true},
+        {R"({"f": 1e20})", 7, true},
+        {R"({"f": -1e20})", 7, true},
+        {R"({"f": 18446744073709551615})", 7, true},
+        {R"({"f": 3.5})", 3, false},
+        {R"({"f": 100.5})", 7, true},
+        {R"({"f": "42"})", 7, true},
+        {R"({"f": true})", 7, true},
+        {R"([1, 2])", 7, false},
+    };
+    for (const IntCase& test : cases) {
+        SCOPED_TRACE(test.object);
+        LogCapture log;
+        EXPECT_EQ(JsonRead(nlohmann::json::parse(test.object), "f", 7, "Tuning", 0, 100), test.expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning), test.warns ? 1u : 0u);
+        if (test.warns) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, "Asset 'Tuning': field 'f'"));
+        }
+    }
+}
+
+TEST(JsonReadTest, RangedFloatFieldsOutsideTheirRangeGiveTheDefault) {
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Case {
+        const char* object;
+        float lowest;
+        float highest;
+        float expected;
+    };
+    const Case cases[] = {
+        {R"({"f": 2.5})", 0.0f, 10.0f, 2.5f},
+        {R"({"f": 10})", 0.0f, 10.0f, 10.0f},
+        {R"({"f": 1e300})", 0.0f, 10.0f, 4.0f},
+        {R"({"f": -0.5})", 0.0f, 10.0f, 4.0f},
+        // Beyond the float range: converting it would be undefined behaviour.
+        {R"({"f": 1e39})", -kMax, kMax, 4.0f},
+        {R"({"f": -1e39})", -kMax, kMax, 4.0f},
+        {R"({"f": 3e38})", -kMax, kMax, 3e38f},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.object);
+        LogCapture log;
+        EXPECT_EQ(JsonRead(nlohmann::json::parse(test.object), "f", 4.0f, "Cars", test.lowest, test.highest),
+                  test.expected);
+        EXPECT_EQ(log.Count(LogLevel::Warning), test.expected == 4.0f ? 1u : 0u);
+    }
 }
 
 }  // namespace
