@@ -41,10 +41,7 @@ const nlohmann::json* Member(const nlohmann::json& value, const char* key) {
 void Load(ClipCatalogue& catalogue) {
     catalogue.loaded = true;
     const nlohmann::json* data = Assets().LoadData(AudioClips::kAssetName);
-    if (data == nullptr) {
-        Log::Warning("The audio clip list '{}' is missing", AudioClips::kAssetName);
-        return;
-    }
+    if (data == nullptr) return;  // the asset library has said why
     if (data->is_array()) {
         for (const nlohmann::json& entry : *data) {
             const nlohmann::json* name = Member(entry, "name");

@@ -20,7 +20,13 @@ const nlohmann::json* AssetLibrary::LoadData(std::string_view name) {
         !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name != "." && name != "..";
     std::unique_ptr<nlohmann::json> parsed;
     const std::filesystem::path file = folder_ / (std::string(name) + ".json");
-    if (plainName && std::filesystem::is_regular_file(file)) {
+    std::error_code error;
+    if (!plainName) {
+        Log::Error("Asset name '{}' is not a plain name; nothing is loaded", name);
+    } else if (!std::filesystem::is_regular_file(file, error)) {
+        // Cached as missing below, so this is said once per engine.
+        Log::Warning("Asset '{}' is missing: no file {}", name, file.string());
+    } else {
         std::ifstream stream(file);
         auto value = nlohmann::json::parse(stream, nullptr, false);
         if (value.is_discarded()) {

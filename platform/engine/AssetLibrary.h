@@ -26,7 +26,7 @@ class AssetLibrary {
 
     const std::filesystem::path& folder() const { return folder_; }
 
-    // Null when the file is absent; an unreadable or malformed file also logs an error.
+    // Null, logged once, when the file is absent, unreadable or malformed.
     const nlohmann::json* LoadData(std::string_view name);
 
     // The builder fills an inert root object named after the template on first load. A name may be a

@@ -77,7 +77,7 @@ TEST(AudioClipsTest, MissingListWarnsAndFindsNothing) {
     LogCapture log;
     Engine engine{Engine::Options{}};
     EXPECT_EQ(AudioClips::Find("click"), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "The audio clip list 'AudioClips' is missing"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Asset 'AudioClips' is missing"));
 }
 
 }  // namespace
