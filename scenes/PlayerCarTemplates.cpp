@@ -1,9 +1,12 @@
 #include "scenes/PlayerCarTemplates.h"
 
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Light.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/CarModelBuilder.h"
+#include "platform/vehicle/EngineSound.h"
 #include "race/TZ_Bomb.h"
 #include "race/TZ_PlayerHandler.h"
 #include "scenes/CarCustomisation.h"
@@ -63,6 +66,14 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
     platform::Light& lamp = light.AddComponent<platform::Light>();
     lamp.color = {1.0f, 0.1f, 0.05f, 1.0f};
     lamp.range = 4.0f;
+
+    // The engine's note, heard from the chase camera a few metres behind.
+    platform::AudioSource& note = root.AddComponent<platform::AudioSource>();
+    note.clip = platform::AudioClips::Find("engine_loop");
+    note.playOnAwake = false;
+    note.spatialBlend = 0.8f;
+    note.minDistance = 10.0f;
+    root.AddComponent<platform::EngineSound>();
 
     AddCarCustomisation(root, line.bodySize);
 }

@@ -62,7 +62,9 @@ game::TZ_CarCamera& BuildCamera(const RaceHudSettings& settings) {
 
 game::Speedometer& BuildSpeedometer(platform::Transform& parent, const RaceHudSettings& settings) {
     platform::GameObject& dial = Element("Speedometer", parent, {760.0f, -360.0f}, {320.0f, 320.0f});
-    dial.AddComponent<platform::Image>().SetRaycastTarget(false);
+    auto& face = dial.AddComponent<platform::Image>();
+    face.SetColor(platform::Color{0.05f, 0.05f, 0.08f, 0.6f});
+    face.SetRaycastTarget(false);
     platform::GameObject& needle = Element("Needle", dial.transform(), {0.0f, 0.0f}, {12.0f, 140.0f});
     needle.GetComponent<platform::RectTransform>()->SetPivot({0.5f, 0.0f});
     auto& needleImage = needle.AddComponent<platform::Image>();

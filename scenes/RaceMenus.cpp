@@ -4,6 +4,7 @@
 #include "game/TZ_UICountAnimation.h"
 #include "game/TZ_UIFade.h"
 #include "game/TZ_UIHorn.h"
+#include "game/TZ_UIKeyEnter.h"
 #include "platform/core/Color.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
@@ -139,9 +140,11 @@ game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) 
     handler.restartButton = restart.gameObject();
     menus.optionsPlace = options;
 
-    // The race's way into the pause menu: the resume operation toggles the session's pause.
-    UiBinding::OnClick(MakeButton(canvas, "PauseButton", "II", {-880.0f, 460.0f}, {110.0f, 110.0f}), handler,
-                       [](game::TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
+    // The race's way into the pause menu: the resume operation toggles the session's pause. Escape
+    // (the "Cancel" input) presses it too.
+    platform::Button& pause = MakeButton(canvas, "PauseButton", "II", {-880.0f, 460.0f}, {110.0f, 110.0f});
+    UiBinding::OnClick(pause, handler, [](game::TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
+    pause.gameObject().AddComponent<game::TZ_UIKeyEnter>().inputName = "Cancel";
     return handler;
 }
 

@@ -54,8 +54,8 @@ bool LooksLikeAsphalt(Rgb colour) {
 // The region of a picture that changes between two shots lies inside `area`: much changes inside,
 // nothing outside it.
 void ExpectChangeOnlyInside(const platform::Picture& with, const platform::Picture& without, platform::Rect area,
-                            float shareInside) {
-    EXPECT_GT(ChangedShare(with, without, area), shareInside);
+                            float shareInside, int threshold = 40) {
+    EXPECT_GT(ChangedShare(with, without, area, threshold), shareInside);
     const float width = static_cast<float>(with.width);
     const float height = static_cast<float>(with.height);
     const platform::Rect around[] = {
@@ -104,7 +104,8 @@ TEST_F(RaceFrameTest, TheDayRaceShowsTheRoadAheadThePlayerCarAndTheHud) {
     score->SetText(shown);
     ExpectChangeOnlyInside(frame, withoutScore, ScreenRect("ScoreText"), 0.03f);
 
-    // The speedometer's dial and needle are drawn inside the dial's rectangle (the needle stays inside it).
+    // The speedometer's dial (a dark glass) and needle are drawn inside the dial's rectangle (the needle
+    // stays inside it).
     auto* dial = platform::GameObject::Find("Speedometer")->GetComponent<platform::Image>();
     auto* needle = platform::GameObject::Find("Needle")->GetComponent<platform::Image>();
     dial->SetEnabled(false);
@@ -112,7 +113,7 @@ TEST_F(RaceFrameTest, TheDayRaceShowsTheRoadAheadThePlayerCarAndTheHud) {
     const platform::Picture withoutSpeedometer = Shoot("race_day_without_speedometer");
     dial->SetEnabled(true);
     needle->SetEnabled(true);
-    ExpectChangeOnlyInside(frame, withoutSpeedometer, ScreenRect("Speedometer"), 0.5f);
+    ExpectChangeOnlyInside(frame, withoutSpeedometer, ScreenRect("Speedometer"), 0.9f, 8);
 }
 
 TEST_F(RaceFrameTest, NightIsDarkerThanDay) {

@@ -1,7 +1,11 @@
+#include "platform/audio/AudioClips.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/EngineSound.h"
+#include "platform/window/ClipSynthesizer.h"
+#include "platform/window/SoundSnapshot.h"
 #include "scenes/RaceScene.h"
 
 #include "tests/app/WindowTestSupport.h"
@@ -100,6 +104,46 @@ TEST_F(WindowInputTest, AClickOnThePauseButtonOpensThePauseMenu) {
     // The menu covers the race with its dark backdrop.
     const platform::Picture paused = Shoot("race_paused");
     EXPECT_LT(Mean(paused, {{0.0f, 0.0f}, {kWidth, 40.0f}}).luminance(), 60.0f);
+}
+
+TEST_F(WindowInputTest, EscapePausesAndResumes) {
+    StartRace();
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    Frames(3);
+    const platform::GameObject* menu = platform::GameObject::Find("PausedMenu");
+    ASSERT_NE(menu, nullptr) << "paused";
+    EXPECT_EQ(engine_->Clock().timeScale, 0.0);
+    PushKey(SDL_SCANCODE_ESCAPE, true);
+    PushKey(SDL_SCANCODE_ESCAPE, false);
+    Frames(3);
+    EXPECT_EQ(platform::GameObject::Find("PausedMenu"), nullptr) << "resumed";
+    EXPECT_GT(engine_->Clock().timeScale, 0.0);
+}
+
+// What the window's sound plays in a race: the engine note at the pitch of the car's revolutions, and
+// the race's music, both among the generated clips of the clip list.
+TEST_F(WindowInputTest, TheRaceSoundsItsEngineNoteAndMusic) {
+    platform::CarController& car = StartRace();
+    PushKey(SDL_SCANCODE_UP, true);
+    Frames(30);
+    const platform::ClipSynthesizer clips(platform::AudioClips::All());
+    platform::SoundSnapshot snapshot;
+    platform::SoundSnapshot::Capture(clips, snapshot);
+    const platform::Voice* note = nullptr;
+    bool music = false;
+    for (int index = 0; index < snapshot.count; ++index) {
+        const platform::Voice& voice = snapshot.voices[static_cast<std::size_t>(index)];
+        const std::string& name = clips.clip(voice.clip).name;
+        if (name == "engine_loop") note = &voice;
+        music = music || name.rfind("race_music", 0) == 0;
+    }
+    EXPECT_TRUE(music);
+    ASSERT_NE(note, nullptr);
+    const auto& sound = *car.GetComponent<platform::EngineSound>();
+    const float revs = platform::math::InverseLerp(car.minEngineRpm, car.maxEngineRpm, car.engineRpm());
+    EXPECT_NEAR(note->pitch, platform::math::Lerp(sound.idlePitch, sound.maxPitch, revs), 0.1f);
+    EXPECT_GT(note->gainLeft + note->gainRight, 0.2f) << "heard from the camera";
 }
 
 TEST_F(WindowInputTest, AMinimisedWindowPutsTheGameInTheBackgroundUntilItIsRestored) {
