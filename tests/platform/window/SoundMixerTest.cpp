@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -127,6 +129,28 @@ TEST_F(SoundMixerTest, PitchLoopsEndsAndVoicesThatLeaveFadeOut) {
     for (std::size_t frame = 10; frame < kFrames; ++frame) EXPECT_EQ(block[frame * 2], 0.0f) << frame;
     Submit({Beep(0.12 - 10.0 / kRate, 1.0f, 1.0f, 9)});
     EXPECT_EQ(Block(), std::vector<float>(kFrames * 2, 0.0f)) << "it does not start over";
+}
+
+// The game thread hands snapshots over while the audio thread mixes, as in the window: neither waits
+// for the other, and every block comes out whole (run it under a sanitizer of threads).
+TEST_F(SoundMixerTest, SnapshotsArriveWhileTheAudioThreadMixes) {
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    bool finite = true;
+    std::thread audio([&] {
+        std::vector<float> stereo(kFrames * 2);
+        while (!done.load()) {
+            mixer_.Mix(stereo);
+            for (const float sample : stereo) finite = finite && std::isfinite(sample);
+            ++blocks;
+        }
+    });
+    for (int frame = 0; frame < 2000 || blocks.load() < 200; ++frame) {
+        Submit({Beep(0.001 * (frame % 100), 0.5f, 0.5f, 1 + frame % 3), {5, 1, 0.01 * frame, 1.5f, 0.2f, 0.3f, true}});
+    }
+    done = true;
+    audio.join();
+    EXPECT_TRUE(finite);
 }
 
 TEST_F(SoundMixerTest, TheMixIsClippedToTheDevicesRange) {
