@@ -45,6 +45,13 @@ struct SdlWindow::Session {
     Session() {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("no video: ") + SDL_GetError());
+        // SDL falls back to drivers that show nothing (offscreen, a console framebuffer): a window
+        // nobody sees is no window.
+        const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+        if (driver != "x11" && driver != "wayland") {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw std::runtime_error("no display (the video driver would be '" + driver + "')");
+        }
         if (TTF_Init() != 0) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             throw std::runtime_error(std::string("no font renderer: ") + TTF_GetError());
