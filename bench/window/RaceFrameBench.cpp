@@ -5,6 +5,7 @@
 //   cmake/RunWithXvfb.sh build/default/bench/window/window_bench
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/vehicle/AutopilotInput.h"
 #include "platform/vehicle/PlayerCarInput.h"
@@ -60,8 +61,10 @@ struct RenderedRace {
     std::unique_ptr<platform::SdlWindow> window;
 };
 
+// The argument is the quality level, which bounds the lights shaded besides the sun.
 void BM_RenderedRaceFrame(benchmark::State& state) {
     RenderedRace race;
+    platform::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     race.physics.Reset();
     Clock::duration step{};
     Clock::duration drawing{};
@@ -83,8 +86,9 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
     state.counters["drawing_ms"] = ms(drawing);
     state.counters["fps"] = 1000.0 / ms(step + drawing);
     state.counters["boxes"] = race.window->scene().drawnBoxes();
+    state.counters["lights"] = race.window->scene().shadedLights();
 }
-BENCHMARK(BM_RenderedRaceFrame)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+BENCHMARK(BM_RenderedRaceFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
 
 }  // namespace
 
