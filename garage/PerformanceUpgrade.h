@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/IPerformanceUpgrade.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 
@@ -15,8 +16,8 @@ namespace game {
 // One levelled performance upgrade of a car (engine, brake, handling, speed): level 0 keeps the car's
 // own stock value of one driving quantity, level 5 sets the upgrade's maximum, the levels between
 // interpolate linearly. The level is stored per car under CarKeyPrefix + the upgrade's key. Owned and
-// driven by the car's upgrade manager.
-class PerformanceUpgrade : public platform::Behaviour {
+// driven by the car's upgrade manager; the car's run state sets the maximum when the car wakes.
+class PerformanceUpgrade : public platform::Behaviour, public IPerformanceUpgrade {
   public:
     static constexpr int kMaxLevel = 5;
 
@@ -34,9 +35,12 @@ class PerformanceUpgrade : public platform::Behaviour {
 
     // The value reached at level 5 (the derived component's public setting).
     virtual float& maximum() = 0;
+    // Takes this upgrade's own maximum from the car's maxima.
+    void ApplyUpgradeMaxima(const UpgradeMaxima& maxima) override { maximum() = maxima.*maximumField_; }
 
   protected:
-    explicit PerformanceUpgrade(std::string_view key) : key_(key) {}
+    PerformanceUpgrade(std::string_view key, float UpgradeMaxima::*maximumField)
+        : key_(key), maximumField_(maximumField) {}
     PerformanceUpgrade(const PerformanceUpgrade&) = default;
 
     // The driving quantity on the car's controller.
@@ -51,6 +55,7 @@ class PerformanceUpgrade : public platform::Behaviour {
     int level_ = 0;
     std::optional<float> stock_;  // the car's own value, captured at the first Initialize
     std::string_view key_;
+    float UpgradeMaxima::*maximumField_;
 };
 
 }  // namespace game

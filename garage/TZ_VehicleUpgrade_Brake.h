@@ -7,7 +7,7 @@ namespace game {
 // Brake upgrade: the car's brake torque, stored under CarKeyPrefix + "BrakeLevel".
 class TZ_VehicleUpgrade_Brake final : public PerformanceUpgrade {
   public:
-    TZ_VehicleUpgrade_Brake() : PerformanceUpgrade("BrakeLevel") {}
+    TZ_VehicleUpgrade_Brake() : PerformanceUpgrade("BrakeLevel", &UpgradeMaxima::brakeTorque) {}
     TZ_VehicleUpgrade_Brake(const TZ_VehicleUpgrade_Brake&) = default;
 
     int brakeLevel() const { return level(); }

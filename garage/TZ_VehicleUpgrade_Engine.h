@@ -7,7 +7,7 @@ namespace game {
 // Engine upgrade: the car's maximum engine torque, stored under CarKeyPrefix + "EngineLevel".
 class TZ_VehicleUpgrade_Engine final : public PerformanceUpgrade {
   public:
-    TZ_VehicleUpgrade_Engine() : PerformanceUpgrade("EngineLevel") {}
+    TZ_VehicleUpgrade_Engine() : PerformanceUpgrade("EngineLevel", &UpgradeMaxima::engineTorque) {}
     TZ_VehicleUpgrade_Engine(const TZ_VehicleUpgrade_Engine&) = default;
 
     int engineLevel() const { return level(); }

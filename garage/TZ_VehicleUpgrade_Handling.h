@@ -8,7 +8,7 @@ namespace game {
 // the angular one), stored under CarKeyPrefix + "HandlingLevel".
 class TZ_VehicleUpgrade_Handling final : public PerformanceUpgrade {
   public:
-    TZ_VehicleUpgrade_Handling() : PerformanceUpgrade("HandlingLevel") {}
+    TZ_VehicleUpgrade_Handling() : PerformanceUpgrade("HandlingLevel", &UpgradeMaxima::handlingStrength) {}
     TZ_VehicleUpgrade_Handling(const TZ_VehicleUpgrade_Handling&) = default;
 
     int handlingLevel() const { return level(); }

@@ -7,7 +7,7 @@ namespace game {
 // Speed upgrade: the car's top speed in km/h, stored under CarKeyPrefix + "SpeedLevel".
 class TZ_VehicleUpgrade_Speed final : public PerformanceUpgrade {
   public:
-    TZ_VehicleUpgrade_Speed() : PerformanceUpgrade("SpeedLevel") {}
+    TZ_VehicleUpgrade_Speed() : PerformanceUpgrade("SpeedLevel", &UpgradeMaxima::speed) {}
     TZ_VehicleUpgrade_Speed(const TZ_VehicleUpgrade_Speed&) = default;
 
     int speedLevel() const { return level(); }

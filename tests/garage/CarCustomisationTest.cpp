@@ -1,3 +1,4 @@
+#include "game/TZ_VexaroProperties.h"
 #include "garage/TZ_ModApplier.h"
 #include "garage/TZ_VehicleUpgrade_DecalManager.h"
 #include "garage/TZ_VehicleUpgrade_NeonManager.h"
@@ -5,6 +6,7 @@
 #include "garage/TZ_VehicleUpgrade_SirenManager.h"
 #include "garage/TZ_VehicleUpgrade_SpoilerManager.h"
 #include "garage/TZ_VehicleUpgrade_UpgradeManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -29,7 +31,9 @@
 namespace garage_testing {
 namespace {
 
+using game::TZ_GamePlayHandler;
 using game::TZ_ModApplier;
+using game::TZ_PlayerHandler;
 
 constexpr double kFrame = 1.0 / 64.0;
 
@@ -155,10 +159,45 @@ TEST_F(CarCustomisationTest, ACustomisedCarComesBackWholeAfterARestartInTheGarag
     restarted.Preferences().SetInt("SelectedPlayerCarIndex", 0);
     restarted.Scenes().LoadScene(scenes::kDayRaceScene);
     Step(3);
-    game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
+    TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(session->player);
     EXPECT_EQ(LookOf(session->player->gameObject()), tuned) << "the race";
+}
+
+TEST_F(CarCustomisationTest, TheRunStatesMaximaAreInPlaceForTheFirstApplication) {
+    platform::Engine& engine = Start();
+    for (const char* key : {"EngineLevel", "BrakeLevel", "HandlingLevel", "SpeedLevel"}) {
+        engine.Preferences().SetInt(std::string("Aurex(Clone)") + key, 5);
+    }
+    platform::GameObject& car = Display("Aurex");
+    const TZ_PlayerHandler& handler = *car.GetComponent<TZ_PlayerHandler>();
+    const platform::CarController& controller = *car.GetComponent<platform::CarController>();
+    // The Aurex: 230 N*m, 1800 N*m of brake, helpers 0.1, 220 km/h; the run state adds its margins.
+    EXPECT_FLOAT_EQ(handler.maxSpeed, 260.0f);
+    EXPECT_FLOAT_EQ(controller.maxEngineTorque, handler.maxEngineTorque);
+    EXPECT_FLOAT_EQ(controller.brakeTorque, handler.maxBrakeTorque);
+    EXPECT_FLOAT_EQ(controller.steerHelperLinearStrength, handler.maxHandlingStrength);
+    EXPECT_FLOAT_EQ(controller.maxSpeed, handler.maxSpeed);
+}
+
+TEST_F(CarCustomisationTest, AShownSirenTurnsTheHornIntoTheSiren) {
+    for (const int siren : {-1, 0}) {
+        platform::Engine& engine = Start();
+        engine.Preferences().SetInt("Aurex(Clone)SelectedSiren", siren);
+        engine.Preferences().SetInt("SelectedPlayerCarIndex", 0);
+        engine.Scenes().LoadScene(scenes::kDayRaceScene);
+        Step(4 * 64 + 8);  // past the countdown
+        TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+        ASSERT_TRUE(session != nullptr && session->gameStarted && session->player);
+        TZ_PlayerHandler& player = *session->player;
+        player.carController->SetHighBeam(true);  // the horn button, held for one physics step
+        engine.Step(0.02);
+        const game::TZ_VexaroProperties& tuning = game::TZ_VexaroProperties::InstanceOrDefaults();
+        ASSERT_TRUE(player.hornSource);
+        EXPECT_TRUE(player.hornSource->isPlaying()) << siren;
+        EXPECT_EQ(player.hornSource->clip, siren == -1 ? tuning.hornClip : tuning.sirenAudioClip) << siren;
+    }
 }
 
 TEST_F(CarCustomisationTest, EveryCatalogueCarCarriesTheWholeTree) {
