@@ -11,13 +11,9 @@
 #include <memory>
 #include <vector>
 
+namespace game {
 namespace garage_testing {
 namespace {
-
-using game::TZ_VehicleUpgrade_DecalManager;
-using game::TZ_VehicleUpgrade_NeonManager;
-using game::TZ_VehicleUpgrade_SirenManager;
-using game::TZ_VehicleUpgrade_SpoilerManager;
 
 // A car with three spoilers, six neons, two sirens and two decal slots ("Hood", "Door") choosing among
 // three decal materials.
@@ -25,10 +21,10 @@ class BodyPartsTest : public GarageTest {
   protected:
     BodyPartsTest() {
         model_ = &CarModel("Car", [](platform::GameObject& root) {
-            root.AddComponent<game::TZ_ModApplier>();
-            AddParts<TZ_VehicleUpgrade_SpoilerManager, game::TZ_VehicleUpgrade_Spoiler>(root, "Spoiler", 3);
-            AddParts<TZ_VehicleUpgrade_NeonManager, game::TZ_VehicleUpgrade_Neon>(root, "Neon", 6);
-            AddParts<TZ_VehicleUpgrade_SirenManager, game::TZ_VehicleUpgrade_Siren>(root, "Siren", 2);
+            root.AddComponent<TZ_ModApplier>();
+            AddParts<TZ_VehicleUpgrade_SpoilerManager, TZ_VehicleUpgrade_Spoiler>(root, "Spoiler", 3);
+            AddParts<TZ_VehicleUpgrade_NeonManager, TZ_VehicleUpgrade_Neon>(root, "Neon", 6);
+            AddParts<TZ_VehicleUpgrade_SirenManager, TZ_VehicleUpgrade_Siren>(root, "Siren", 2);
             platform::GameObject& decals = Child(root, "Decals");
             auto& manager = decals.AddComponent<TZ_VehicleUpgrade_DecalManager>();
             for (const char* name : {"Decal_A", "Decal_B", "Decal_C"}) {
@@ -37,7 +33,7 @@ class BodyPartsTest : public GarageTest {
             manager.nullMaterial = std::make_shared<platform::Material>("NoDecal", "Unlit");
             for (const char* slot : {"Hood", "Door"}) {
                 platform::GameObject& object = Child(decals, slot);
-                object.AddComponent<game::TZ_VehicleUpgrade_Decal>();
+                object.AddComponent<TZ_VehicleUpgrade_Decal>();
                 object.AddComponent<platform::MeshRenderer>();
             }
         });
@@ -153,10 +149,10 @@ TEST_F(BodyPartsTest, IndexesOutsideTheListCountAsNoneWithOneWarning) {
 TEST_F(BodyPartsTest, OnlySpoilersWithAPaintSlotArePainted) {
     platform::GameObject& car = PlaceCar();
     auto& spoilers = *car.GetComponentInChildren<TZ_VehicleUpgrade_SpoilerManager>();
-    auto& painted = On<game::TZ_VehicleUpgrade_Spoiler>(car, "Spoiler_1");
+    auto& painted = On<TZ_VehicleUpgrade_Spoiler>(car, "Spoiler_1");
     painted.bodyRenderer = painted.gameObject().GetComponent<platform::MeshRenderer>();
     painted.index = 0;
-    On<game::TZ_VehicleUpgrade_Spoiler>(car, "Spoiler_2").bodyRenderer =
+    On<TZ_VehicleUpgrade_Spoiler>(car, "Spoiler_2").bodyRenderer =
         On<platform::MeshRenderer>(car, "Spoiler_2");  // index -1: never painted
 
     store().DeleteKey("Car(Clone)BodyColor");
@@ -169,7 +165,7 @@ TEST_F(BodyPartsTest, OnlySpoilersWithAPaintSlotArePainted) {
               platform::Color({0.0f, 0.0f, 1.0f, 1.0f}));
 
     store().DeleteKey("Car(Clone)BodyColor");
-    On<game::TZ_VehicleUpgrade_Spoiler>(car, "Spoiler_2").UpdatePaint({1.0f, 1.0f, 0.0f, 1.0f});
+    On<TZ_VehicleUpgrade_Spoiler>(car, "Spoiler_2").UpdatePaint({1.0f, 1.0f, 0.0f, 1.0f});
     EXPECT_FALSE(store().HasKey("Car(Clone)BodyColor"));
 }
 
@@ -205,7 +201,7 @@ TEST_F(BodyPartsTest, DecalIndexesOutsideTheirListsCountAsNone) {
     EXPECT_EQ(Decal(car, "Hood"), "NoDecal");
     EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u);
     EXPECT_EQ(store().GetInt("Car(Clone)Hood"), 3);
-    EXPECT_EQ(On<game::TZ_VehicleUpgrade_Decal>(car, "Hood").lastSelected, -1);
+    EXPECT_EQ(On<TZ_VehicleUpgrade_Decal>(car, "Hood").lastSelected, -1);
 
     log.Clear();
     auto& decals = *car.GetComponentInChildren<TZ_VehicleUpgrade_DecalManager>();
@@ -224,3 +220,4 @@ TEST_F(BodyPartsTest, DecalIndexesOutsideTheirListsCountAsNone) {
 
 }  // namespace
 }  // namespace garage_testing
+}  // namespace game

@@ -28,12 +28,9 @@
 #include <unistd.h>
 #include <vector>
 
+namespace game {
 namespace garage_testing {
 namespace {
-
-using game::TZ_GamePlayHandler;
-using game::TZ_ModApplier;
-using game::TZ_PlayerHandler;
 
 constexpr double kFrame = 1.0 / 64.0;
 
@@ -193,7 +190,7 @@ TEST_F(CarCustomisationTest, AShownSirenTurnsTheHornIntoTheSiren) {
         TZ_PlayerHandler& player = *session->player;
         player.carController->SetHighBeam(true);  // the horn button, held for one physics step
         engine.Step(0.02);
-        const game::TZ_VexaroProperties& tuning = game::TZ_VexaroProperties::InstanceOrDefaults();
+        const TZ_VexaroProperties& tuning = TZ_VexaroProperties::InstanceOrDefaults();
         ASSERT_TRUE(player.hornSource);
         EXPECT_TRUE(player.hornSource->isPlaying()) << siren;
         EXPECT_EQ(player.hornSource->clip, siren == -1 ? tuning.hornClip : tuning.sirenAudioClip) << siren;
@@ -223,3 +220,4 @@ TEST_F(CarCustomisationTest, EveryCatalogueCarCarriesTheWholeTree) {
 
 }  // namespace
 }  // namespace garage_testing
+}  // namespace game

@@ -19,6 +19,7 @@
 #include <system_error>
 #include <unistd.h>
 
+namespace game {
 namespace garage_testing {
 
 inline constexpr double kFrame = 1.0 / 64.0;
@@ -126,3 +127,4 @@ class GarageTest : public ::testing::Test {
 };
 
 }  // namespace garage_testing
+}  // namespace game

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <memory>
 
+namespace game {
 namespace garage_testing {
 namespace {
 
-using game::TZ_VehicleUpgrade_Paint;
 using platform::Color;
 
 // A car whose body renderer has a glass slot (0) and the painted slot (1) of the given shader; the
@@ -21,12 +21,12 @@ class PaintTest : public GarageTest {
   protected:
     platform::GameObject& Model(const char* shader = "Lit", int slot = 1, bool manual = false) {
         return CarModel("Car", [=](platform::GameObject& root) {
-            root.AddComponent<game::TZ_ModApplier>();
+            root.AddComponent<TZ_ModApplier>();
             platform::MeshRenderer& body = Child(root, "Body").AddComponent<platform::MeshRenderer>();
             body.SetSharedMaterials({std::make_shared<platform::Material>("Glass", "Unlit"),
                                      std::make_shared<platform::Material>("CarPaint", shader)});
             platform::GameObject& paints = Child(root, "Paints");
-            paints.AddComponent<game::TZ_VehicleUpgrade_PaintManager>();
+            paints.AddComponent<TZ_VehicleUpgrade_PaintManager>();
             TZ_VehicleUpgrade_Paint& paint = Child(paints, "Paint_1").AddComponent<TZ_VehicleUpgrade_Paint>();
             paint.bodyRenderer = body;
             paint.index = slot;
@@ -73,7 +73,7 @@ TEST_F(PaintTest, ANewCarGetsADefaultColourStoredAtOnceAndKeepsIt) {
 
 TEST_F(PaintTest, TheShopPaintStoresMarksBoughtAndSaves) {
     platform::GameObject& car = Place(Model());
-    car.GetComponentInChildren<game::TZ_VehicleUpgrade_PaintManager>()->Paint({1.0f, 0.0f, 0.0f, 1.0f});
+    car.GetComponentInChildren<TZ_VehicleUpgrade_PaintManager>()->Paint({1.0f, 0.0f, 0.0f, 1.0f});
     ExpectColor(Stored(), {1.0f, 0.0f, 0.0f, 1.0f});
     EXPECT_EQ(store().GetInt("Car(Clone)BodyColorRGBA(1.000, 0.000, 0.000, 1.000)"), 1);
     EXPECT_FALSE(store().HasPendingChanges());
@@ -128,7 +128,7 @@ TEST_F(PaintTest, ASlotOutsideTheMaterialListStillStoresTheColour) {
 
 TEST_F(PaintTest, AManualColourReplacesTheBoughtOneAtTheNextEnable) {
     platform::GameObject& car = Place(Model("Lit", 1, true));
-    car.GetComponentInChildren<game::TZ_VehicleUpgrade_PaintManager>()->Paint({1.0f, 0.0f, 0.0f, 1.0f});
+    car.GetComponentInChildren<TZ_VehicleUpgrade_PaintManager>()->Paint({1.0f, 0.0f, 0.0f, 1.0f});
     Redisplay(car);
     ExpectColor(Stored(), {0.2f, 0.4f, 0.6f, 1.0f});
     ExpectColor(Shown(car), Times({0.2f, 0.4f, 0.6f, 1.0f}, 0.7f));
@@ -148,7 +148,7 @@ class MaterialTest : public GarageTest {
         return CarModel("Car", [](platform::GameObject& root) {
             platform::MeshRenderer& body = Child(root, "Body").AddComponent<platform::MeshRenderer>();
             body.SetSharedMaterial(std::make_shared<platform::Material>("Stock", "Lit"));
-            auto& swap = Child(root, "Materials").AddComponent<game::TZ_VehicleUpgrade_Material>();
+            auto& swap = Child(root, "Materials").AddComponent<TZ_VehicleUpgrade_Material>();
             swap.bodyRenderer = body;
             swap.materials = {std::make_shared<platform::Material>("Matte", "Lit"),
                               std::make_shared<platform::Material>("Chrome", "Lit")};
@@ -177,16 +177,17 @@ TEST_F(MaterialTest, TheStoredMaterialIsWornAsTheCarsOwnCopy) {
         Step();
     }
     platform::GameObject& car = Place(model);
-    const auto& list = model.GetComponentInChildren<game::TZ_VehicleUpgrade_Material>()->materials;
+    const auto& list = model.GetComponentInChildren<TZ_VehicleUpgrade_Material>()->materials;
     EXPECT_NE(&Worn(car), list[1].get()) << "painting the car must not repaint the list's material";
 }
 
 TEST_F(MaterialTest, UpdatePaintSwapsAndStores) {
     platform::GameObject& car = Place(Model());
-    car.GetComponentInChildren<game::TZ_VehicleUpgrade_Material>()->UpdatePaint(0);
+    car.GetComponentInChildren<TZ_VehicleUpgrade_Material>()->UpdatePaint(0);
     EXPECT_EQ(Worn(car).name(), "Matte");
     EXPECT_EQ(store().GetInt("Car(Clone)BodyMaterial", -1), 0);
 }
 
 }  // namespace
 }  // namespace garage_testing
+}  // namespace game

@@ -8,10 +8,9 @@
 
 #include "GarageTestSupport.h"
 
+namespace game {
 namespace garage_testing {
 namespace {
-
-using game::TZ_VehicleUpgrade_UpgradeManager;
 
 // A car with the upgrade manager and its five upgrades on children below it. Stock values: engine
 // 300, brake 2000, handling 0.1, speed 220; maxima 750, 4000, 0.4, 280 (the code defaults).
@@ -19,14 +18,14 @@ class PerformanceUpgradeTest : public GarageTest {
   protected:
     platform::GameObject& Model(bool withNitro = true) {
         return CarModel(withNitro ? "Car" : "NoNitroCar", [withNitro](platform::GameObject& root) {
-            root.AddComponent<game::TZ_ModApplier>();
+            root.AddComponent<TZ_ModApplier>();
             platform::GameObject& upgrades = Child(root, "Upgrades");
             upgrades.AddComponent<TZ_VehicleUpgrade_UpgradeManager>();
-            Child(upgrades, "Engine").AddComponent<game::TZ_VehicleUpgrade_Engine>();
-            Child(upgrades, "Brake").AddComponent<game::TZ_VehicleUpgrade_Brake>();
-            Child(upgrades, "Handling").AddComponent<game::TZ_VehicleUpgrade_Handling>();
-            if (withNitro) Child(upgrades, "NOS").AddComponent<game::TZ_VehicleUpgrade_NOS>();
-            Child(upgrades, "Speed").AddComponent<game::TZ_VehicleUpgrade_Speed>();
+            Child(upgrades, "Engine").AddComponent<TZ_VehicleUpgrade_Engine>();
+            Child(upgrades, "Brake").AddComponent<TZ_VehicleUpgrade_Brake>();
+            Child(upgrades, "Handling").AddComponent<TZ_VehicleUpgrade_Handling>();
+            if (withNitro) Child(upgrades, "NOS").AddComponent<TZ_VehicleUpgrade_NOS>();
+            Child(upgrades, "Speed").AddComponent<TZ_VehicleUpgrade_Speed>();
         });
     }
 
@@ -120,7 +119,7 @@ TEST_F(PerformanceUpgradeTest, TheStockValueIsCapturedOnceForTheCarsLife) {
 
 TEST_F(PerformanceUpgradeTest, TheMaximumNeverStaysBelowTheCarsValue) {
     platform::CarController& car = PlaceWithLevels(0, 0, 0, 0);
-    auto* speed = car.gameObject().GetComponentInChildren<game::TZ_VehicleUpgrade_Speed>();
+    auto* speed = car.gameObject().GetComponentInChildren<TZ_VehicleUpgrade_Speed>();
     speed->maxSpeed = 200.0f;  // below the stock 220
     Step();
     EXPECT_FLOAT_EQ(speed->maxSpeed, 220.0f);
@@ -155,3 +154,4 @@ TEST_F(PerformanceUpgradeTest, ACarWithoutNitroIgnoresTheNitroUpgrade) {
 
 }  // namespace
 }  // namespace garage_testing
+}  // namespace game

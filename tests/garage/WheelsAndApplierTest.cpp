@@ -11,11 +11,9 @@
 #include <algorithm>
 #include <set>
 
+namespace game {
 namespace garage_testing {
 namespace {
-
-using game::TZ_ModApplier;
-using game::TZ_VehicleUpgrade_WheelManager;
 
 class WheelManagerTest : public GarageTest {
   protected:
@@ -76,7 +74,7 @@ TEST_F(WheelManagerTest, AnIndexOutsideTheCatalogueIsStoredLoggedAndFitsNothing)
 }
 
 TEST_F(WheelManagerTest, TheCatalogueReadsItsModelsAndPrices) {
-    const game::TZ_Wheels* catalogue = game::TZ_Wheels::Instance();
+    const TZ_Wheels* catalogue = TZ_Wheels::Instance();
     ASSERT_NE(catalogue, nullptr);
     ASSERT_EQ(catalogue->wheels.size(), 2u);
     EXPECT_EQ(catalogue->wheels[1].wheel->name(), "TestWheelLarge");
@@ -98,8 +96,8 @@ TEST_F(ModApplierTest, AManagerOnAnInactiveChildIsNotFound) {
     platform::GameObject& model = CarModel("Car", [](platform::GameObject& root) {
         root.AddComponent<TZ_ModApplier>();
         platform::GameObject& spoilers = Child(root, "Spoilers");
-        spoilers.AddComponent<game::TZ_VehicleUpgrade_SpoilerManager>();
-        Child(spoilers, "Spoiler_0").AddComponent<game::TZ_VehicleUpgrade_Spoiler>();
+        spoilers.AddComponent<TZ_VehicleUpgrade_SpoilerManager>();
+        Child(spoilers, "Spoiler_0").AddComponent<TZ_VehicleUpgrade_Spoiler>();
         spoilers.SetActive(false);
     });
     store().SetInt("Car(Clone)SelectedSpoiler", 0);
@@ -108,10 +106,10 @@ TEST_F(ModApplierTest, AManagerOnAnInactiveChildIsNotFound) {
     EXPECT_EQ(applier.spoilerManager(), nullptr);
     EXPECT_EQ(applier.upgradeManager(), nullptr);
     EXPECT_EQ(applier.carController(), car.GetComponent<platform::CarController>());
-    EXPECT_TRUE(On<game::TZ_VehicleUpgrade_Spoiler>(car, "Spoiler_0").gameObject().activeSelf())
+    EXPECT_TRUE(On<TZ_VehicleUpgrade_Spoiler>(car, "Spoiler_0").gameObject().activeSelf())
         << "skipped, so neither hidden nor shown";
 
-    On<game::TZ_VehicleUpgrade_SpoilerManager>(car, "Spoilers").gameObject().SetActive(true);
+    On<TZ_VehicleUpgrade_SpoilerManager>(car, "Spoilers").gameObject().SetActive(true);
     EXPECT_NE(applier.spoilerManager(), nullptr) << "an empty result is searched for again";
 }
 
@@ -119,8 +117,8 @@ TEST_F(ModApplierTest, TheStoredChoicesAreAppliedAtEveryEnable) {
     platform::GameObject& model = CarModel("Car", [](platform::GameObject& root) {
         root.AddComponent<TZ_ModApplier>();
         platform::GameObject& upgrades = Child(root, "Upgrades");
-        upgrades.AddComponent<game::TZ_VehicleUpgrade_UpgradeManager>();
-        Child(upgrades, "Engine").AddComponent<game::TZ_VehicleUpgrade_Engine>();
+        upgrades.AddComponent<TZ_VehicleUpgrade_UpgradeManager>();
+        Child(upgrades, "Engine").AddComponent<TZ_VehicleUpgrade_Engine>();
     });
     platform::GameObject& car = Place(model);
     platform::CarController& controller = *car.GetComponent<platform::CarController>();
@@ -134,3 +132,4 @@ TEST_F(ModApplierTest, TheStoredChoicesAreAppliedAtEveryEnable) {
 
 }  // namespace
 }  // namespace garage_testing
+}  // namespace game
