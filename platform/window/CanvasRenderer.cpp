@@ -10,6 +10,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +112,7 @@ void CanvasRenderer::Collect(const GameObject& object, const GameObject* pressed
         if (const auto* control = dynamic_cast<const Selectable*>(component.get())) {
             if (const Graphic* target = control->targetGraphic()) {
                 tints_[target] = !control->IsInteractable() ? kGreyed : AtOrBelow(pressed, object) ? kPressedTint : 1.0f;
-                if (const auto* slider = dynamic_cast<const Slider*>(control)) sliders_[target] = slider;
+                controls_[target] = control;
             }
         }
         if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
@@ -179,11 +180,18 @@ void CanvasRenderer::Emit(const Graphic& graphic, Color color) {
         area.max.x = area.min.x + area.size().x * image->fillAmount();
     }
     AddQuad(Corners(*rect, area), {-1.0f, -1.0f}, {-1.0f, -1.0f}, color);
-    if (const auto slider = sliders_.find(&graphic); slider != sliders_.end()) {
+    const auto control = controls_.find(&graphic);
+    if (control == controls_.end()) return;
+    // A slider fills its track up to its value; a toggle that is on shows a mark in its middle.
+    const Color mark{0.5f + color.r * 0.5f, 0.5f + color.g * 0.5f, 0.5f + color.b * 0.5f, color.a};
+    if (const auto* slider = dynamic_cast<const Slider*>(control->second)) {
         Rect filled = rect->screenRect();
-        filled.max.x = filled.min.x + filled.size().x * slider->second->normalizedValue();
-        const Color fill{0.5f + color.r * 0.5f, 0.5f + color.g * 0.5f, 0.5f + color.b * 0.5f, color.a};
-        AddQuad(Corners(*rect, filled), {-1.0f, -1.0f}, {-1.0f, -1.0f}, fill);
+        filled.max.x = filled.min.x + filled.size().x * slider->normalizedValue();
+        AddQuad(Corners(*rect, filled), {-1.0f, -1.0f}, {-1.0f, -1.0f}, mark);
+    } else if (const auto* toggle = dynamic_cast<const Toggle*>(control->second); toggle && toggle->isOn()) {
+        const Rect full = rect->screenRect();
+        const Vec2 inset = full.size() * 0.25f;
+        AddQuad(Corners(*rect, {full.min + inset, full.max - inset}), {-1.0f, -1.0f}, {-1.0f, -1.0f}, mark);
     }
 }
 
@@ -191,7 +199,7 @@ void CanvasRenderer::Draw(Vec2 viewport, const GameObject* pressed) {
     ++frame_;
     vertices_.clear();
     tints_.clear();
-    sliders_.clear();
+    controls_.clear();
     std::vector<Item> items;
     for (const auto& object : Engine::Current().Objects()) {
         if (object != nullptr && object->transform().parent() == nullptr) Collect(*object, pressed, items);

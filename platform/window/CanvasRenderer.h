@@ -17,14 +17,14 @@ namespace platform {
 
 class GameObject;
 class Graphic;
-class Slider;
+class Selectable;
 class Text;
 
 // Draws the screen-space canvases over the 3D view, in the order the UI event system sends pointer
 // rays through them (ascending sort order, then hierarchy order): images as rectangles in their
 // colour (filled from the left by their fill amount, turned about their pivot by their object's
 // rotation), labels through the glyph atlas at their font size times the canvas scale, sliders with
-// their value filled in. Controls look pressed while the pointer that went down on them is held and
+// their value filled in, toggles with a mark while on. Controls look pressed while the pointer that went down on them is held and
 // greyed while they are not interactable. Alphas are the graphics' visible alphas (canvas groups and
 // fades included).
 //
@@ -71,7 +71,7 @@ class CanvasRenderer {
     GLuint vertexBuffer_ = 0;
     std::vector<Vertex> vertices_;
     std::unordered_map<const Graphic*, float> tints_;  // colour factor of controls' graphics; < 0: greyed
-    std::unordered_map<const Graphic*, const Slider*> sliders_;
+    std::unordered_map<const Graphic*, const Selectable*> controls_;  // by their target graphics
     std::unordered_map<const Text*, CachedLabel> labels_;
     std::uint64_t frame_ = 0;
 };

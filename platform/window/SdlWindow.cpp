@@ -43,6 +43,9 @@ void MixCallback(void* mixer, Uint8* stream, int bytes) {
 // SDL's video and SDL_ttf for the window's lifetime; audio is opened on its own, as it may fail alone.
 struct SdlWindow::Session {
     Session() {
+        // With only an X display named, ask for X alone: a failure then says why, instead of SDL
+        // trying its other drivers.
+        if (std::getenv("WAYLAND_DISPLAY") == nullptr) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("no video: ") + SDL_GetError());
         // SDL falls back to drivers that show nothing (offscreen, a console framebuffer): a window
