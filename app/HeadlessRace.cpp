@@ -119,7 +119,7 @@ RaceSummary HeadlessRace::Run() {
             summary.raceSeconds = engine.Clock().gameTime - startedAt;
         });
 
-    platform::HeadlessFrontEnd frontEnd(options_.framesPerSecond, options_.realTime);
+    platform::HeadlessFrontEnd frontEnd(options_.framesPerSecond, options_.realTime, options_.backgroundTrip);
     // Countdown, the run up to the limit, the finish delay, and a margin.
     const auto frameLimit =
         static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frontEnd.frameDelta());
@@ -152,6 +152,7 @@ RaceSummary HeadlessRace::Run() {
         summary.bestScore = store.GetInt(game::TZ_GamePlayHandler::ScoreKey(session->mode), 0);
         summary.results = ReadResults();
     }
+    summary.backgroundTrip = frontEnd.takenTrip();
     summary.coins = game::TZ_API::GetCurrency();
     engine.SavePreferences();
     return summary;
@@ -161,7 +162,7 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
     if (summary.mode.empty())
         return fmt::format("No race ran: scene '{}' has no race session.\n", summary.scene);
     const auto& money = summary.money;
-    return fmt::format(
+    std::string text = fmt::format(
         "Race in {}: {} mode, {}\n"
         "  {} after {:.1f} s{}\n"
         "  score        {} (best {})\n"
@@ -179,6 +180,11 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         summary.topSpeed, money[0], money[1], money[2], money[3], money[0] + money[1] + money[2] + money[3],
         summary.coins, summary.results.score, summary.results.distance, summary.results.nearMisses,
         summary.results.highSpeed, summary.results.oppositeDirection, summary.results.earnings);
+    if (summary.backgroundTrip) {
+        text += fmt::format("  background   left at {:.1f} s, back at {:.1f} s of real time\n",
+                            summary.backgroundTrip->leftAt, summary.backgroundTrip->returnedAt);
+    }
+    return text;
 }
 
 }  // namespace app

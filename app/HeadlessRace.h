@@ -3,6 +3,7 @@
 #include "app/RunOptions.h"
 #include "race/TZ_GamePlayHandler.h"
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -28,6 +29,7 @@ struct RaceSummary {
     float distance = 0.0f;  // km
     int nearMisses = 0;
     float topSpeed = 0.0f;  // km/h, the highest speed of the run
+    std::optional<platform::HeadlessFrontEnd::TakenTrip> backgroundTrip;  // when one was taken
     game::TZ_GamePlayHandler::Money money{};
     int bestScore = 0;
     int coins = 0;

@@ -37,6 +37,16 @@ std::optional<int> ParseMode(const std::string& text) {
     return number && *number >= 0 && *number < 4 ? number : std::nullopt;
 }
 
+// "AT:AWAY": when the trip starts and how long it lasts, in seconds of real time.
+std::optional<platform::BackgroundTrip> ParseTrip(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const std::optional<double> at = ParseNumber<double>(text.substr(0, colon));
+    const std::optional<double> away = ParseNumber<double>(text.substr(colon + 1));
+    if (!at || !away || !(*at >= 0.0 && *at <= 1e6) || !(*away > 0.0 && *away <= 1e6)) return std::nullopt;
+    return platform::BackgroundTrip{*at, *away};
+}
+
 }  // namespace
 
 std::string RunOptions::Usage() {
@@ -53,7 +63,9 @@ std::string RunOptions::Usage() {
            "  --assets DIR       the JSON data assets (default: the source tree's assets/)\n"
            "  --fps N            frames per second (default 60)\n"
            "  --real-time        pace frames to the wall clock instead of simulating them\n"
-           "  --headless         race headless (the autopilot drives) even where a window could open\n";
+           "  --headless         race headless (the autopilot drives) even where a window could open\n"
+           "  --background-trip AT:AWAY  headless: at AT seconds of real time, go to the background for\n"
+           "                     AWAY seconds of real time and come back (a player switching apps)\n";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& arguments, std::string& error,
@@ -105,6 +117,11 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
             } else {
                 options.autopilotSpeed = *number;
             }
+        } else if (argument == "--background-trip") {
+            options.backgroundTrip = ParseTrip(value);
+            if (!options.backgroundTrip)
+                error = "--background-trip needs AT:AWAY, seconds from 0 and above 0 (at most 1e6), not '" +
+                        value + "'";
         } else if (argument == "--max-seconds" || argument == "--fps") {
             const std::optional<double> number = ParseNumber<double>(value);
             if (!number || !(*number > 0.0) || *number > 1e6) {

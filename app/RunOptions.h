@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/frontend/HeadlessFrontEnd.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +30,7 @@ struct RunOptions {
     double framesPerSecond = 60.0;
     bool realTime = false;  // pace frames to the wall clock instead of simulating them back to back
     bool headless = false;  // the headless race even where a window could open
+    std::optional<platform::BackgroundTrip> backgroundTrip;  // headless: one simulated trip away
 
     // Nullopt with a message in `error` for bad arguments; `help` is set for --help.
     static std::optional<RunOptions> Parse(const std::vector<std::string>& arguments, std::string& error,

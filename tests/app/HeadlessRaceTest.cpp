@@ -86,6 +86,20 @@ TEST_F(HeadlessRaceTest, TheRaceDrivesWithTheUpgradesBoughtInTheGarage) {
     EXPECT_NE(HeadlessRace::Describe(tuned).find("top speed"), std::string::npos);
 }
 
+TEST_F(HeadlessRaceTest, ATripToTheBackgroundMidRaceAddsItsTimeToTheRealClockAndTheRaceGoesOn) {
+    RunOptions options = Options(0, 10.0);
+    options.backgroundTrip = platform::BackgroundTrip{3.0, 45.0};
+    const RaceSummary summary = HeadlessRace(options).Run();
+    const std::string description = HeadlessRace::Describe(summary);
+    SCOPED_TRACE(description);
+    EXPECT_TRUE(summary.finished);
+    ASSERT_TRUE(summary.backgroundTrip);
+    EXPECT_NEAR(summary.backgroundTrip->leftAt, 3.0, 1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(summary.backgroundTrip->returnedAt - summary.backgroundTrip->leftAt, 45.0);
+    EXPECT_NE(description.find("background   left at 3.0 s, back at 48.0 s"), std::string::npos);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
+
 TEST_F(HeadlessRaceTest, AnUnknownSceneRunsNoRace) {
     RunOptions options = Options(0, 5.0);
     options.scene = "Nowhere";

@@ -23,6 +23,11 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     EXPECT_FALSE(options->headless) << "a window where a display exists";
     EXPECT_TRUE(RunOptions::Parse({"--headless"}, error, help)->headless);
     EXPECT_EQ(RunOptions::Parse({"--mode", "3"}, error, help)->mode, 3);
+    const auto trip = RunOptions::Parse({"--background-trip", "12.5:30"}, error, help);
+    ASSERT_TRUE(trip && trip->backgroundTrip) << error;
+    EXPECT_EQ(trip->backgroundTrip->atSeconds, 12.5);
+    EXPECT_EQ(trip->backgroundTrip->awaySeconds, 30.0);
+    EXPECT_FALSE(RunOptions::Parse({}, error, help)->backgroundTrip);
 
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--car", "-1"},
@@ -35,6 +40,12 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
                                                {"--engine-level", "6"},
                                                {"--speed-level", "-1"},
                                                {"--autopilot-speed", "0"},
+                                               {"--background-trip", "10"},
+                                               {"--background-trip", "10:0"},
+                                               {"--background-trip", "-1:5"},
+                                               {"--background-trip", "10:nan"},
+                                               {"--background-trip", "10:5:5"},
+                                               {"--background-trip", ":5"},
                                                {"--unknown", "1"}}) {
         error.clear();
         EXPECT_FALSE(RunOptions::Parse(bad, error, help)) << bad[0];
