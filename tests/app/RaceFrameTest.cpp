@@ -51,22 +51,6 @@ bool LooksLikeAsphalt(Rgb colour) {
     return spread < 25.0f && colour.luminance() > 15.0f && colour.luminance() < 120.0f;
 }
 
-// The region of a picture that changes between two shots lies inside `area`: much changes inside,
-// nothing outside it.
-void ExpectChangeOnlyInside(const platform::Picture& with, const platform::Picture& without, platform::Rect area,
-                            float shareInside, int threshold = 40) {
-    EXPECT_GT(ChangedShare(with, without, area, threshold), shareInside);
-    const float width = static_cast<float>(with.width);
-    const float height = static_cast<float>(with.height);
-    const platform::Rect around[] = {
-        {{0.0f, 0.0f}, {width, std::max(area.min.y - 2.0f, 0.0f)}},
-        {{0.0f, std::min(area.max.y + 2.0f, height)}, {width, height}},
-        {{0.0f, area.min.y}, {std::max(area.min.x - 2.0f, 0.0f), area.max.y}},
-        {{std::min(area.max.x + 2.0f, width), area.min.y}, {width, area.max.y}},
-    };
-    for (const platform::Rect& outside : around) EXPECT_EQ(ChangedShare(with, without, outside, 8), 0.0f);
-}
-
 TEST_F(RaceFrameTest, TheDayRaceShowsTheRoadAheadThePlayerCarAndTheHud) {
     Race(scenes::kDayRaceScene);
     const platform::GameObject* car = platform::GameObject::FindWithTag("Player");

@@ -1,11 +1,18 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
 #include "platform/engine/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/EngineSound.h"
 #include "platform/window/ClipSynthesizer.h"
 #include "platform/window/SoundSnapshot.h"
+#include "race/CrashedController.h"
+#include "race/TZ_GamePlayHandler.h"
+#include "race/TZ_PlayerHandler.h"
+#include "race/TZ_UIGameOverPanel.h"
 #include "scenes/RaceScene.h"
 
 #include "tests/app/WindowTestSupport.h"
@@ -104,6 +111,39 @@ TEST_F(WindowInputTest, AClickOnThePauseButtonOpensThePauseMenu) {
     // The menu covers the race with its dark backdrop.
     const platform::Picture paused = Shoot("race_paused");
     EXPECT_LT(Mean(paused, {{0.0f, 0.0f}, {kWidth, 40.0f}}).luminance(), 60.0f);
+}
+
+// A crash, a click on the crash screen's button, and the results menu with the run's score.
+TEST_F(WindowInputTest, AClickOnTheCrashScreenLeadsToTheResults) {
+    StartRace();
+    Frames(60);
+    game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
+    ASSERT_TRUE(session != nullptr && session->player);
+    session->player->GameOver();
+    Frames(30);
+    const auto* crashed = platform::FindObjectOfType<game::CrashedController>();
+    ASSERT_NE(crashed, nullptr) << "the crash screen is up";
+    const auto* button = crashed->GetComponentInChildren<platform::Button>();
+    ASSERT_NE(button, nullptr);
+    const platform::Vec2 centre = button->GetComponent<platform::RectTransform>()->screenRect().center();
+    PushClick(static_cast<int>(centre.x), kHeight - 1 - static_cast<int>(centre.y));
+    Frames(240);
+
+    const auto* results = platform::FindObjectOfType<game::TZ_UIGameOverPanel>();
+    ASSERT_TRUE(results != nullptr && results->totalScore && results->totalScore->isActiveAndEnabled())
+        << "the results menu is up";
+    // It is the end menu: the pause menu opens over the results. The score label is drawn in its
+    // rectangle, under the menu's dark backdrop.
+    EXPECT_NE(platform::GameObject::Find("PausedMenu"), nullptr);
+    platform::Text& score = *results->totalScore;
+    const std::string shown = score.text();
+    EXPECT_FALSE(shown.empty());
+    const platform::Picture picture = Shoot("race_results");
+    score.SetText("");
+    const platform::Picture withoutScore = Shoot("race_results_without_score");
+    score.SetText(shown);
+    ExpectChangeOnlyInside(picture, withoutScore, score.GetComponent<platform::RectTransform>()->screenRect(), 0.01f,
+                           12);
 }
 
 TEST_F(WindowInputTest, EscapePausesAndResumes) {

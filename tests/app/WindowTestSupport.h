@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -102,6 +103,22 @@ inline float ChangedShare(const platform::Picture& a, const platform::Picture& b
         }
     }
     return count == 0 ? 0.0f : static_cast<float>(changed) / static_cast<float>(count);
+}
+
+// The region of a picture that changes between two shots lies inside `area`: much changes inside,
+// nothing outside it.
+inline void ExpectChangeOnlyInside(const platform::Picture& with, const platform::Picture& without, platform::Rect area,
+                            float shareInside, int threshold = 40) {
+    EXPECT_GT(ChangedShare(with, without, area, threshold), shareInside);
+    const float width = static_cast<float>(with.width);
+    const float height = static_cast<float>(with.height);
+    const platform::Rect around[] = {
+        {{0.0f, 0.0f}, {width, std::max(area.min.y - 2.0f, 0.0f)}},
+        {{0.0f, std::min(area.max.y + 2.0f, height)}, {width, height}},
+        {{0.0f, area.min.y}, {std::max(area.min.x - 2.0f, 0.0f), area.max.y}},
+        {{std::min(area.max.x + 2.0f, width), area.min.y}, {width, area.max.y}},
+    };
+    for (const platform::Rect& outside : around) EXPECT_EQ(ChangedShare(with, without, outside, 8), 0.0f);
 }
 
 }  // namespace window_test
