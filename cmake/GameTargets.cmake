@@ -12,6 +12,10 @@ function(game_target_defaults target)
                                             -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  if(GAME_SANITIZE_THREAD)
+    target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=thread)
+  endif()
 endfunction()
 
 # game_library(name SOURCES ... DEPS ...): one library per layer or subsystem folder.
@@ -23,17 +27,22 @@ function(game_library name)
   game_target_defaults(${name})
 endfunction()
 
-# game_test(name SOURCES ... DEPS ... [RUNNER command]): a GoogleTest binary registered with CTest.
-# A runner (a command list) starts the binary, for listing and running its tests alike.
+# game_test(name SOURCES ... DEPS ... [RUNNER command] [THREADS]): a GoogleTest binary registered with
+# CTest. A runner (a command list) starts the binary, for listing and running its tests alike. THREADS
+# marks a binary whose tests let threads meet: the tsan preset builds and runs only those.
 function(game_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;RUNNER" ${ARGN})
+  cmake_parse_arguments(ARG "THREADS" "" "SOURCES;DEPS;RUNNER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   game_target_defaults(${name})
   if(ARG_RUNNER)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_RUNNER}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(label unit)
+  if(ARG_THREADS)
+    set(label threads)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${label})
 endfunction()
 
 # game_benchmark(name SOURCES ... DEPS ...): a Google Benchmark program, run by hand.

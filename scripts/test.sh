@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the test suite: by default the optimised build and the sanitizer build.
-# Usage: [JOBS=n] scripts/test.sh [preset ...]   (presets: default, asan)
+# Builds and runs the test suite: by default the optimised build, the address and undefined-behaviour
+# sanitizer build, and the thread sanitizer build of the tests where threads meet.
+# Usage: [JOBS=n] scripts/test.sh [preset ...]   (presets: default, asan, tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 
 presets=("$@")
-[ ${#presets[@]} -eq 0 ] && presets=(default asan)
+[ ${#presets[@]} -eq 0 ] && presets=(default asan tsan)
 jobs=${JOBS:-$(nproc)}   # JOBS caps the build and test parallelism
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON

@@ -94,6 +94,7 @@ void Engine::Step(double realDeltaSeconds) {
     clock_.unscaledTime += real;
     clock_.realtimeSinceStartup += real;
     clock_.fixedAccumulator += clock_.deltaTime;
+    mainThread_->RunPending();
 
     // A small tolerance keeps steps from being lost to rounding when frames divide 0.02 s evenly.
     while (clock_.fixedAccumulator + 1e-9 >= FrameClock::kFixedDeltaTime) {
@@ -154,7 +155,8 @@ void Engine::RunPendingStarts() {
     // Start may enable further components; they join this pass.
     for (std::size_t index = 0; index < pendingStarts_.size(); ++index) {
         Component* component = pendingStarts_[index];
-        if (component == nullptr || component->started_ || !component->enableNotified_) continue;
+        if (component == nullptr || component->started_ || !component->enableNotified_ || IsDoomed(*component))
+            continue;
         component->started_ = true;
         Guard(*component, "Start", [component] { component->Start(); });
     }
@@ -226,12 +228,21 @@ void Engine::AwakeAndEnable(Component& component) {
         component.awakened_ = true;
         Guard(component, "Awake", [&] { component.Awake(); });
     }
+    // A component whose object was doomed in an Awake (a duplicate singleton) is never enabled.
     if (component.enabled_ && !component.enableNotified_ && object.activeInHierarchy_ &&
-        !component.destroyed_) {
+        !component.destroyed_ && !IsDoomed(component)) {
         component.enableNotified_ = true;
         Guard(component, "OnEnable", [&] { component.OnEnable(); });
         if (!component.started_) pendingStarts_.push_back(&component);
     }
+}
+
+bool Engine::IsDoomed(const Component& component) {
+    if (component.IsDestroyRequested()) return true;
+    for (const Transform* part = &component.transform(); part != nullptr; part = part->parent()) {
+        if (part->gameObject().IsDestroyRequested()) return true;
+    }
+    return false;
 }
 
 void Engine::Disable(Component& component) {

@@ -9,6 +9,7 @@
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/LayerTable.h"
+#include "platform/engine/MainThreadQueue.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/SceneManager.h"
@@ -32,7 +33,7 @@ enum class ApplicationPresence { Focused, Unfocused, Background };
 // The engine: owns the objects, the frame loop, the clocks, scenes, routines and the process-wide
 // services. One engine exists at a time (tests make one per test); Engine::Current() reaches it.
 //
-// A frame (Step) runs: clocks; fixed steps of 0.02 s game time from an accumulator (pending Starts,
+// A frame (Step) runs: clocks; the tasks other threads posted to the main thread; fixed steps of 0.02 s game time from an accumulator (pending Starts,
 // FixedUpdate, physics systems, physics-step routines); pending Starts; Update; routines; delayed
 // calls; LateUpdate; late-frame systems; end-of-frame routines; deferred destruction; a due scene
 // load; the preference commit. Within a phase components run in creation order. Exceptions from
@@ -66,6 +67,8 @@ class Engine {
     EngineStatics& Statics() { return statics_; }
     RoutineScheduler& Routines() { return routines_; }
     DelayedCalls& Calls() { return calls_; }
+    // Where other threads post work for the main thread; see MainThreadQueue.
+    const std::shared_ptr<MainThreadQueue>& MainThread() const { return mainThread_; }
 
     template <typename T, typename... Args>
     T& AddSystem(Args&&... args);
@@ -120,6 +123,7 @@ class Engine {
     // Sets the hierarchy flags of a tree without callbacks (copies are built that way).
     void MarkHierarchy(GameObject& object, bool parentActive);
     void AwakeAndEnable(Component& component);
+    static bool IsDoomed(const Component& component);
     void Disable(Component& component);
     void AwakenSince(std::size_t firstObjectSlot);
 
@@ -151,6 +155,7 @@ class Engine {
     EngineStatics statics_;
     RoutineScheduler routines_;
     DelayedCalls calls_;
+    std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
     std::vector<std::unique_ptr<EngineSystem>> systems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed

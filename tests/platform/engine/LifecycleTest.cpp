@@ -254,3 +254,51 @@ TEST_F(LifecycleTest, WhatCallbacksAddToADyingTreeGoesWithIt) {
 
 }  // namespace
 }  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+// A process-wide singleton as the game writes it: the first one keeps itself, a later copy destroys its
+// own object in Awake.
+class KeptSingleton : public Probe {
+  public:
+    using Probe::Probe;
+    void Awake() override {
+        Probe::Awake();
+        Ref<KeptSingleton>& instance = EngineStatic<Ref<KeptSingleton>>();
+        if (instance && instance.Get() != this) {
+            Destroy(gameObject());
+            return;
+        }
+        instance = Ref<KeptSingleton>(*this);
+        DontDestroyOnLoad(gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, ADuplicateThatDestroysItsObjectInAwakeGetsNoEnableStartOrFrames) {
+    auto build = [](const char* label) {
+        GameObject& object = GameObject::Create("singleton");
+        object.AddComponent<KeptSingleton>(label).recordFrames = true;
+        object.AddComponent<Probe>(std::string(label) + "-sibling").recordFrames = true;
+    };
+    engine.Scenes().AddToBuild("First", [&] { build("first"); });
+    engine.Scenes().AddToBuild("Second", [&] { build("second"); });
+    engine.Scenes().LoadScene("First");
+    engine.Step(0.01);
+    TakeJournal();
+    engine.Scenes().LoadScene("Second");
+    StepFrames(3);
+    Calls second;
+    int firstUpdates = 0;
+    for (const std::string& entry : TakeJournal()) {
+        if (entry.rfind("second", 0) == 0) second.push_back(entry);
+        if (entry == "first.Update") ++firstUpdates;
+    }
+    EXPECT_EQ(second, (Calls{"second.Awake", "second-sibling.Awake", "second.OnDestroy",
+                             "second-sibling.OnDestroy"}));
+    EXPECT_EQ(firstUpdates, 3);
+    EXPECT_EQ(FindObjectsOfType<KeptSingleton>().size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform::testing

@@ -1,0 +1,236 @@
+#include "platform/ads/SandboxAdNetwork.h"
+
+#include "AdTestSupport.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace platform::testing {
+namespace {
+
+AdSettings TestSettings() {
+    AdSettings settings;
+    settings.appKey = "app-key";
+    settings.interstitialAdUnitId = "inter";
+    settings.rewardedAdUnitId = "rewarded";
+    settings.bannerAdUnitId = "banner";
+    settings.mrecAdUnitId = "mrec";
+    settings.sandbox.initDelaySeconds = 0.5;
+    settings.sandbox.loadDelaySeconds = 1.0;
+    settings.sandbox.showSeconds = 3.0;
+    return settings;
+}
+
+// A journal of notifications in the order they reached the main thread.
+class SandboxAdNetworkTest : public ::testing::Test {
+  protected:
+    void Steps(int count) {
+        for (int step = 0; step < count; ++step) engine.Step(0.1);
+    }
+    void Initialize() {
+        network.Initialize("app-key");
+        Steps(5);
+        ASSERT_EQ(journal, std::vector<std::string>{"init ok"});
+        journal.clear();
+    }
+    template <typename Ad>
+    void Watch(Ad& ad) {
+        ad.loaded.Subscribe([this](const AdInfo&) { journal.push_back("loaded"); });
+        ad.loadFailed.Subscribe(
+            [this](const AdError& error) { journal.push_back("load failed " + std::to_string(error.code)); });
+        ad.displayed.Subscribe(
+            [this](const AdInfo& info) { journal.push_back("displayed " + info.placement); });
+        ad.displayFailed.Subscribe(
+            [this](const AdInfo&, const AdError&) { journal.push_back("display failed"); });
+        ad.impressionDataReady.Subscribe([this](const ImpressionData& impression) {
+            const std::lock_guard lock(impressionMutex);
+            impressions.push_back(impression);
+            impressionThreads.push_back(std::this_thread::get_id());
+        });
+        if constexpr (std::is_base_of_v<FullscreenAd, Ad>) {
+            ad.closed.Subscribe([this](const AdInfo&) { journal.push_back("closed"); });
+        }
+        if constexpr (std::is_same_v<RewardedAd, Ad>) {
+            ad.rewarded.Subscribe([this](const AdInfo& info, const AdReward&) {
+                journal.push_back("rewarded " + info.placement);
+            });
+        }
+    }
+    // The courier thread delivers on its own time; wait for it without timing the test.
+    std::size_t AwaitImpressions(std::size_t count) {
+        for (int spin = 0; spin < 20000; ++spin) {
+            {
+                const std::lock_guard lock(impressionMutex);
+                if (impressions.size() >= count) return impressions.size();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::lock_guard lock(impressionMutex);
+        return impressions.size();
+    }
+
+    LogCapture log;
+    Engine engine{Engine::Options{}};
+    SandboxAdNetwork& network = InstallAdSdk<SandboxAdNetwork>(TestSettings());
+    std::vector<std::string> journal;
+    std::mutex impressionMutex;
+    std::vector<ImpressionData> impressions;
+    std::vector<std::thread::id> impressionThreads;
+
+    SubscriptionId initOk = network.initializationSucceeded.Subscribe(
+        [this](const InitConfiguration&) { journal.push_back("init ok"); });
+    SubscriptionId initFailed = network.initializationFailed.Subscribe(
+        [this](const InitError& error) { journal.push_back("init failed " + std::to_string(error.code)); });
+};
+
+TEST_F(SandboxAdNetworkTest, InitialisationAnswersAfterItsDelayAndOnlyForTheConfiguredKey) {
+    network.Initialize("app-key");
+    Steps(4);
+    EXPECT_TRUE(journal.empty());
+    Steps(1);
+    EXPECT_EQ(journal, std::vector<std::string>{"init ok"});
+
+    journal.clear();
+    network.Initialize("someone-elses-key");
+    Steps(5);
+    EXPECT_EQ(journal, std::vector<std::string>{"init failed 101"});
+}
+
+TEST_F(SandboxAdNetworkTest, ConfiguredAnswersFillFailOrStaySilent) {
+    struct Case {
+        SandboxAnswer answer;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {SandboxAnswer::Fill, {"loaded"}},
+        {SandboxAnswer::Fail, {"load failed 204"}},
+        {SandboxAnswer::Silent, {}},
+    };
+    Initialize();
+    for (const Case& c : cases) {
+        network.behaviour().load = c.answer;
+        std::shared_ptr<InterstitialAd> ad = network.CreateInterstitial("inter");
+        Watch(*ad);
+        ad->Load();
+        Steps(9);
+        EXPECT_TRUE(journal.empty());
+        Steps(20);
+        EXPECT_EQ(journal, c.expected);
+        EXPECT_EQ(ad->IsReady(), c.answer == SandboxAnswer::Fill);
+        journal.clear();
+    }
+}
+
+TEST_F(SandboxAdNetworkTest, LoadsFailBeforeInitialisationAndForUnknownUnits) {
+    std::shared_ptr<InterstitialAd> early = network.CreateInterstitial("inter");
+    Watch(*early);
+    early->Load();
+    Steps(11);
+    EXPECT_EQ(journal, std::vector<std::string>{"load failed 102"});
+    journal.clear();
+
+    Initialize();
+    std::shared_ptr<InterstitialAd> stranger = network.CreateInterstitial("not-configured");
+    Watch(*stranger);
+    stranger->Load();
+    Steps(11);
+    EXPECT_EQ(journal, std::vector<std::string>{"load failed 103"});
+}
+
+TEST_F(SandboxAdNetworkTest, ARewardedShowDisplaysPaysRewardsAndClosesAfterItsTime) {
+    Initialize();
+    std::shared_ptr<RewardedAd> ad = network.CreateRewarded("rewarded");
+    Watch(*ad);
+    ad->Load();
+    Steps(11);
+    journal.clear();
+
+    ad->Show("Game_Over");
+    engine.Step(0.1);
+    EXPECT_EQ(journal, std::vector<std::string>{"displayed Game_Over"});
+    EXPECT_FALSE(ad->IsReady());
+    Steps(28);
+    EXPECT_EQ(journal.size(), 1u);
+    Steps(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"displayed Game_Over", "rewarded Game_Over", "closed"}));
+
+    ASSERT_EQ(AwaitImpressions(1), 1u);
+    const std::lock_guard lock(impressionMutex);
+    EXPECT_NE(impressionThreads[0], std::this_thread::get_id());
+    EXPECT_GT(impressions[0].revenue.value_or(0.0), 0.0);
+    EXPECT_EQ(impressions[0].adFormat, "REWARDED");
+    EXPECT_EQ(impressions[0].placement, "Game_Over");
+    EXPECT_EQ(impressions[0].adUnitId, "rewarded");
+}
+
+TEST_F(SandboxAdNetworkTest, AShowThatIsNotReadyOrSetToFailReportsADisplayFailure) {
+    Initialize();
+    std::shared_ptr<InterstitialAd> ad = network.CreateInterstitial("inter");
+    Watch(*ad);
+    ad->Show("Crashed");
+    engine.Step(0.1);
+    EXPECT_EQ(journal, std::vector<std::string>{"display failed"});
+
+    journal.clear();
+    ad->Load();
+    Steps(11);
+    network.behaviour().show = SandboxAnswer::Fail;
+    ad->Show("Crashed");
+    Steps(40);
+    EXPECT_EQ(journal, (std::vector<std::string>{"loaded", "display failed"}));
+
+    journal.clear();
+    ad->Load();
+    Steps(11);
+    network.behaviour().show = SandboxAnswer::Silent;
+    ad->Show("Crashed");
+    Steps(40);
+    EXPECT_EQ(journal, std::vector<std::string>{"loaded"});
+}
+
+TEST_F(SandboxAdNetworkTest, ABannerDisplaysWhenLoadedUnlessHiddenAndAgainWhenShown) {
+    Initialize();
+    std::shared_ptr<BannerAd> top = network.CreateBanner("banner", {});
+    BannerConfiguration mrecConfiguration;
+    mrecConfiguration.size = BannerSize::MediumRectangle;
+    std::shared_ptr<BannerAd> mrec = network.CreateBanner("mrec", mrecConfiguration);
+    Watch(*top);
+    Watch(*mrec);
+    top->Load();
+    mrec->Hide();
+    mrec->Load();
+    Steps(11);
+    EXPECT_EQ(journal, (std::vector<std::string>{"loaded", "displayed ", "loaded"}));
+    EXPECT_EQ(network.BannersOnScreen(), 1);
+    journal.clear();
+    mrec->Show();
+    EXPECT_EQ(journal, std::vector<std::string>{"displayed "});
+    EXPECT_EQ(network.BannersOnScreen(), 2);
+
+    ASSERT_EQ(AwaitImpressions(2), 2u);
+    {
+        const std::lock_guard lock(impressionMutex);
+        EXPECT_EQ(impressions[0].adFormat, "BANNER");
+        EXPECT_EQ(impressions[1].adFormat, "MREC");
+    }
+    top->Hide();
+    mrec->Destroy();
+    EXPECT_EQ(network.BannersOnScreen(), 0);
+}
+
+TEST_F(SandboxAdNetworkTest, AnAdDestroyedWhileItsAnswerIsPendingHearsNothing) {
+    Initialize();
+    std::shared_ptr<InterstitialAd> ad = network.CreateInterstitial("inter");
+    Watch(*ad);
+    ad->Load();
+    Steps(5);
+    ad->Destroy();
+    ad.reset();
+    Steps(10);
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
+}  // namespace platform::testing
