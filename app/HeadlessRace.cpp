@@ -5,6 +5,8 @@
 #include "game/TZ_API.h"
 #include "game/TZ_PlayerCars.h"
 #include "game/TZ_VexaroProperties.h"
+#include "platform/ads/SandboxAdNetwork.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
@@ -17,6 +19,7 @@
 #include "race/CrashedController.h"
 #include "race/TZ_PlayerHandler.h"
 #include "race/TZ_UIGameOverPanel.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScene.h"
 
@@ -99,6 +102,8 @@ RaceSummary HeadlessRace::Run() {
     platform::Engine engine(
         {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
     scenes::SetUpGame(engine);
+    scenes::InstallSandboxSdks(engine, options_.dataFolder);
+    const auto* adNetwork = engine.GetSystem<platform::SandboxAdNetwork>();
 
     platform::PreferenceStore& store = platform::Preferences();
     options_.StoreChoices(store);
@@ -126,6 +131,7 @@ RaceSummary HeadlessRace::Run() {
     long long frame = 0;
     RunFrames(engine, frontEnd, frontEnd.frameDelta(), [&] {
         if (died && !crashButtonPressed) crashButtonPressed = PressCrashButton();
+        if (!died) summary.bannerShown |= adNetwork->BannersOnScreen() > 0;
         game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
         if (session != nullptr && session->Phase() == game::RacePhase::Finished) summary.finished = true;
         if (!died && session != nullptr && session->player && startedAt >= 0.0)
@@ -154,6 +160,8 @@ RaceSummary HeadlessRace::Run() {
     }
     summary.backgroundTrip = frontEnd.takenTrip();
     summary.coins = game::TZ_API::GetCurrency();
+    summary.bannerAfterCrash = adNetwork->BannersOnScreen() > 0;
+    summary.paidImpressions = static_cast<int>(platform::AnalyticsSdk().recordedEvents().size());
     engine.SavePreferences();
     return summary;
 }
@@ -171,6 +179,7 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         "  top speed    {:.0f} km/h\n"
         "  money        distance {} + near misses {} + high speed {} + opposite direction {} = {}\n"
         "  coins        {}\n"
+        "  ads          top banner {}, {} at the end; {} paid impressions\n"
         "  results panel: score {}, distance {} km, near misses {}, high speed {} s, opposite direction {} "
         "s, "
         "earned {}\n",
@@ -178,7 +187,9 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         summary.finished ? "" : " (the race did not reach its end menu)",
         platform::Saturate<int>(summary.score), summary.bestScore, summary.distance, summary.nearMisses,
         summary.topSpeed, money[0], money[1], money[2], money[3], money[0] + money[1] + money[2] + money[3],
-        summary.coins, summary.results.score, summary.results.distance, summary.results.nearMisses,
+        summary.coins, summary.bannerShown ? "shown" : "not shown",
+        summary.bannerAfterCrash ? "a banner still up" : "no banner", summary.paidImpressions,
+        summary.results.score, summary.results.distance, summary.results.nearMisses,
         summary.results.highSpeed, summary.results.oppositeDirection, summary.results.earnings);
     if (summary.backgroundTrip) {
         text += fmt::format("  background   left at {:.1f} s, back at {:.1f} s of real time\n",

@@ -35,6 +35,9 @@ struct RaceSummary {
     int coins = 0;
     double raceSeconds = 0.0;  // game time from the start to the end of the run
     ResultsLabels results;
+    bool bannerShown = false;       // the top banner was on screen during the run
+    bool bannerAfterCrash = false;  // a banner was still on screen at the end menu
+    int paidImpressions = 0;        // ad revenue events sent to analytics
 };
 
 // The game's main job without a window: tunes the selected car in the garage when asked, loads the selected

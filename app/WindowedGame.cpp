@@ -4,6 +4,7 @@
 #include "app/GarageTuning.h"
 #include "platform/engine/Engine.h"
 #include "platform/window/SdlWindow.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScene.h"
 
@@ -17,6 +18,7 @@ bool WindowedGame::Run(std::string& error) {
     platform::Engine engine(
         {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
     scenes::SetUpGame(engine);
+    scenes::InstallSandboxSdks(engine, options_.dataFolder);
     const std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open({}, error);
     if (!window) return false;
 

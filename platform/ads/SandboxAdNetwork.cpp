@@ -177,7 +177,7 @@ void SandboxAdNetwork::Display(const std::shared_ptr<AdObject>& ad, const std::s
     ImpressionData impression;
     impression.revenue = RevenueOf(info);
     impression.adNetwork = "Sandbox";
-    impression.placement = placement;
+    if (!placement.empty()) impression.placement = placement;  // banners report none
     impression.adFormat = info.format;
     impression.precision = "estimated";
     impression.adUnitId = info.adUnitId;

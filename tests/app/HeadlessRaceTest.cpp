@@ -1,8 +1,11 @@
-#include "platform/core/Log.h"
-
 #include "app/HeadlessRace.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -107,6 +110,31 @@ TEST_F(HeadlessRaceTest, AnUnknownSceneRunsNoRace) {
     EXPECT_FALSE(summary.finished);
     EXPECT_TRUE(summary.mode.empty());
     EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "'Nowhere'"));
+}
+
+// The top banner shows in the race and goes at the crash; its impressions reach the analytics log of the
+// data folder. With "RemoveAds" stored, the next launch shows no banner and no interstitial.
+TEST_F(HeadlessRaceTest, TheTopBannerShowsUntilTheCrashAndRemoveAdsKeepsAdsOffAfterARestart) {
+    const RaceSummary withAds = HeadlessRace(Options(0, 20.0)).Run();
+    SCOPED_TRACE(HeadlessRace::Describe(withAds));
+    EXPECT_TRUE(withAds.finished);
+    EXPECT_TRUE(withAds.bannerShown);
+    EXPECT_FALSE(withAds.bannerAfterCrash);
+    const std::vector<platform::AnalyticsAdEvent> logged =
+        platform::Analytics::ReadEventLog(folder_ / "analytics.jsonl");
+    EXPECT_EQ(static_cast<int>(logged.size()), withAds.paidImpressions);
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const platform::AnalyticsAdEvent& event) {
+        return event.type == platform::AnalyticsAdType::Banner;
+    }));
+
+    platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->SetInt("RemoveAds", 1);
+    const RaceSummary withoutAds = HeadlessRace(Options(0, 20.0)).Run();
+    SCOPED_TRACE(HeadlessRace::Describe(withoutAds));
+    EXPECT_TRUE(withoutAds.finished);
+    EXPECT_FALSE(withoutAds.bannerShown);
+    EXPECT_EQ(withoutAds.paidImpressions, 0);
+    EXPECT_EQ(platform::Analytics::ReadEventLog(folder_ / "analytics.jsonl").size(), logged.size());
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
 }  // namespace

@@ -142,6 +142,9 @@ TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishi
     session.crashedUIPrefab = engine.Assets().LoadTemplate("CrashScreen");
     platform::Preferences().SetInt("bestScoreTwoWay", 5000);
     session.mode = TZ_GamePlayHandler::Mode::TwoWay;
+    // The scene's own banner (ads) steps aside for the stand-in.
+    for (IBannerRemoval* sceneBanner : platform::FindObjectsOfType<IBannerRemoval>())
+        dynamic_cast<platform::Component&>(*sceneBanner).gameObject().SetActive(false);
     FakeBanner& banner = platform::GameObject::Create("Banner").AddComponent<FakeBanner>();
     EXPECT_EQ(session.Phase(), RacePhase::CountingDown);
     StepFrames(300);

@@ -1,0 +1,58 @@
+#include "ads/BannerController.h"
+
+#include "ads/QX_INIT.h"
+#include "platform/engine/World.h"
+
+namespace game {
+
+void BannerController::OnEnable() {
+    bindRoutine = StartRoutine(BindAndLoadWhenAvailable());
+}
+
+platform::Routine BannerController::BindAndLoadWhenAvailable() {
+    while (isActiveAndEnabled() && AdvoraAdsService::Instance() == nullptr) co_await platform::NextFrame{};
+    bindRoutine = {};
+    BindAds();
+    if (platform::Preferences().GetInt(AdvoraAdsService::RemoveAdsKey, 0) != 1 && ads)
+        ads->LoadAndShowTopBanner();
+}
+
+void BannerController::OnDisable() {
+    if (bindRoutine) {
+        StopRoutine(bindRoutine);
+        bindRoutine = {};
+    }
+    if (ads) ads->HideBanner();
+    UnbindAds();
+}
+
+void BannerController::OnDestroy() {
+    DestroyBanner();
+}
+
+void BannerController::DestroyBanner() {
+    if (AdvoraAdsService* service = AdvoraAdsService::Instance()) service->DestroyBanner();
+}
+
+void BannerController::LoadBanner() {
+    BindAds();
+    if (ads) ads->LoadAndShowTopBanner();
+}
+
+void BannerController::ShowBanner() {
+    BindAds();
+    if (ads) ads->ShowBanner();
+}
+
+void BannerController::BindAds() {
+    AdvoraAdsService* current = AdvoraAdsService::Instance();
+    if (ads.Get() == current) return;
+    UnbindAds();
+    ads = current;
+}
+
+void BannerController::UnbindAds() {
+    ads = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/engine/Math.h"
+
+#include <filesystem>
+
+namespace platform {
+class Engine;
+}
+
+namespace scenes {
+
+// The game's ad and analytics SDKs: the sandbox ad network of the ad configuration asset, and analytics
+// recording its events in the data folder. Tests leave them out and get the quiet stand-ins.
+void InstallSandboxSdks(platform::Engine& engine, const std::filesystem::path& dataFolder);
+
+// The ad service (with the key and ad units of the ad configuration asset) and the revenue tracker.
+// Both keep themselves across loads; every scene holds them, so whichever scene opens first brings
+// them and the copies of later scenes remove themselves.
+void AddAdServices();
+// The scene's top banner.
+void AddTopBanner();
+// A medium-rectangle banner at a screen point, with the unit of the ad configuration asset.
+void AddMediumRectangleBanner(platform::Vec2 screenPosition);
+
+}  // namespace scenes
