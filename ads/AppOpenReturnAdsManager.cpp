@@ -1,0 +1,361 @@
+#include "ads/AppOpenReturnAdsManager.h"
+
+#include "ads/AdvoraAdsService.h"
+#include "ads/QX_INIT.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+#include "platform/engine/FrameClock.h"
+#include "platform/engine/World.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+// A first resume with no pause seen counts as a long absence.
+constexpr double kUnknownPauseSeconds = 999.0;
+
+double Now() { return platform::Time::RealtimeSinceStartupAsDouble(); }
+
+platform::Ref<AppOpenReturnAdsManager>& Live() {
+    return platform::EngineStatic<platform::Ref<AppOpenReturnAdsManager>>();
+}
+
+bool StoredFlagIsOne(const char* key) { return platform::Preferences().GetInt(key, 0) == 1; }
+
+platform::RectTransform& StretchedRect(platform::GameObject& object) {
+    platform::RectTransform* rect = object.GetComponent<platform::RectTransform>();
+    if (!rect) rect = &object.AddComponent<platform::RectTransform>();
+    rect->StretchToParent();
+    return *rect;
+}
+
+}  // namespace
+
+AppOpenReturnAdsManager* AppOpenReturnAdsManager::Instance() { return Live().Get(); }
+
+void AppOpenReturnAdsManager::Awake() {
+    if (Instance() && Instance() != this) {
+        platform::Destroy(gameObject());
+        return;
+    }
+    Live() = this;
+    platform::DontDestroyOnLoad(gameObject());
+    // No internal interstitial runs before this first manager exists: a mark left by a run that
+    // ended mid-ad would otherwise silence the cover and return ads for good.
+    if (StoredFlagIsOne(PP_InternalAdFlow)) {
+        platform::PreferenceStore& store = platform::Preferences();
+        store.SetInt(PP_InternalAdFlow, 0);
+        store.Save();
+    }
+    BuildPersistentBlackout();
+}
+
+void AppOpenReturnAdsManager::Start() {
+    if (Instance() != this) return;
+    BindAds();
+    if (blackoutColor.a == 0.0f) blackoutColor = platform::Color::Black();
+    if (blackoutImage) blackoutImage->SetColor(blackoutColor);
+    if (ads) ads->LoadInterstitial();
+}
+
+void AppOpenReturnAdsManager::OnDestroy() {
+    UnbindAds();
+    if (Instance() == this) Live() = nullptr;
+}
+
+void AppOpenReturnAdsManager::OnApplicationPause(bool paused) {
+    if (Instance() != this) return;
+    paused ? OnPauseLike() : OnResumeLike();
+}
+
+void AppOpenReturnAdsManager::OnApplicationFocus(bool focused) {
+    if (Instance() != this) return;
+    focused ? OnResumeLike() : OnPauseLike();
+}
+
+void AppOpenReturnAdsManager::BuildPersistentBlackout() {
+    platform::GameObject& root = platform::Engine::Current().CreateObject("PersistentBlackout");
+    StretchedRect(root);
+    auto& canvas = root.AddComponent<platform::Canvas>();
+    canvas.SetRenderMode(platform::Canvas::RenderMode::ScreenSpaceOverlay);
+    canvas.SetSortingOrder(blackoutSortingOrder);
+    auto& group = root.AddComponent<platform::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    group.SetBlocksRaycasts(false);
+
+    platform::GameObject& imageObject = platform::Engine::Current().CreateObject("Image");
+    imageObject.transform().SetParent(&root.transform(), false);
+    StretchedRect(imageObject);
+    auto& image = imageObject.AddComponent<platform::Image>();
+    image.SetColor(blackoutColor.a == 0.0f ? platform::Color::Black() : blackoutColor);
+    image.SetRaycastTarget(true);
+
+    platform::DontDestroyOnLoad(root);
+    blackoutRoot = root;
+    blackoutCanvas = canvas;
+    blackoutCg = group;
+    blackoutImage = image;
+}
+
+bool AppOpenReturnAdsManager::BlackoutShown() const { return blackoutCg && blackoutCg->alpha() >= 1.0f; }
+
+void AppOpenReturnAdsManager::SuppressBlackoutAndReturnAds(float seconds) {
+    SuppressBlackout(seconds);
+    SuppressReturnAds(seconds);
+}
+
+void AppOpenReturnAdsManager::SuppressBlackout(float seconds) {
+    suppressBlackoutUntilRt = std::max(suppressBlackoutUntilRt, Now() + std::max(0.0f, seconds));
+    BlackoutHideNow();
+}
+
+void AppOpenReturnAdsManager::SuppressReturnAds(float seconds) {
+    suppressReturnAdUntilRt = std::max(suppressReturnAdUntilRt, Now() + std::max(0.0f, seconds));
+}
+
+void AppOpenReturnAdsManager::BindAds() {
+    AdvoraAdsService* current = AdvoraAdsService::Instance();
+    if (ads.Get() == current) return;
+    UnbindAds();
+    ads = current;
+    if (!current) return;
+    displayedSubscription_ = current->InterstitialDisplayed.Subscribe(
+        [this](const platform::AdInfo& info) { OnInterstitialDisplayed(info); });
+    closedSubscription_ =
+        current->InterstitialClosed.Subscribe([this](const platform::AdInfo& info) { OnInterstitialClosed(info); });
+    failedSubscription_ = current->InterstitialDisplayFailed.Subscribe(
+        [this](const platform::AdInfo& info, const platform::AdError& error) { OnAdShowFailed(info, error); });
+}
+
+void AppOpenReturnAdsManager::UnbindAds() {
+    if (AdvoraAdsService* bound = ads.Get()) {
+        bound->InterstitialDisplayed.Unsubscribe(displayedSubscription_);
+        bound->InterstitialClosed.Unsubscribe(closedSubscription_);
+        bound->InterstitialDisplayFailed.Unsubscribe(failedSubscription_);
+    }
+    displayedSubscription_ = closedSubscription_ = failedSubscription_ = 0;
+    ads = nullptr;
+}
+
+bool AppOpenReturnAdsManager::InternalAdFlowActive() { return StoredFlagIsOne(PP_InternalAdFlow); }
+
+bool AppOpenReturnAdsManager::ReturnAdAllowedNow() {
+    BindAds();
+    return ads && ads->IsInterstitialReady() && !InternalAdFlowActive() && Now() >= suppressReturnAdUntilRt &&
+           !StoredFlagIsOne("RemoveAds");
+}
+
+void AppOpenReturnAdsManager::OnPauseLike() {
+    appPaused = true;
+    lastPauseStartRt = Now();
+    if (InternalAdFlowActive()) return;
+    if (Now() < suppressBlackoutUntilRt) return;
+    StopRoutineIfRunning(delayedBlackoutRoutine);
+    ++pauseTicket;
+    delayedBlackoutRoutine = StartRoutine(DelayedBlackoutShow(pauseTicket));
+}
+
+platform::Routine AppOpenReturnAdsManager::DelayedBlackoutShow(int ticket) {
+    const double deadline = Now() + std::max(0.0f, blackoutMinPauseToShow);
+    while (Now() < deadline) {
+        if (!appPaused || pauseTicket != ticket) co_return;
+        co_await platform::NextFrame{};
+    }
+    if (appPaused && pauseTicket == ticket && !InternalAdFlowActive() && Now() >= suppressBlackoutUntilRt) {
+        BlackoutShowImmediate();
+    }
+}
+
+void AppOpenReturnAdsManager::OnResumeLike() {
+    appPaused = false;
+    lastResumeRt = Now();
+    BindAds();
+    StopRoutineIfRunning(delayedBlackoutRoutine);
+
+    const double pause = lastPauseStartRt > 0.0 ? lastResumeRt - lastPauseStartRt : kUnknownPauseSeconds;
+    platform::PreferenceStore& store = platform::Preferences();
+    if (StoredFlagIsOne(PP_SuppressLegacyFlag)) {
+        store.SetInt(PP_SuppressLegacyFlag, 0);
+        BlackoutHideDelayed(hideDelayAfterResume);
+        return;
+    }
+    if (InternalAdFlowActive()) {
+        BlackoutHideDelayed(hideDelayAfterResume);
+        return;
+    }
+    if (Now() < suppressBlackoutUntilRt) {
+        BlackoutHideNow();
+        return;
+    }
+    if (pause < blackoutMinPauseToShow) BlackoutHideDelayed(hideDelayAfterResume);
+    if (pause < minPauseDurationForReturnAd || Now() < suppressReturnAdUntilRt ||
+        (requireAppStartShown && !ignoreHasShownOnceGate && store.GetInt(PP_AppStartShownOnce, 0) == 0)) {
+        BlackoutHideDelayed(hideDelayAfterResume);
+        return;
+    }
+    if (!ads || !ads->IsInterstitialReady() || StoredFlagIsOne("RemoveAds")) {
+        BlackoutHideDelayed(hideDelayAfterResume);
+        if (ads) ads->LoadInterstitial();
+        return;
+    }
+    if (overlayFlowRunning || isAdShowing) return;
+    StartRoutine(ReturnAdFlow());
+}
+
+platform::Routine AppOpenReturnAdsManager::ReturnAdFlow() {
+    overlayFlowRunning = true;
+    const double guardLeft = lastResumeRt + minResumeGuardSeconds - Now();
+    if (guardLeft > 0.0) co_await platform::WaitForSecondsRealtime{guardLeft};
+    if (!ReturnAdAllowedNow()) {
+        EndFlowWithoutAd();
+        co_return;
+    }
+    OpenResumeOverlay();
+    co_await platform::WaitForEndOfFrame{};
+    platform::Canvas::ForceUpdateCanvases();
+    if (overlayLeadSeconds > 0.0f) co_await platform::WaitForSecondsRealtime{overlayLeadSeconds};
+    if (!ReturnAdAllowedNow()) {
+        CloseResumeOverlay();
+        EndFlowWithoutAd();
+        co_return;
+    }
+    activeInterstitialPlacement = placementName;
+    isAdShowing = true;
+    awaitingInterstitialResult = true;
+    returnAdDisplayed_ = false;
+    savedTimeScale_ = platform::Time::TimeScale();
+    savedAudioPause_ = platform::AudioListener::Paused();
+    if (ads && ads->ShowInterstitial(placementName)) {
+        StopRoutineIfRunning(returnAdWatchdog_);
+        // Started only when the request was accepted and not already answered within the call.
+        if (awaitingInterstitialResult) returnAdWatchdog_ = StartRoutine(ReturnAdWatchdog());
+        if (overlayMinHoldSeconds > 0.0f) co_await platform::WaitForSecondsRealtime{overlayMinHoldSeconds};
+        overlayFlowRunning = false;
+        co_return;
+    }
+    activeInterstitialPlacement.clear();
+    awaitingInterstitialResult = false;
+    isAdShowing = false;
+    CloseResumeOverlay();
+    EndFlowWithoutAd();
+}
+
+void AppOpenReturnAdsManager::EndFlowWithoutAd() {
+    overlayFlowRunning = false;
+    BlackoutHideDelayed(hideDelayAfterResume);
+    if (ads) ads->LoadInterstitial();
+}
+
+platform::Routine AppOpenReturnAdsManager::ReturnAdWatchdog() {
+    const double displayDeadline = Now() + kDisplayTimeoutSeconds;
+    while (awaitingInterstitialResult && !returnAdDisplayed_ && Now() < displayDeadline) {
+        co_await platform::NextFrame{};
+    }
+    if (awaitingInterstitialResult && returnAdDisplayed_) {
+        const double closeDeadline = Now() + kCloseTimeoutSeconds;
+        while (awaitingInterstitialResult && Now() < closeDeadline) co_await platform::NextFrame{};
+    }
+    returnAdWatchdog_ = {};
+    if (!awaitingInterstitialResult) co_return;
+    platform::Log::Warning("Advora interstitial callback timed out for '{}'. Recovering the ad instance.",
+                           activeInterstitialPlacement);
+    platform::Time::SetTimeScale(savedTimeScale_);
+    platform::AudioListener::SetPaused(savedAudioPause_);
+    BindAds();
+    if (ads) ads->RecoverInterstitialAfterTimeout();
+    CompleteReturnAd();
+    BlackoutHideNow();
+}
+
+void AppOpenReturnAdsManager::StopRoutineIfRunning(platform::RoutineHandle& handle) {
+    if (IsRoutineRunning(handle)) StopRoutine(handle);
+    handle = {};
+}
+
+void AppOpenReturnAdsManager::BlackoutShowImmediate() {
+    if (!blackoutCg) return;
+    StopRoutineIfRunning(blackoutHideRoutine);
+    SetCoverShown(true);
+}
+
+void AppOpenReturnAdsManager::BlackoutHideNow() {
+    if (!blackoutCg) return;
+    StopRoutineIfRunning(blackoutHideRoutine);
+    SetCoverShown(false);
+}
+
+void AppOpenReturnAdsManager::SetCoverShown(bool shown) {
+    blackoutCg->SetAlpha(shown ? 1.0f : 0.0f);
+    // Only a cover on screen takes the player's touches; a hidden one lets them through to the game.
+    blackoutCg->SetBlocksRaycasts(shown);
+}
+
+void AppOpenReturnAdsManager::BlackoutHideDelayed(float delay) {
+    if (!blackoutCg) return;
+    StopRoutineIfRunning(blackoutHideRoutine);
+    blackoutHideRoutine = StartRoutine(HideBlackout(delay));
+}
+
+platform::Routine AppOpenReturnAdsManager::HideBlackout(float delay) {
+    co_await platform::WaitForSecondsRealtime{std::max(0.0f, delay)};
+    if (blackoutCg) SetCoverShown(false);
+    blackoutHideRoutine = {};
+}
+
+void AppOpenReturnAdsManager::OpenResumeOverlay() {
+    CloseResumeOverlay();
+    platform::GameObject* overlayTemplate = resumeOverlayPrefab.Get();
+    if (!overlayTemplate && !resumeOverlayResourcePath.empty()) {
+        overlayTemplate = platform::Assets().LoadTemplate(resumeOverlayResourcePath);
+    }
+    if (!overlayTemplate) return;
+    platform::GameObject& overlay = platform::Instantiate(*overlayTemplate);
+    platform::Canvas* canvas = overlay.GetComponentInChildren<platform::Canvas>(true);
+    if (!canvas) canvas = &overlay.AddComponent<platform::Canvas>();
+    canvas->SetRenderMode(platform::Canvas::RenderMode::ScreenSpaceOverlay);
+    canvas->SetSortingOrder(overlaySortingOrder);
+    StretchedRect(overlay);
+    if (auto* group = overlay.GetComponentInChildren<platform::CanvasGroup>(true)) group->SetAlpha(1.0f);
+    overlay.SetActive(true);
+    resumeOverlayInstance = overlay;
+}
+
+void AppOpenReturnAdsManager::CloseResumeOverlay() {
+    if (resumeOverlayInstance) platform::Destroy(*resumeOverlayInstance);
+    resumeOverlayInstance = nullptr;
+}
+
+bool AppOpenReturnAdsManager::IsOwnedInterstitial(const platform::AdInfo& adInfo) const {
+    if (!awaitingInterstitialResult) return false;
+    return adInfo.placement.empty() || activeInterstitialPlacement.empty() ||
+           adInfo.placement == activeInterstitialPlacement;
+}
+
+void AppOpenReturnAdsManager::CompleteReturnAd() {
+    StopRoutineIfRunning(returnAdWatchdog_);
+    awaitingInterstitialResult = false;
+    activeInterstitialPlacement.clear();
+    isAdShowing = false;
+    returnAdDisplayed_ = false;
+    CloseResumeOverlay();
+    BlackoutHideDelayed(hideDelayAfterResume);
+    if (ads) ads->LoadInterstitial();
+}
+
+void AppOpenReturnAdsManager::OnInterstitialDisplayed(const platform::AdInfo& adInfo) {
+    if (IsOwnedInterstitial(adInfo)) returnAdDisplayed_ = true;
+}
+
+void AppOpenReturnAdsManager::OnInterstitialClosed(const platform::AdInfo& adInfo) {
+    if (IsOwnedInterstitial(adInfo)) CompleteReturnAd();
+}
+
+void AppOpenReturnAdsManager::OnAdShowFailed(const platform::AdInfo& adInfo, const platform::AdError& error) {
+    static_cast<void>(error);
+    if (IsOwnedInterstitial(adInfo)) CompleteReturnAd();
+}
+
+}  // namespace game

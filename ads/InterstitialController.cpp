@@ -1,0 +1,303 @@
+#include "ads/InterstitialController.h"
+
+#include "ads/AdvoraAdsService.h"
+#include "ads/QX_INIT.h"
+#include "ads/AppOpenReturnAdsManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+#include "platform/engine/FrameClock.h"
+#include "platform/engine/World.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+constexpr float kPopupSuppressionSeconds = 60.0f;
+constexpr float kCallbackSuppressionSeconds = 30.0f;
+constexpr float kDirectSuppressionSeconds = 30.0f;
+constexpr int kArrowClicksBeforeFirstAd = 15;
+constexpr int kArrowClicksBetweenAds = 6;
+constexpr float kShortestWatchdogWait = 1.0f;
+
+void SuppressReturnAds(float seconds) {
+    if (AppOpenReturnAdsManager* manager = AppOpenReturnAdsManager::Instance()) {
+        manager->SuppressBlackoutAndReturnAds(seconds);
+    }
+}
+
+}  // namespace
+
+void InterstitialController::Start() {
+    BindAds();
+    LoadInterstitial();
+    clickCount = platform::Preferences().GetInt(ArrowClicksKey, 0);
+}
+
+void InterstitialController::OnDestroy() {
+    StopPendingShowWatchdog();
+    UnbindAds();
+    pendingUserCallback = nullptr;
+    CloseAdBreakPopupIfAny();
+    // A show cut off here never reports back to this controller: clear the internal-ad mark, or the
+    // return-from-background flow would stay silent for good.
+    if (isAdShowing) {
+        isAdShowing = false;
+        SetInternalAdFlow(false);
+    }
+}
+
+bool InterstitialController::CanShowInterstitial(const std::string& placementName) {
+    platform::PreferenceStore& store = platform::Preferences();
+    if (store.GetInt("RemoveAds", 0) == 1) return false;
+    if (isAdShowing) return false;
+    if (!placementName.empty() && store.GetInt(placementName, 1) == 0) return false;
+    BindAds();
+    if (!ads) return false;
+    if (ads->IsInterstitialReady()) return true;
+    ads->LoadInterstitial();
+    return false;
+}
+
+void InterstitialController::BeginPendingShow(const std::string& placementName, std::function<void()> onDisplayed,
+                                              bool isDirectFlow) {
+    isAdShowing = true;
+    pendingPlacement = placementName;
+    pendingUserCallback = std::move(onDisplayed);
+    pendingDisplayStarted = false;
+    pendingDirectFlow = isDirectFlow;
+    if (isDirectFlow) {
+        directPreviousTimeScale = platform::Time::TimeScale();
+        directPreviousAudioPause = platform::AudioListener::Paused();
+    }
+}
+
+void InterstitialController::ShowInterstitialAd(const std::string& placementName) {
+    if (!CanShowInterstitial(placementName)) return;
+    BeginPendingShow(placementName, nullptr, false);
+    SetInternalAdFlow(true);
+    OpenAdBreakPopup();
+    SuppressReturnAds(kPopupSuppressionSeconds);
+    if (ads && ads->ShowInterstitial(placementName)) {
+        StartPendingShowWatchdog();
+    } else {
+        CancelPendingShowBeforeDisplay(false);
+    }
+}
+
+void InterstitialController::ShowInterstitialAdWithCallback(const std::string& placementName,
+                                                            std::function<void()> onComplete) {
+    if (!CanShowInterstitial(placementName)) {
+        if (onComplete) onComplete();
+        return;
+    }
+    BeginPendingShow(placementName, std::move(onComplete), false);
+    SetInternalAdFlow(true);
+    OpenAdBreakPopup();
+    SuppressReturnAds(kCallbackSuppressionSeconds);
+    if (ads && ads->ShowInterstitial(placementName)) {
+        StartPendingShowWatchdog();
+    } else {
+        CancelPendingShowBeforeDisplay(true);
+    }
+}
+
+void InterstitialController::Button_ShowInterstitialAdWithCallback(const std::string& placementName) {
+    ShowInterstitialAdWithCallback(placementName, nullptr);
+}
+
+bool InterstitialController::TryShowInterstitialAdDirect(const std::string& placementName,
+                                                         std::function<void()> onComplete) {
+    if (!CanShowInterstitial(placementName)) {
+        if (onComplete) onComplete();
+        return false;
+    }
+    BeginPendingShow(placementName, nullptr, true);
+    platform::Time::SetTimeScale(1.0f);
+    platform::AudioListener::SetPaused(false);
+    const bool accepted = ads && ads->ShowInterstitial(placementName);
+    if (accepted) {
+        StartPendingShowWatchdog();
+        SuppressReturnAds(kDirectSuppressionSeconds);
+    } else {
+        CancelPendingShowBeforeDisplay(false);
+    }
+    if (onComplete) onComplete();
+    return accepted;
+}
+
+void InterstitialController::ShowInterstitialAdDirect(const std::string& placementName,
+                                                      std::function<void()> onComplete) {
+    static_cast<void>(TryShowInterstitialAdDirect(placementName, std::move(onComplete)));
+}
+
+void InterstitialController::Button_ShowInterstitialAdDirect(const std::string& placementName) {
+    ShowInterstitialAdDirect(placementName, nullptr);
+}
+
+void InterstitialController::ArrowClicked() {
+    ++clickCount;
+    platform::PreferenceStore& store = platform::Preferences();
+    store.SetInt(ArrowClicksKey, clickCount);
+    store.Save();
+    if (clickCount > kArrowClicksBeforeFirstAd && (clickCount - kArrowClicksBeforeFirstAd) % kArrowClicksBetweenAds == 0) {
+        ShowInterstitialAd("CarSelection");
+        platform::Log::Info("{} CarSelection TryShow", clickCount);
+    }
+}
+
+bool InterstitialController::IsPendingShow(const platform::AdInfo& adInfo) const {
+    if (!isAdShowing) return false;
+    return pendingPlacement.empty() || adInfo.placement.empty() || adInfo.placement == pendingPlacement;
+}
+
+bool InterstitialController::ClearPendingShow() {
+    StopPendingShowWatchdog();
+    const bool wasDirect = pendingDirectFlow;
+    pendingPlacement.clear();
+    pendingDisplayStarted = false;
+    isAdShowing = false;
+    pendingDirectFlow = false;
+    CloseAdBreakPopupIfAny();
+    SetInternalAdFlow(false);
+    return wasDirect;
+}
+
+void InterstitialController::CompletePendingShow(bool invokeStartCallback) {
+    if (ClearPendingShow()) {
+        // Back to the crash screen's frozen state, whatever the game was doing before the ad.
+        platform::Time::SetTimeScale(0.0f);
+        platform::AudioListener::SetPaused(true);
+    }
+    if (invokeStartCallback) {
+        InvokePendingUserCallback();
+    } else {
+        pendingUserCallback = nullptr;
+    }
+}
+
+void InterstitialController::CancelPendingShowBeforeDisplay(bool invokeStartCallback) {
+    if (ClearPendingShow()) {
+        platform::Time::SetTimeScale(directPreviousTimeScale);
+        platform::AudioListener::SetPaused(directPreviousAudioPause);
+    }
+    if (invokeStartCallback) {
+        InvokePendingUserCallback();
+    } else {
+        pendingUserCallback = nullptr;
+    }
+    LoadInterstitial();
+}
+
+void InterstitialController::StartPendingShowWatchdog() {
+    StopPendingShowWatchdog();
+    if (isAdShowing) pendingShowWatchdog = StartRoutine(PendingShowWatchdog());
+}
+
+void InterstitialController::StopPendingShowWatchdog() {
+    if (IsRoutineRunning(pendingShowWatchdog)) StopRoutine(pendingShowWatchdog);
+    pendingShowWatchdog = {};
+}
+
+platform::Routine InterstitialController::PendingShowWatchdog() {
+    const auto now = [] { return platform::Time::RealtimeSinceStartupAsDouble(); };
+    const double displayDeadline = now() + std::max(displayCallbackTimeout, kShortestWatchdogWait);
+    while (isAdShowing && !pendingDisplayStarted && now() < displayDeadline) co_await platform::NextFrame{};
+    if (!isAdShowing) {
+        pendingShowWatchdog = {};
+        co_return;
+    }
+    if (pendingDisplayStarted) {
+        const double closeDeadline = now() + std::max(closeCallbackTimeout, kShortestWatchdogWait);
+        while (isAdShowing && now() < closeDeadline) co_await platform::NextFrame{};
+    }
+    pendingShowWatchdog = {};
+    if (!isAdShowing) co_return;
+    platform::Log::Warning("Advora interstitial callback timed out for '{}'. Recovering the ad instance.",
+                           pendingPlacement);
+    BindAds();
+    if (ads) ads->RecoverInterstitialAfterTimeout();
+    CompletePendingShow(true);
+    LoadInterstitial();
+}
+
+void InterstitialController::InvokePendingUserCallback() {
+    // Taken out first: the completion may start the next show, which sets a new callback.
+    if (std::function<void()> callback = std::exchange(pendingUserCallback, nullptr)) callback();
+}
+
+void InterstitialController::SetInternalAdFlow(bool active) {
+    platform::PreferenceStore& store = platform::Preferences();
+    store.SetInt(PP_InternalAdFlow, active ? 1 : 0);
+    store.Save();
+}
+
+void InterstitialController::OpenAdBreakPopup() {
+    CloseAdBreakPopupIfAny();
+    if (!adBreakPopupPrefab) return;
+    platform::GameObject& popup = platform::Instantiate(*adBreakPopupPrefab);
+    platform::DontDestroyOnLoad(popup);
+    currentAdBreakPopup = popup;
+}
+
+void InterstitialController::CloseAdBreakPopupIfAny() {
+    if (currentAdBreakPopup) platform::Destroy(*currentAdBreakPopup);
+    currentAdBreakPopup = nullptr;
+}
+
+void InterstitialController::LoadInterstitial() {
+    if (isAdShowing) return;
+    BindAds();
+    if (ads) ads->LoadInterstitial();
+}
+
+void InterstitialController::BindAds() {
+    AdvoraAdsService* current = AdvoraAdsService::Instance();
+    if (ads.Get() == current) return;
+    UnbindAds();
+    ads = current;
+    if (!current) return;
+    displayedSubscription_ = current->InterstitialDisplayed.Subscribe(
+        [this](const platform::AdInfo& info) { InterstitialOnAdShowSucceededEvent(info); });
+    failedSubscription_ = current->InterstitialDisplayFailed.Subscribe(
+        [this](const platform::AdInfo& info, const platform::AdError& error) {
+            InterstitialOnAdShowFailedEvent(info, error);
+        });
+    closedSubscription_ =
+        current->InterstitialClosed.Subscribe([this](const platform::AdInfo& info) { InterstitialOnAdClosedEvent(info); });
+}
+
+void InterstitialController::UnbindAds() {
+    if (AdvoraAdsService* bound = ads.Get()) {
+        bound->InterstitialDisplayed.Unsubscribe(displayedSubscription_);
+        bound->InterstitialDisplayFailed.Unsubscribe(failedSubscription_);
+        bound->InterstitialClosed.Unsubscribe(closedSubscription_);
+    }
+    displayedSubscription_ = failedSubscription_ = closedSubscription_ = 0;
+    ads = nullptr;
+}
+
+void InterstitialController::InterstitialOnAdShowSucceededEvent(const platform::AdInfo& adInfo) {
+    if (!IsPendingShow(adInfo)) return;
+    pendingDisplayStarted = true;
+    CloseAdBreakPopupIfAny();
+    InvokePendingUserCallback();
+}
+
+void InterstitialController::InterstitialOnAdShowFailedEvent(const platform::AdInfo& adInfo,
+                                                             const platform::AdError& error) {
+    static_cast<void>(error);
+    if (!IsPendingShow(adInfo)) return;
+    CompletePendingShow(true);
+    LoadInterstitial();
+}
+
+void InterstitialController::InterstitialOnAdClosedEvent(const platform::AdInfo& adInfo) {
+    if (!IsPendingShow(adInfo)) return;
+    CompletePendingShow(true);
+    LoadInterstitial();
+}
+
+}  // namespace game
