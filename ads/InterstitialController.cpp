@@ -1,5 +1,6 @@
 #include "ads/InterstitialController.h"
 
+#include "ads/AdBreakPopup.h"
 #include "ads/AdvoraAdsService.h"
 #include "ads/QX_INIT.h"
 #include "ads/AppOpenReturnAdsManager.h"
@@ -9,6 +10,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace game {
@@ -240,6 +242,14 @@ void InterstitialController::OpenAdBreakPopup() {
     platform::GameObject& popup = platform::Instantiate(*adBreakPopupPrefab);
     platform::DontDestroyOnLoad(popup);
     currentAdBreakPopup = popup;
+    if (auto* adBreak = popup.GetComponent<AdBreakPopup>()) {
+        // The popup is decoration: whatever goes wrong in it, the ad request goes on.
+        try {
+            adBreak->Show(nullptr);
+        } catch (const std::exception& error) {
+            platform::Log::Warning("The ad-break popup failed to show: {}", error.what());
+        }
+    }
 }
 
 void InterstitialController::CloseAdBreakPopupIfAny() {

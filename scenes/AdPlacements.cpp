@@ -1,6 +1,8 @@
 #include "scenes/AdPlacements.h"
 
+#include "ads/AppOpenReturnAdsManager.h"
 #include "ads/BannerController.h"
+#include "ads/InterstitialController.h"
 #include "ads/MRECAdvoraBanner.h"
 #include "ads/QX_INIT.h"
 #include "ads/TavloRevenueTracker.h"
@@ -26,6 +28,11 @@ void AddAdServices() {
     service.REWARDED_AD_UNIT_ID = settings.rewardedAdUnitId;
     service.BANNER_AD_UNIT_ID = settings.bannerAdUnitId;
     platform::GameObject::Create("TavloRevenueTracker").AddComponent<game::TavloRevenueTracker>();
+    platform::GameObject::Create("AppOpenReturnAdsManager").AddComponent<game::AppOpenReturnAdsManager>();
+}
+
+void AddInterstitialController() {
+    platform::GameObject::Create("InterstitialController").AddComponent<game::InterstitialController>();
 }
 
 void AddTopBanner() {

@@ -14,10 +14,12 @@ namespace scenes {
 // recording its events in the data folder. Tests leave them out and get the quiet stand-ins.
 void InstallSandboxSdks(platform::Engine& engine, const std::filesystem::path& dataFolder);
 
-// The ad service (with the key and ad units of the ad configuration asset) and the revenue tracker.
-// Both keep themselves across loads; every scene holds them, so whichever scene opens first brings
+// The ad service (with the key and ad units of the ad configuration asset), the revenue tracker and
+// the return-from-background interstitial with its black cover. All keep themselves across loads; every scene holds them, so whichever scene opens first brings
 // them and the copies of later scenes remove themselves.
 void AddAdServices();
+// The scene's general interstitial (the crash screen's, the garage's arrow cadence).
+void AddInterstitialController();
 // The scene's top banner.
 void AddTopBanner();
 // A medium-rectangle banner at a screen point, with the unit of the ad configuration asset.

@@ -20,6 +20,7 @@ void RegisterBuildList(platform::Engine& engine) {
         AddAdServices();
         AddTopBanner();
         AddMediumRectangleBanner({50.0f, 100.0f});
+        AddInterstitialController();
     });
     for (const auto& [name, light] : {std::pair{kDayRaceScene, game::DayOrNight::Day},
                                       std::pair{kNightRaceScene, game::DayOrNight::Night}}) {
@@ -27,6 +28,7 @@ void RegisterBuildList(platform::Engine& engine) {
             AddAdServices();
             BuildRaceScene(light);
             AddTopBanner();
+            AddInterstitialController();
         });
     }
 }
