@@ -2,6 +2,8 @@
 
 #include "app/FrameLoop.h"
 #include "app/GarageTuning.h"
+#include "ads/AppOpenReturnAdsManager.h"
+#include "ads/QX_INIT.h"
 #include "game/TZ_API.h"
 #include "game/TZ_PlayerCars.h"
 #include "game/TZ_VexaroProperties.h"
@@ -129,7 +131,28 @@ RaceSummary HeadlessRace::Run() {
     const auto frameLimit =
         static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frontEnd.frameDelta());
     long long frame = 0;
+    platform::Ref<game::AdvoraAdsService> watchedAds;
+    const auto realTime = [&engine] { return engine.Clock().realtimeSinceStartup; };
+    const auto interstitialEnded = [&](const platform::AdInfo& info) {
+        for (RaceSummary::Interstitial& shown : summary.interstitials) {
+            if (shown.endedAt < 0.0 && (info.placement.empty() || info.placement == shown.placement)) {
+                shown.endedAt = realTime();
+            }
+        }
+    };
     RunFrames(engine, frontEnd, frontEnd.frameDelta(), [&] {
+        if (game::AdvoraAdsService* ads = game::AdvoraAdsService::Instance(); ads != nullptr && !watchedAds) {
+            watchedAds = ads;
+            ads->InterstitialDisplayed.Subscribe([&](const platform::AdInfo& info) {
+                summary.interstitials.push_back({info.placement, realTime(), -1.0});
+            });
+            ads->InterstitialClosed.Subscribe(interstitialEnded);
+            ads->InterstitialDisplayFailed.Subscribe(
+                [&](const platform::AdInfo& info, const platform::AdError&) { interstitialEnded(info); });
+        }
+        if (const game::AppOpenReturnAdsManager* returnAds = game::AppOpenReturnAdsManager::Instance()) {
+            summary.coverShown |= returnAds->BlackoutShown();
+        }
         if (died && !crashButtonPressed) crashButtonPressed = PressCrashButton();
         if (!died) summary.bannerShown |= adNetwork->BannersOnScreen() > 0;
         game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
@@ -140,7 +163,10 @@ RaceSummary HeadlessRace::Run() {
             engine.Clock().gameTime - startedAt >= options_.maxSeconds) {
             session->player->GameOver(game::RunEnd::GivenUp);
         }
-        return ++frame < frameLimit && !summary.finished;
+        // An interstitial still on screen at the end menu is watched until it closes.
+        const bool adOnScreen = std::any_of(summary.interstitials.begin(), summary.interstitials.end(),
+                                            [](const RaceSummary::Interstitial& shown) { return shown.endedAt < 0.0; });
+        return ++frame < frameLimit && !(summary.finished && !adOnScreen);
     });
 
     if (game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance()) {
@@ -191,9 +217,16 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         summary.bannerAfterCrash ? "a banner still up" : "no banner", summary.paidImpressions,
         summary.results.score, summary.results.distance, summary.results.nearMisses,
         summary.results.highSpeed, summary.results.oppositeDirection, summary.results.earnings);
+    for (const RaceSummary::Interstitial& shown : summary.interstitials) {
+        text += fmt::format("  interstitial '{}' displayed at {:.1f} s of real time, {}\n", shown.placement,
+                            shown.displayedAt,
+                            shown.endedAt < 0.0 ? std::string("never closed")
+                                                : fmt::format("closed at {:.1f} s", shown.endedAt));
+    }
     if (summary.backgroundTrip) {
-        text += fmt::format("  background   left at {:.1f} s, back at {:.1f} s of real time\n",
-                            summary.backgroundTrip->leftAt, summary.backgroundTrip->returnedAt);
+        text += fmt::format("  background   left at {:.1f} s, back at {:.1f} s of real time; {}\n",
+                            summary.backgroundTrip->leftAt, summary.backgroundTrip->returnedAt,
+                            summary.coverShown ? "the black cover showed" : "no black cover");
     }
     return text;
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -38,6 +39,14 @@ struct RaceSummary {
     bool bannerShown = false;       // the top banner was on screen during the run
     bool bannerAfterCrash = false;  // a banner was still on screen at the end menu
     int paidImpressions = 0;        // ad revenue events sent to analytics
+    // Each interstitial the game showed: its placement and when it was displayed and ended (real time).
+    struct Interstitial {
+        std::string placement;
+        double displayedAt = -1.0;
+        double endedAt = -1.0;
+    };
+    std::vector<Interstitial> interstitials;
+    bool coverShown = false;  // the black cover over the game while it was away
 };
 
 // The game's main job without a window: tunes the selected car in the garage when asked, loads the selected
