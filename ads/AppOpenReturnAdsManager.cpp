@@ -1,7 +1,7 @@
 #include "ads/AppOpenReturnAdsManager.h"
 
 #include "ads/AdvoraAdsService.h"
-#include "ads/QX_INIT.h"
+#include "ads/InterstitialEvents.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
@@ -17,13 +17,17 @@ namespace {
 // A first resume with no pause seen counts as a long absence.
 constexpr double kUnknownPauseSeconds = 999.0;
 
-double Now() { return platform::Time::RealtimeSinceStartupAsDouble(); }
+double Now() {
+    return platform::Time::RealtimeSinceStartupAsDouble();
+}
 
 platform::Ref<AppOpenReturnAdsManager>& Live() {
     return platform::EngineStatic<platform::Ref<AppOpenReturnAdsManager>>();
 }
 
-bool StoredFlagIsOne(const char* key) { return platform::Preferences().GetInt(key, 0) == 1; }
+bool StoredFlagIsOne(const char* key) {
+    return platform::Preferences().GetInt(key, 0) == 1;
+}
 
 platform::RectTransform& StretchedRect(platform::GameObject& object) {
     platform::RectTransform* rect = object.GetComponent<platform::RectTransform>();
@@ -34,7 +38,9 @@ platform::RectTransform& StretchedRect(platform::GameObject& object) {
 
 }  // namespace
 
-AppOpenReturnAdsManager* AppOpenReturnAdsManager::Instance() { return Live().Get(); }
+AppOpenReturnAdsManager* AppOpenReturnAdsManager::Instance() {
+    return Live().Get();
+}
 
 void AppOpenReturnAdsManager::Awake() {
     if (Instance() && Instance() != this) {
@@ -58,7 +64,7 @@ void AppOpenReturnAdsManager::Start() {
     BindAds();
     if (blackoutColor.a == 0.0f) blackoutColor = platform::Color::Black();
     if (blackoutImage) blackoutImage->SetColor(blackoutColor);
-    if (ads) ads->LoadInterstitial();
+    if (ads.service()) ads.service()->LoadInterstitial();
 }
 
 void AppOpenReturnAdsManager::OnDestroy() {
@@ -100,7 +106,9 @@ void AppOpenReturnAdsManager::BuildPersistentBlackout() {
     blackoutImage = image;
 }
 
-bool AppOpenReturnAdsManager::BlackoutShown() const { return blackoutCg && blackoutCg->alpha() >= 1.0f; }
+bool AppOpenReturnAdsManager::BlackoutShown() const {
+    return blackoutCg && blackoutCg->alpha() >= 1.0f;
+}
 
 void AppOpenReturnAdsManager::SuppressBlackoutAndReturnAds(float seconds) {
     SuppressBlackout(seconds);
@@ -117,35 +125,25 @@ void AppOpenReturnAdsManager::SuppressReturnAds(float seconds) {
 }
 
 void AppOpenReturnAdsManager::BindAds() {
-    AdvoraAdsService* current = AdvoraAdsService::Instance();
-    if (ads.Get() == current) return;
-    UnbindAds();
-    ads = current;
-    if (!current) return;
-    displayedSubscription_ = current->InterstitialDisplayed.Subscribe(
-        [this](const platform::AdInfo& info) { OnInterstitialDisplayed(info); });
-    closedSubscription_ =
-        current->InterstitialClosed.Subscribe([this](const platform::AdInfo& info) { OnInterstitialClosed(info); });
-    failedSubscription_ = current->InterstitialDisplayFailed.Subscribe(
-        [this](const platform::AdInfo& info, const platform::AdError& error) { OnAdShowFailed(info, error); });
+    ads.Bind([this](const platform::AdInfo& info) { OnInterstitialDisplayed(info); },
+             [this](const platform::AdInfo& info) { OnInterstitialClosed(info); },
+             [this](const platform::AdInfo& info, const platform::AdError& error) {
+                 OnAdShowFailed(info, error);
+             });
 }
 
 void AppOpenReturnAdsManager::UnbindAds() {
-    if (AdvoraAdsService* bound = ads.Get()) {
-        bound->InterstitialDisplayed.Unsubscribe(displayedSubscription_);
-        bound->InterstitialClosed.Unsubscribe(closedSubscription_);
-        bound->InterstitialDisplayFailed.Unsubscribe(failedSubscription_);
-    }
-    displayedSubscription_ = closedSubscription_ = failedSubscription_ = 0;
-    ads = nullptr;
+    ads.Unbind();
 }
 
-bool AppOpenReturnAdsManager::InternalAdFlowActive() { return StoredFlagIsOne(PP_InternalAdFlow); }
+bool AppOpenReturnAdsManager::InternalAdFlowActive() {
+    return StoredFlagIsOne(PP_InternalAdFlow);
+}
 
 bool AppOpenReturnAdsManager::ReturnAdAllowedNow() {
     BindAds();
-    return ads && ads->IsInterstitialReady() && !InternalAdFlowActive() && Now() >= suppressReturnAdUntilRt &&
-           !StoredFlagIsOne("RemoveAds");
+    return ads.service() && ads.service()->IsInterstitialReady() && !InternalAdFlowActive() &&
+           Now() >= suppressReturnAdUntilRt && !StoredFlagIsOne("RemoveAds");
 }
 
 void AppOpenReturnAdsManager::OnPauseLike() {
@@ -196,9 +194,9 @@ void AppOpenReturnAdsManager::OnResumeLike() {
         BlackoutHideDelayed(hideDelayAfterResume);
         return;
     }
-    if (!ads || !ads->IsInterstitialReady() || StoredFlagIsOne("RemoveAds")) {
+    if (!ads.service() || !ads.service()->IsInterstitialReady() || StoredFlagIsOne("RemoveAds")) {
         BlackoutHideDelayed(hideDelayAfterResume);
-        if (ads) ads->LoadInterstitial();
+        if (ads.service()) ads.service()->LoadInterstitial();
         return;
     }
     if (overlayFlowRunning || isAdShowing) return;
@@ -228,7 +226,7 @@ platform::Routine AppOpenReturnAdsManager::ReturnAdFlow() {
     returnAdDisplayed_ = false;
     savedTimeScale_ = platform::Time::TimeScale();
     savedAudioPause_ = platform::AudioListener::Paused();
-    if (ads && ads->ShowInterstitial(placementName)) {
+    if (ads.service() && ads.service()->ShowInterstitial(placementName)) {
         StopRoutineIfRunning(returnAdWatchdog_);
         // Started only when the request was accepted and not already answered within the call.
         if (awaitingInterstitialResult) returnAdWatchdog_ = StartRoutine(ReturnAdWatchdog());
@@ -246,7 +244,7 @@ platform::Routine AppOpenReturnAdsManager::ReturnAdFlow() {
 void AppOpenReturnAdsManager::EndFlowWithoutAd() {
     overlayFlowRunning = false;
     BlackoutHideDelayed(hideDelayAfterResume);
-    if (ads) ads->LoadInterstitial();
+    if (ads.service()) ads.service()->LoadInterstitial();
 }
 
 platform::Routine AppOpenReturnAdsManager::ReturnAdWatchdog() {
@@ -265,7 +263,7 @@ platform::Routine AppOpenReturnAdsManager::ReturnAdWatchdog() {
     platform::Time::SetTimeScale(savedTimeScale_);
     platform::AudioListener::SetPaused(savedAudioPause_);
     BindAds();
-    if (ads) ads->RecoverInterstitialAfterTimeout();
+    if (ads.service()) ads.service()->RecoverInterstitialAfterTimeout();
     CompleteReturnAd();
     BlackoutHideNow();
 }
@@ -342,7 +340,7 @@ void AppOpenReturnAdsManager::CompleteReturnAd() {
     returnAdDisplayed_ = false;
     CloseResumeOverlay();
     BlackoutHideDelayed(hideDelayAfterResume);
-    if (ads) ads->LoadInterstitial();
+    if (ads.service()) ads.service()->LoadInterstitial();
 }
 
 void AppOpenReturnAdsManager::OnInterstitialDisplayed(const platform::AdInfo& adInfo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/InterstitialEvents.h"
 #include "platform/ads/AdRecords.h"
 #include "platform/core/Color.h"
 #include "platform/engine/Behaviour.h"
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace game {
-
-class AdvoraAdsService;
 
 // Shows the "AppStart" interstitial when the player comes back after the game lost focus or went to
 // the background, and covers the game in black while it is away long enough. Process-wide: the first
@@ -104,7 +103,7 @@ class AppOpenReturnAdsManager : public platform::Behaviour {
     double lastPauseStartRt = -1.0;
     double lastResumeRt = -1.0;
     bool appPaused = false;
-    platform::Ref<AdvoraAdsService> ads;
+    InterstitialEvents ads;
     platform::Ref<platform::GameObject> blackoutRoot;
     platform::Ref<platform::Canvas> blackoutCanvas;
     platform::Ref<platform::CanvasGroup> blackoutCg;
@@ -118,10 +117,6 @@ class AppOpenReturnAdsManager : public platform::Behaviour {
     // What the game ran at when the return ad was requested, put back if the ad never reports back.
     float savedTimeScale_ = 1.0f;
     bool savedAudioPause_ = false;
-
-    platform::SubscriptionId displayedSubscription_ = 0;
-    platform::SubscriptionId closedSubscription_ = 0;
-    platform::SubscriptionId failedSubscription_ = 0;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "ads/AppStartInterstitial.h"
 
 #include "ads/AdvoraAdsService.h"
-#include "ads/QX_INIT.h"
+#include "ads/InterstitialEvents.h"
 #include "game/ISceneHandoff.h"
 #include "game/Seam.h"
 #include "platform/engine/FrameClock.h"
@@ -17,13 +17,19 @@ namespace {
 constexpr int kMainMenuBuildIndex = 1;
 constexpr double kShortestDisplayWait = 1.0;
 
-double Now() { return platform::Time::RealtimeSinceStartupAsDouble(); }
+double Now() {
+    return platform::Time::RealtimeSinceStartupAsDouble();
+}
 
-platform::Ref<AppStartInterstitial>& Live() { return platform::EngineStatic<platform::Ref<AppStartInterstitial>>(); }
+platform::Ref<AppStartInterstitial>& Live() {
+    return platform::EngineStatic<platform::Ref<AppStartInterstitial>>();
+}
 
 }  // namespace
 
-AppStartInterstitial* AppStartInterstitial::Instance() { return Live().Get(); }
+AppStartInterstitial* AppStartInterstitial::Instance() {
+    return Live().Get();
+}
 
 void AppStartInterstitial::Awake() {
     if (Instance() && Instance() != this) {
@@ -33,7 +39,7 @@ void AppStartInterstitial::Awake() {
     Live() = this;
     platform::DontDestroyOnLoad(gameObject());
     BindAds();
-    if (ads) ads->LoadInterstitial();
+    if (ads.service()) ads.service()->LoadInterstitial();
 }
 
 void AppStartInterstitial::OnDestroy() {
@@ -68,15 +74,15 @@ platform::Routine AppStartInterstitial::RunFlow() {
         co_await platform::NextFrame{};
     }
     const double readyDeadline = std::min(allowedAtTime + extraReadyDeadlineAfterAllowed, hardDeadline);
-    while (Now() < readyDeadline && (!ads || !ads->IsInterstitialReady())) {
+    while (Now() < readyDeadline && (!ads.service() || !ads.service()->IsInterstitialReady())) {
         BindAds();
         co_await platform::NextFrame{};
     }
     if (finished) co_return;
     adDisplayStarted = false;
     adCallbackReceived = false;
-    adShowInProgress = static_cast<bool>(ads);
-    if (ads && ads->ShowInterstitial(placementName)) {
+    adShowInProgress = ads.service() != nullptr;
+    if (ads.service() && ads.service()->ShowInterstitial(placementName)) {
         if (IsRoutineRunning(adWatchdogCoroutine)) StopRoutine(adWatchdogCoroutine);
         adWatchdogCoroutine = StartRoutine(AdWatchdog());
         co_return;
@@ -97,7 +103,7 @@ platform::Routine AppStartInterstitial::AdWatchdog() {
         if (adCallbackReceived || finished) co_return;
     }
     adShowInProgress = false;
-    if (ads) ads->RecoverInterstitialAfterTimeout();
+    if (ads.service()) ads.service()->RecoverInterstitialAfterTimeout();
     FinishAndLoadScene();
 }
 
@@ -110,8 +116,8 @@ void AppStartInterstitial::FinishAndLoadScene() {
     }
     platform::SceneManager& scenes = platform::Scenes();
     scenes.sceneLoaded.Unsubscribe(sceneLoadedSubscription_);
-    sceneLoadedSubscription_ =
-        scenes.sceneLoaded.Subscribe([this](const platform::SceneInfo& scene) { OnSceneLoadedCleanupLoader(scene); });
+    sceneLoadedSubscription_ = scenes.sceneLoaded.Subscribe(
+        [this](const platform::SceneInfo& scene) { OnSceneLoadedCleanupLoader(scene); });
     if (ISceneHandoff* handoff = FindSeam<ISceneHandoff>()) {
         handoff->LoadNextScene();
     } else {
@@ -129,26 +135,14 @@ void AppStartInterstitial::OnSceneLoadedCleanupLoader(const platform::SceneInfo&
 }
 
 void AppStartInterstitial::BindAds() {
-    AdvoraAdsService* current = AdvoraAdsService::Instance();
-    if (ads.Get() == current) return;
-    UnbindAds();
-    ads = current;
-    if (!current) return;
-    closedSubscription_ = current->InterstitialClosed.Subscribe([this](const platform::AdInfo& info) { OnClosed(info); });
-    failedSubscription_ = current->InterstitialDisplayFailed.Subscribe(
+    ads.Bind(
+        [this](const platform::AdInfo& info) { OnDisplayed(info); },
+        [this](const platform::AdInfo& info) { OnClosed(info); },
         [this](const platform::AdInfo& info, const platform::AdError& error) { OnShowFailed(info, error); });
-    displayedSubscription_ =
-        current->InterstitialDisplayed.Subscribe([this](const platform::AdInfo& info) { OnDisplayed(info); });
 }
 
 void AppStartInterstitial::UnbindAds() {
-    if (AdvoraAdsService* bound = ads.Get()) {
-        bound->InterstitialClosed.Unsubscribe(closedSubscription_);
-        bound->InterstitialDisplayFailed.Unsubscribe(failedSubscription_);
-        bound->InterstitialDisplayed.Unsubscribe(displayedSubscription_);
-    }
-    closedSubscription_ = failedSubscription_ = displayedSubscription_ = 0;
-    ads = nullptr;
+    ads.Unbind();
 }
 
 void AppStartInterstitial::OnDisplayed(const platform::AdInfo& adInfo) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/InterstitialEvents.h"
 #include "platform/ads/AdRecords.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace game {
-
-class AdvoraAdsService;
 
 // The gate between the boot scene and the main menu: once armed it waits for the allowed moment, a
 // little longer for a ready ad, shows "AppStart" if it can, and hands over to the next scene exactly
@@ -62,11 +61,7 @@ class AppStartInterstitial : public platform::Behaviour {
     platform::RoutineHandle runFlowCoroutine{};
     platform::RoutineHandle adWatchdogCoroutine{};
     bool startedOnce = false;
-    platform::Ref<AdvoraAdsService> ads;
-
-    platform::SubscriptionId displayedSubscription_ = 0;
-    platform::SubscriptionId closedSubscription_ = 0;
-    platform::SubscriptionId failedSubscription_ = 0;
+    InterstitialEvents ads;
     platform::SubscriptionId sceneLoadedSubscription_ = 0;
 };
 

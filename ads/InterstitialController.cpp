@@ -2,8 +2,8 @@
 
 #include "ads/AdBreakPopup.h"
 #include "ads/AdvoraAdsService.h"
-#include "ads/QX_INIT.h"
 #include "ads/AppOpenReturnAdsManager.h"
+#include "ads/InterstitialEvents.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
@@ -57,14 +57,14 @@ bool InterstitialController::CanShowInterstitial(const std::string& placementNam
     if (isAdShowing) return false;
     if (!placementName.empty() && store.GetInt(placementName, 1) == 0) return false;
     BindAds();
-    if (!ads) return false;
-    if (ads->IsInterstitialReady()) return true;
-    ads->LoadInterstitial();
+    if (!ads.service()) return false;
+    if (ads.service()->IsInterstitialReady()) return true;
+    ads.service()->LoadInterstitial();
     return false;
 }
 
-void InterstitialController::BeginPendingShow(const std::string& placementName, std::function<void()> onDisplayed,
-                                              bool isDirectFlow) {
+void InterstitialController::BeginPendingShow(const std::string& placementName,
+                                              std::function<void()> onDisplayed, bool isDirectFlow) {
     isAdShowing = true;
     pendingPlacement = placementName;
     pendingUserCallback = std::move(onDisplayed);
@@ -82,7 +82,7 @@ void InterstitialController::ShowInterstitialAd(const std::string& placementName
     SetInternalAdFlow(true);
     OpenAdBreakPopup();
     SuppressReturnAds(kPopupSuppressionSeconds);
-    if (ads && ads->ShowInterstitial(placementName)) {
+    if (ads.service() && ads.service()->ShowInterstitial(placementName)) {
         StartPendingShowWatchdog();
     } else {
         CancelPendingShowBeforeDisplay(false);
@@ -99,7 +99,7 @@ void InterstitialController::ShowInterstitialAdWithCallback(const std::string& p
     SetInternalAdFlow(true);
     OpenAdBreakPopup();
     SuppressReturnAds(kCallbackSuppressionSeconds);
-    if (ads && ads->ShowInterstitial(placementName)) {
+    if (ads.service() && ads.service()->ShowInterstitial(placementName)) {
         StartPendingShowWatchdog();
     } else {
         CancelPendingShowBeforeDisplay(true);
@@ -119,7 +119,7 @@ bool InterstitialController::TryShowInterstitialAdDirect(const std::string& plac
     BeginPendingShow(placementName, nullptr, true);
     platform::Time::SetTimeScale(1.0f);
     platform::AudioListener::SetPaused(false);
-    const bool accepted = ads && ads->ShowInterstitial(placementName);
+    const bool accepted = ads.service() && ads.service()->ShowInterstitial(placementName);
     if (accepted) {
         StartPendingShowWatchdog();
         SuppressReturnAds(kDirectSuppressionSeconds);
@@ -144,7 +144,8 @@ void InterstitialController::ArrowClicked() {
     platform::PreferenceStore& store = platform::Preferences();
     store.SetInt(ArrowClicksKey, clickCount);
     store.Save();
-    if (clickCount > kArrowClicksBeforeFirstAd && (clickCount - kArrowClicksBeforeFirstAd) % kArrowClicksBetweenAds == 0) {
+    if (clickCount > kArrowClicksBeforeFirstAd &&
+        (clickCount - kArrowClicksBeforeFirstAd) % kArrowClicksBetweenAds == 0) {
         ShowInterstitialAd("CarSelection");
         platform::Log::Info("{} CarSelection TryShow", clickCount);
     }
@@ -220,7 +221,7 @@ platform::Routine InterstitialController::PendingShowWatchdog() {
     platform::Log::Warning("Advora interstitial callback timed out for '{}'. Recovering the ad instance.",
                            pendingPlacement);
     BindAds();
-    if (ads) ads->RecoverInterstitialAfterTimeout();
+    if (ads.service()) ads.service()->RecoverInterstitialAfterTimeout();
     CompletePendingShow(true);
     LoadInterstitial();
 }
@@ -260,33 +261,19 @@ void InterstitialController::CloseAdBreakPopupIfAny() {
 void InterstitialController::LoadInterstitial() {
     if (isAdShowing) return;
     BindAds();
-    if (ads) ads->LoadInterstitial();
+    if (ads.service()) ads.service()->LoadInterstitial();
 }
 
 void InterstitialController::BindAds() {
-    AdvoraAdsService* current = AdvoraAdsService::Instance();
-    if (ads.Get() == current) return;
-    UnbindAds();
-    ads = current;
-    if (!current) return;
-    displayedSubscription_ = current->InterstitialDisplayed.Subscribe(
-        [this](const platform::AdInfo& info) { InterstitialOnAdShowSucceededEvent(info); });
-    failedSubscription_ = current->InterstitialDisplayFailed.Subscribe(
-        [this](const platform::AdInfo& info, const platform::AdError& error) {
-            InterstitialOnAdShowFailedEvent(info, error);
-        });
-    closedSubscription_ =
-        current->InterstitialClosed.Subscribe([this](const platform::AdInfo& info) { InterstitialOnAdClosedEvent(info); });
+    ads.Bind([this](const platform::AdInfo& info) { InterstitialOnAdShowSucceededEvent(info); },
+             [this](const platform::AdInfo& info) { InterstitialOnAdClosedEvent(info); },
+             [this](const platform::AdInfo& info, const platform::AdError& error) {
+                 InterstitialOnAdShowFailedEvent(info, error);
+             });
 }
 
 void InterstitialController::UnbindAds() {
-    if (AdvoraAdsService* bound = ads.Get()) {
-        bound->InterstitialDisplayed.Unsubscribe(displayedSubscription_);
-        bound->InterstitialDisplayFailed.Unsubscribe(failedSubscription_);
-        bound->InterstitialClosed.Unsubscribe(closedSubscription_);
-    }
-    displayedSubscription_ = failedSubscription_ = closedSubscription_ = 0;
-    ads = nullptr;
+    ads.Unbind();
 }
 
 void InterstitialController::InterstitialOnAdShowSucceededEvent(const platform::AdInfo& adInfo) {

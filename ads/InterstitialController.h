@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/InterstitialEvents.h"
 #include "game/ICrashInterstitial.h"
 #include "platform/ads/AdRecords.h"
 #include "platform/engine/Behaviour.h"
@@ -12,8 +13,6 @@
 #include <string>
 
 namespace game {
-
-class AdvoraAdsService;
 
 // The scene's general interstitial: the garage arrow cadence, placements passed by scene buttons
 // (with the ad-break popup) and the crash screen's direct show. One show at a time is pending; it
@@ -37,7 +36,8 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     // Direct flow: a frozen game runs while the ad shows and is frozen again when it ends. The
     // completion runs at once, shown or not. True when the service accepted the show.
     bool TryShowInterstitialAdDirect(const std::string& placementName, std::function<void()> onComplete);
-    void ShowInterstitialAdDirect(const std::string& placementName, std::function<void()> onComplete) override;
+    void ShowInterstitialAdDirect(const std::string& placementName,
+                                  std::function<void()> onComplete) override;
     void Button_ShowInterstitialAdDirect(const std::string& placementName);
     void ArrowClicked();
 
@@ -48,7 +48,8 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
 
   private:
     bool CanShowInterstitial(const std::string& placementName);
-    void BeginPendingShow(const std::string& placementName, std::function<void()> onDisplayed, bool isDirectFlow);
+    void BeginPendingShow(const std::string& placementName, std::function<void()> onDisplayed,
+                          bool isDirectFlow);
     bool IsPendingShow(const platform::AdInfo& adInfo) const;
     // Clears the pending show; returns whether it was a direct one.
     bool ClearPendingShow();
@@ -74,15 +75,11 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     platform::Ref<platform::GameObject> currentAdBreakPopup;
     std::function<void()> pendingUserCallback;
     std::string pendingPlacement;
-    platform::Ref<AdvoraAdsService> ads;
+    InterstitialEvents ads;
     float directPreviousTimeScale = 1.0f;
     bool directPreviousAudioPause = false;
     bool pendingDisplayStarted = false;
     platform::RoutineHandle pendingShowWatchdog{};
-
-    platform::SubscriptionId displayedSubscription_ = 0;
-    platform::SubscriptionId failedSubscription_ = 0;
-    platform::SubscriptionId closedSubscription_ = 0;
 };
 
 }  // namespace game

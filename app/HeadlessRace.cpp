@@ -1,9 +1,9 @@
 #include "app/HeadlessRace.h"
 
-#include "app/FrameLoop.h"
-#include "app/GarageTuning.h"
 #include "ads/AppOpenReturnAdsManager.h"
 #include "ads/QX_INIT.h"
+#include "app/FrameLoop.h"
+#include "app/GarageTuning.h"
 #include "game/TZ_API.h"
 #include "game/TZ_PlayerCars.h"
 #include "game/TZ_VexaroProperties.h"
@@ -164,8 +164,9 @@ RaceSummary HeadlessRace::Run() {
             session->player->GameOver(game::RunEnd::GivenUp);
         }
         // An interstitial still on screen at the end menu is watched until it closes.
-        const bool adOnScreen = std::any_of(summary.interstitials.begin(), summary.interstitials.end(),
-                                            [](const RaceSummary::Interstitial& shown) { return shown.endedAt < 0.0; });
+        const bool adOnScreen =
+            std::any_of(summary.interstitials.begin(), summary.interstitials.end(),
+                        [](const RaceSummary::Interstitial& shown) { return shown.endedAt < 0.0; });
         return ++frame < frameLimit && !(summary.finished && !adOnScreen);
     });
 

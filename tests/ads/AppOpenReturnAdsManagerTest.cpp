@@ -98,8 +98,8 @@ TEST_F(AppOpenReturnAdsManagerTest, GatesThatStopTheReturnAd) {
         const char* key;
         int value;
     };
-    for (const Case c : {Case{"AppStart_ShownOnce", 0}, Case{"RemoveAds", 1}, Case{"InternalInterstitialActive", 1},
-                         Case{"SuppressAppResumeAd", 1}}) {
+    for (const Case c : {Case{"AppStart_ShownOnce", 0}, Case{"RemoveAds", 1},
+                         Case{"InternalInterstitialActive", 1}, Case{"SuppressAppResumeAd", 1}}) {
         Store(c.key, c.value);
         Unfocused(5.0);  // one notification each way
         StepSeconds(2.0);
@@ -154,13 +154,17 @@ TEST_F(AppOpenReturnAdsManagerTest, EveryOrderingOfReportsEndsTheReturnAdWithinI
                 Closed("AppStart");
                 Closed("AppStart");
                 break;
-            case Script::Fail: Failed("AppStart"); break;
+            case Script::Fail:
+                Failed("AppStart");
+                break;
             case Script::DisplayFailTwice:
                 Displayed("AppStart");
                 Failed("AppStart");
                 Failed("AppStart");
                 break;
-            case Script::Never: bound = AppOpenReturnAdsManager::kDisplayTimeoutSeconds + 0.5; break;
+            case Script::Never:
+                bound = AppOpenReturnAdsManager::kDisplayTimeoutSeconds + 0.5;
+                break;
             case Script::DisplayNoClose:
                 Displayed("AppStart");
                 bound = AppOpenReturnAdsManager::kCloseTimeoutSeconds + 0.5;

@@ -30,7 +30,8 @@ class AppStartInterstitialTest : public AdFlowTest {
         platform::DontDestroyOnLoad(platform::GameObject::Create(AppStartInterstitial::kLoadingScreenName));
         handoff = &platform::GameObject::Create("Consent").AddComponent<RecordingHandoff>();
         handoff->calls = &handoffs;
-        gate = &platform::GameObject::Create("AppStartInterstitial_Auto").AddComponent<AppStartInterstitial>();
+        gate =
+            &platform::GameObject::Create("AppStartInterstitial_Auto").AddComponent<AppStartInterstitial>();
         Step();
     }
 

@@ -27,7 +27,9 @@ class AdFlowTest : public AdsTest {
         for (const auto& ad : network.interstitials()) shows += network.CallsOf(*ad).shows.size();
         return shows;
     }
-    void Displayed(const std::string& placement) { Interstitial().ReportDisplayed(Interstitial().Info(placement)); }
+    void Displayed(const std::string& placement) {
+        Interstitial().ReportDisplayed(Interstitial().Info(placement));
+    }
     void Closed(const std::string& placement) { Interstitial().ReportClosed(Interstitial().Info(placement)); }
     void Failed(const std::string& placement) {
         Interstitial().ReportDisplayFailed(Interstitial().Info(placement), {3, "no fill"});

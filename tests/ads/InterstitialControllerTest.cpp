@@ -55,8 +55,11 @@ TEST_F(InterstitialControllerTest, PlacementSwitchZeroRefusesWithoutALoadAndOthe
         std::optional<int> stored;
         bool shows;
     };
-    const Case cases[] = {{"Garage", 0, false}, {"Garage", std::nullopt, true}, {"Garage", 2, true},
-                          {"Garage", -1, true}, {"", std::nullopt, true}};
+    const Case cases[] = {{"Garage", 0, false},
+                          {"Garage", std::nullopt, true},
+                          {"Garage", 2, true},
+                          {"Garage", -1, true},
+                          {"", std::nullopt, true}};
     for (const Case& c : cases) {
         platform::Preferences().DeleteKey("Garage");
         if (c.stored) Store(c.placement, *c.stored);
@@ -146,8 +149,12 @@ TEST_F(InterstitialControllerTest, DirectShowLetsTheFrozenGameRunAndFreezesItAga
                 Displayed("Crashed");
                 Closed("Crashed");
                 break;
-            case End::Failure: Failed("Crashed"); break;
-            case End::DisplayTimeout: StepSeconds(12.5); break;
+            case End::Failure:
+                Failed("Crashed");
+                break;
+            case End::DisplayTimeout:
+                StepSeconds(12.5);
+                break;
             case End::CloseTimeout:
                 Displayed("Crashed");
                 StepSeconds(119.0);
@@ -164,8 +171,9 @@ TEST_F(InterstitialControllerTest, DirectShowLetsTheFrozenGameRunAndFreezesItAga
         EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
         LoadAd();
     }
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
-                             "Advora interstitial callback timed out for 'Crashed'. Recovering the ad instance."));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Warning,
+                     "Advora interstitial callback timed out for 'Crashed'. Recovering the ad instance."));
 }
 
 TEST_F(InterstitialControllerTest, RefusedDirectShowRestoresTheStateBeforeTheCall) {
