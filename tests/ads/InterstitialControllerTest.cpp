@@ -212,6 +212,26 @@ TEST_F(InterstitialControllerTest, ShowsHoldOffReturnAdsThroughTheManager) {
     EXPECT_FALSE(manager.ReturnAdPending());
 }
 
+TEST_F(InterstitialControllerTest, ATripAwayDuringTheCrashAdStacksNoReturnAdAndTheGameEndsFrozen) {
+    auto& manager = platform::GameObject::Create("Return").AddComponent<AppOpenReturnAdsManager>();
+    Store("AppStart_ShownOnce", 1);
+    Step();
+    platform::Time::SetTimeScale(0.0f);
+    platform::AudioListener::SetPaused(true);
+    controller->ShowInterstitialAdDirect("Crashed", nullptr);
+    Displayed("Crashed");
+    engine.SetPresence(platform::ApplicationPresence::Unfocused);
+    StepSeconds(2.0);
+    engine.SetPresence(platform::ApplicationPresence::Focused);
+    StepSeconds(2.0);
+    EXPECT_EQ(AllShows(), 1u);
+    EXPECT_FALSE(manager.BlackoutShown());
+    EXPECT_FALSE(manager.ReturnAdPending());
+    Closed("Crashed");
+    EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
+    EXPECT_TRUE(platform::AudioListener::Paused());
+}
+
 TEST_F(InterstitialControllerTest, DestroyedDuringAShowClearsTheInternalAdMark) {
     int completions = 0;
     controller->ShowInterstitialAdWithCallback("Garage", [&] { ++completions; });
