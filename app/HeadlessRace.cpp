@@ -3,7 +3,7 @@
 #include "ads/AppOpenReturnAdsManager.h"
 #include "ads/QX_INIT.h"
 #include "app/FrameLoop.h"
-#include "app/GarageTuning.h"
+#include "app/GarageVisit.h"
 #include "game/TZ_API.h"
 #include "game/TZ_PlayerCars.h"
 #include "game/TZ_VexaroProperties.h"
@@ -23,6 +23,7 @@
 #include "race/TZ_UIGameOverPanel.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/GameSetup.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/RaceScene.h"
 
 #include <fmt/format.h>
@@ -107,13 +108,9 @@ RaceSummary HeadlessRace::Run() {
     scenes::InstallSandboxSdks(engine, options_.dataFolder);
     const auto* adNetwork = engine.GetSystem<platform::SandboxAdNetwork>();
 
+    // The garage makes the choices of car, mode and scene.
     platform::PreferenceStore& store = platform::Preferences();
-    options_.StoreChoices(store);
-
-    RaiseSelectedCarUpgrades(options_);
-
-    summary.scene = store.GetString("SelectedScene", scenes::kDayRaceScene);
-    engine.Scenes().LoadScene(summary.scene);
+    if (options_.grantCoins > 0) game::TZ_API::AddCurrency(options_.grantCoins);
 
     const auto autopilotSpeed = static_cast<float>(options_.autopilotSpeed);
     game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
@@ -127,6 +124,26 @@ RaceSummary HeadlessRace::Run() {
         });
 
     platform::HeadlessFrontEnd frontEnd(options_.framesPerSecond, options_.realTime, options_.backgroundTrip);
+    double delta = frontEnd.frameDelta();
+    const auto step = [&] {
+        frontEnd.ProcessInput();
+        engine.Step(delta);
+        delta = frontEnd.Present();
+    };
+
+    // The game starts in the garage, which starts the race.
+    engine.Scenes().LoadScene(scenes::kMainMenuScene);
+    step();
+    step();
+    GarageVisit garage(options_, step);
+    const GarageReport& visit = garage.Visit();
+    summary.scene = visit.raceScene;
+    if (!visit.raceStarted) {
+        summary.garage = visit;
+        engine.SavePreferences();
+        return summary;
+    }
+
     // Countdown, the run up to the limit, the finish delay, and a margin.
     const auto frameLimit =
         static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frontEnd.frameDelta());
@@ -140,7 +157,7 @@ RaceSummary HeadlessRace::Run() {
             }
         }
     };
-    RunFrames(engine, frontEnd, frontEnd.frameDelta(), [&] {
+    RunFrames(engine, frontEnd, delta, [&] {
         if (game::AdvoraAdsService* ads = game::AdvoraAdsService::Instance(); ads != nullptr && !watchedAds) {
             watchedAds = ads;
             ads->InterstitialDisplayed.Subscribe([&](const platform::AdInfo& info) {
@@ -185,6 +202,8 @@ RaceSummary HeadlessRace::Run() {
         summary.bestScore = store.GetInt(game::TZ_GamePlayHandler::ScoreKey(session->mode), 0);
         summary.results = ReadResults();
     }
+    if (summary.finished) garage.ReturnFromRace();
+    summary.garage = garage.report();
     summary.backgroundTrip = frontEnd.takenTrip();
     summary.coins = game::TZ_API::GetCurrency();
     summary.bannerAfterCrash = adNetwork->BannersOnScreen() > 0;
@@ -194,10 +213,16 @@ RaceSummary HeadlessRace::Run() {
 }
 
 std::string HeadlessRace::Describe(const RaceSummary& summary) {
+    const GarageReport& garage = summary.garage;
+    std::string text = "Garage\n";
+    for (const std::string& step : garage.steps) text += "  " + step + "\n";
+    text +=
+        fmt::format("  best scores  one-way {}, two-way {}, time attack {}, bomb {}\n", garage.bestScores[0],
+                    garage.bestScores[1], garage.bestScores[2], garage.bestScores[3]);
     if (summary.mode.empty())
-        return fmt::format("No race ran: scene '{}' has no race session.\n", summary.scene);
+        return text + fmt::format("No race ran: no race scene '{}' opened.\n", summary.scene);
     const auto& money = summary.money;
-    std::string text = fmt::format(
+    text += fmt::format(
         "Race in {}: {} mode, {}\n"
         "  {} after {:.1f} s{}\n"
         "  score        {} (best {})\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GarageVisit.h"
 #include "app/RunOptions.h"
 #include "race/TZ_GamePlayHandler.h"
 
@@ -47,12 +48,13 @@ struct RaceSummary {
     };
     std::vector<Interstitial> interstitials;
     bool coverShown = false;  // the black cover over the game while it was away
+    GarageReport garage;
 };
 
-// The game's main job without a window: tunes the selected car in the garage when asked, loads the selected
-// race scene, lets the autopilot drive through the countdown and the run until it ends, presses the crash
-// screen's button, waits for the end menu and reports the result as the results panel shows it. Progress is
-// kept in the store of the data folder.
+// The game's main job without a window: starts in the garage and goes through it as a player would (see
+// GarageVisit), lets the autopilot drive the race it started through the countdown and the run until it
+// ends, presses the crash screen's button, waits for the end menu, reports the result as the results
+// panel shows it and goes back to the garage. Progress is kept in the store of the data folder.
 class HeadlessRace {
   public:
     explicit HeadlessRace(RunOptions options);

@@ -51,12 +51,19 @@ std::optional<platform::BackgroundTrip> ParseTrip(const std::string& text) {
 
 std::string RunOptions::Usage() {
     return "usage: highway_racer [options]\n"
-           "  --car N            catalogue index of the car (default: the stored choice, else 0)\n"
+           "The game opens in the garage. Headless, the runner goes through it as a player would: it buys\n"
+           "and tunes the car as far as the coins go, races, and comes back to the garage.\n"
+           "  --car N            catalogue index of the car (default: the stored choice, else 0); headless,\n"
+           "                     the garage buys it when it is not owned and the coins allow\n"
            "  --mode MODE        one-way, two-way, time-attack or bomb (or 0..3; default: stored, else "
            "one-way)\n"
            "  --scene NAME       race scene, HighwayDay or HighwayNight (default: stored, else HighwayDay)\n"
-           "  --engine-level N   raise the car's engine upgrade to level N (0..5) in the garage first\n"
-           "  --speed-level N    raise the car's speed upgrade to level N (0..5) in the garage first\n"
+           "  --engine-level N   engine upgrade level (0..5): bought in the garage's shop headless, raised\n"
+           "                     before the garage opens in the window\n"
+           "  --speed-level N    speed upgrade level (0..5), as the engine level\n"
+           "  --paint N          headless: put the shop's paint N (0..5) on the car, buying it when not "
+           "owned\n"
+           "  --grant-coins N    add N coins to the balance before the garage opens (for testing)\n"
            "  --autopilot-speed N  km/h the autopilot aims for (default 170)\n"
            "  --max-seconds N    game seconds after the start at which the driver gives up (default 300)\n"
            "  --data-folder DIR  where the preference store lives (default: the user's data folder)\n"
@@ -109,6 +116,17 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
                 error = argument + " needs a level from 0 to 5, not '" + value + "'";
             } else {
                 (argument == "--engine-level" ? options.engineLevel : options.speedLevel) = level;
+            }
+        } else if (argument == "--paint") {
+            options.paint = ParseNumber<int>(value);
+            if (!options.paint || *options.paint < 0 || *options.paint > 5)
+                error = "--paint needs a paint from 0 to 5, not '" + value + "'";
+        } else if (argument == "--grant-coins") {
+            const std::optional<int> coins = ParseNumber<int>(value);
+            if (!coins || *coins < 0 || *coins > 10'000'000) {
+                error = "--grant-coins needs a number of coins from 0 to 10000000, not '" + value + "'";
+            } else {
+                options.grantCoins = *coins;
             }
         } else if (argument == "--autopilot-speed") {
             const std::optional<double> number = ParseNumber<double>(value);

@@ -14,17 +14,20 @@ class PreferenceStore;
 namespace app {
 
 // Settings of one run, read from the command line: in a window where a display exists, else (or with
-// --headless) the headless race. Car, mode and scene default to the stored choices (car 0, one-way,
-// the day scene on a first run).
+// --headless) the headless run, which goes through the garage: car, mode and scene are what it chooses
+// there, defaulting to the stored choices (car 0, one-way, the day scene on a first run).
 struct RunOptions {
     std::filesystem::path dataFolder;
     std::filesystem::path assetFolder;
-    std::optional<int> car;
+    std::optional<int> car;  // the headless garage browses to it and buys it when the coins allow
     std::optional<int> mode;
     std::optional<std::string> scene;
-    // Engine and speed upgrade levels (0..5) that the garage raises the car to before the race.
+    // Engine and speed upgrade levels (0..5) that the headless garage's shop raises the car to before the
+    // race, as far as the coins go.
     std::optional<int> engineLevel;
     std::optional<int> speedLevel;
+    std::optional<int> paint;       // the shop's paint (0..5) put on the car, bought when not owned
+    int grantCoins = 0;             // a tester's grant added to the balance before the garage visit
     double autopilotSpeed = 170.0;  // km/h the autopilot aims for
     double maxSeconds = 300.0;      // game time after the start at which the driver gives up
     double framesPerSecond = 60.0;

@@ -2,11 +2,12 @@
 
 #include "app/FrameLoop.h"
 #include "app/GarageTuning.h"
+#include "game/TZ_API.h"
 #include "platform/engine/Engine.h"
 #include "platform/window/SdlWindow.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/GameSetup.h"
-#include "scenes/RaceScene.h"
+#include "scenes/MainMenuScene.h"
 
 #include <memory>
 
@@ -22,10 +23,11 @@ bool WindowedGame::Run(std::string& error) {
     const std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open({}, error);
     if (!window) return false;
 
-    platform::PreferenceStore& store = engine.Preferences();
-    options_.StoreChoices(store);
+    options_.StoreChoices(engine.Preferences());
+    if (options_.grantCoins > 0) game::TZ_API::AddCurrency(options_.grantCoins);
     RaiseSelectedCarUpgrades(options_);
-    engine.Scenes().LoadScene(store.GetString("SelectedScene", scenes::kDayRaceScene));
+    // The game opens in the garage, where the player starts the race.
+    engine.Scenes().LoadScene(scenes::kMainMenuScene);
     RunFrames(engine, *window, 1.0 / options_.framesPerSecond, [] { return true; });
     engine.SavePreferences();
     return true;

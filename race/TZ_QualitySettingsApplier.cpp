@@ -18,14 +18,20 @@ void TZ_QualitySettingsApplier::OnDisable() {
 }
 
 void TZ_QualitySettingsApplier::Start() {
-    Check();
+    Apply(masterVolumeAtStart);
 }
 
 void TZ_QualitySettingsApplier::Check() {
+    Apply(true);
+}
+
+void TZ_QualitySettingsApplier::Apply(bool masterVolume) {
     const platform::PreferenceStore& store = platform::Preferences();
     if (platform::Camera* camera = platform::Camera::Main())
         camera->farClipPlane = static_cast<float>(store.GetInt("DrawDistance", kDrawDistance));
-    platform::AudioListener::SetVolume(store.GetFloat("MasterVolume", TZ_UIOptionsManager::kMasterVolume));
+    if (masterVolume)
+        platform::AudioListener::SetVolume(
+            store.GetFloat("MasterVolume", TZ_UIOptionsManager::kMasterVolume));
     // Only the main menu has a soundtrack of its own.
     if (auto* soundtrack = FindSeam<IMainMenuSoundtrack>())
         soundtrack->SetSoundtrackVolume(store.GetFloat("MusicVolume", TZ_UIOptionsManager::kMusicVolume));

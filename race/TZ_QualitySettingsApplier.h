@@ -15,10 +15,16 @@ class TZ_QualitySettingsApplier : public platform::Behaviour {
 
     void Check();
 
+    // Off in the race scene, whose session fades the master volume in from silence itself; the
+    // applier then sets it only when the options change.
+    bool masterVolumeAtStart = true;
+
     // The applier's own default: a scene whose options were never touched draws this far.
     static constexpr int kDrawDistance = 300;
 
   private:
+    void Apply(bool masterVolume);
+
     platform::SubscriptionId subscription_ = 0;
 };
 

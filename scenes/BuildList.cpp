@@ -3,21 +3,22 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/RaceScene.h"
 
 namespace scenes {
 
 void RegisterBuildList(platform::Engine& engine) {
-    // The boot scene and the main menu hold a marker object until start-up and the garage move in.
-    // Every scene brings the ad services and shows the top banner.
+    // The boot scene holds a marker object until start-up moves in. Every scene brings the ad services
+    // and shows the top banner.
     engine.Scenes().AddToBuild("Boot", [] {
         platform::GameObject::Create("Boot");
         AddAdServices();
         AddTopBanner();
     });
-    engine.Scenes().AddToBuild("CarMainMenu", [] {
-        platform::GameObject::Create("CarMainMenu");
+    engine.Scenes().AddToBuild(kMainMenuScene, [] {
         AddAdServices();
+        BuildMainMenuScene();
         AddTopBanner();
         AddMediumRectangleBanner({50.0f, 100.0f});
         AddInterstitialController();

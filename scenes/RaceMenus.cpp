@@ -19,6 +19,7 @@
 #include "race/TZ_UIOptionsHandler.h"
 #include "rewards/TimerTo3X.h"
 #include "scenes/UiBinding.h"
+#include "scenes/UiKit.h"
 
 #include <string>
 #include <utility>
@@ -29,46 +30,15 @@ namespace {
 using platform::GameObject;
 using platform::Vec2;
 
-const platform::Color kBackdrop{0.0f, 0.0f, 0.0f, 0.75f};
-const platform::Color kPanel{0.08f, 0.1f, 0.14f, 0.95f};
-const platform::Color kAccent{1.0f, 0.75f, 0.1f, 1.0f};
-const platform::Color kButton{0.2f, 0.45f, 0.9f, 1.0f};
-
-GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 size) {
-    GameObject& object = GameObject::Create(std::move(name));
-    object.transform().SetParent(&parent.transform(), false);
-    platform::RectTransform& rect = object.AddComponent<platform::RectTransform>();
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return object;
-}
-
-GameObject& Backdrop(GameObject& parent, std::string name, platform::Color color) {
-    GameObject& object = Element(parent, std::move(name), {}, {});
-    object.GetComponent<platform::RectTransform>()->StretchToParent();
-    object.AddComponent<platform::Image>().SetColor(color);
-    return object;
-}
-
-platform::Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 size,
-                      int fontSize,
-                      platform::TextAlignment alignment = platform::TextAlignment::MiddleCenter) {
-    platform::Text& label = Element(parent, std::move(name), position, size).AddComponent<platform::Text>();
-    label.SetText(std::move(text));
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.SetRaycastTarget(false);
-    return label;
-}
-
-platform::Button& MakeButton(GameObject& parent, std::string name, std::string caption, Vec2 position,
-                             Vec2 size, platform::Color color = kButton) {
-    GameObject& object = Element(parent, std::move(name), position, size);
-    object.AddComponent<platform::Image>().SetColor(color);
-    platform::Button& button = object.AddComponent<platform::Button>();
-    Label(object, "Text", std::move(caption), {}, size, 36);
-    return button;
-}
+using ui::AddCanvas;
+using ui::Backdrop;
+using ui::Element;
+using ui::kAccent;
+using ui::kBackdrop;
+using ui::kButton;
+using ui::kPanel;
+using ui::Label;
+using ui::MakeButton;
 
 game::TZ_UIButtonSlideAnimation& Slide(GameObject& element, game::SlideFrom side, bool actWhenEnabled,
                                        game::TZ_UIButtonSlideAnimation* after) {
@@ -96,16 +66,6 @@ ResultRow Row(GameObject& parent, std::string name, std::string caption, float y
     if (withMoney) built.money = &Label(row, "Money", "0", {400.0f, 0.0f}, {250.0f, 70.0f}, 40);
     built.slide = &Slide(row, after == nullptr ? game::SlideFrom::Left : game::SlideFrom::Right, true, after);
     return built;
-}
-
-// A root overlay canvas on `root`, scaled from the reference resolution.
-void AddCanvas(GameObject& root, int sortingOrder, Vec2 referenceResolution) {
-    root.AddComponent<platform::RectTransform>();
-    platform::Canvas& canvas = root.AddComponent<platform::Canvas>();
-    canvas.SetSortingOrder(sortingOrder);
-    canvas.SetScaleMode(platform::Canvas::ScaleMode::ScaleWithScreenSize);
-    canvas.SetReferenceResolution(referenceResolution);
-    canvas.SetMatchWidthOrHeight(0.5f);
 }
 
 game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {

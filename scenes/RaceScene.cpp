@@ -1,8 +1,13 @@
 #include "scenes/RaceScene.h"
 
 #include "platform/render/Light.h"
+#include "race/TZ_QualitySettingsApplier.h"
+#include "race/TZ_UIOptionsHandler.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/RoadTemplates.h"
 #include "scenes/TrafficTemplates.h"
+#include "scenes/UiBinding.h"
+#include "scenes/UiKit.h"
 
 namespace scenes {
 namespace {
@@ -16,6 +21,14 @@ void BuildLight(game::TZ_GamePlayHandler::DayOrNight dayOrNight) {
     light.color =
         day ? platform::Color{1.0f, 0.96f, 0.88f, 1.0f} : platform::Color{0.55f, 0.62f, 0.85f, 1.0f};
     light.intensity = day ? 1.1f : 0.25f;
+}
+
+// The options panel in the pause menu's place for it, with the way back to the pause buttons.
+void BuildPauseOptions(RaceMenus& menus) {
+    platform::GameObject& place = *menus.optionsPlace;
+    BuildOptionsPanel(place);
+    UiBinding::OnClick(ui::MakeButton(place, "OptionsBack", "BACK", {0.0f, -360.0f}, {300.0f, 80.0f}),
+                       *menus.pauseMenu, [](game::TZ_UIOptionsHandler& pause) { pause.OptionsMenu(false); });
 }
 
 }  // namespace
@@ -35,7 +48,12 @@ RaceSceneParts BuildRaceScene(game::TZ_GamePlayHandler::DayOrNight dayOrNight) {
     RaceTrafficOptions traffic;
     traffic.laneX = {kLaneCenters.begin(), kLaneCenters.end()};
     BuildRaceTraffic(traffic);
-    return {handler, BuildRaceHud(), BuildRaceMenus({.session = handler})};
+    RaceSceneParts parts{handler, BuildRaceHud(), BuildRaceMenus({.session = handler})};
+    BuildPauseOptions(parts.menus);
+    platform::GameObject::Create("Quality Settings")
+        .AddComponent<game::TZ_QualitySettingsApplier>()
+        .masterVolumeAtStart = false;
+    return parts;
 }
 
 }  // namespace scenes

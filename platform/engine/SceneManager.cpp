@@ -8,7 +8,6 @@ namespace platform {
 namespace {
 
 constexpr float kAsyncProgressPerFrame = 0.3f;
-constexpr float kReadyToActivate = 0.9f;
 
 }  // namespace
 
@@ -58,8 +57,8 @@ std::shared_ptr<AsyncLoad> SceneManager::Request(std::optional<SceneInfo> scene,
 std::optional<int> SceneManager::TakeDueLoad() {
     if (!pending_) return std::nullopt;
     if (AsyncLoad* load = pending_->progress.get()) {
-        load->progress = std::min(kReadyToActivate, load->progress + kAsyncProgressPerFrame);
-        if (load->progress < kReadyToActivate || !load->allowSceneActivation) return std::nullopt;
+        load->progress = std::min(AsyncLoad::kReadyToActivate, load->progress + kAsyncProgressPerFrame);
+        if (load->progress < AsyncLoad::kReadyToActivate || !load->allowSceneActivation) return std::nullopt;
     }
     const int index = pending_->buildIndex;
     if (pending_->progress) {

@@ -19,6 +19,9 @@ struct SceneInfo {
 // Progress of an asynchronous load. The scene activates at the end of the frame in which progress
 // reaches 0.9 while activation is allowed; then progress is 1 and the load is done.
 struct AsyncLoad {
+    // Progress at which the loaded scene waits for activation.
+    static constexpr float kReadyToActivate = 0.9f;
+
     float progress = 0.0f;
     bool isDone = false;
     bool allowSceneActivation = true;

@@ -81,6 +81,7 @@ TEST_F(HeadlessRaceTest, TheRaceDrivesWithTheUpgradesBoughtInTheGarage) {
     std::filesystem::remove_all(folder_);
     options.engineLevel = 5;
     options.speedLevel = 5;
+    options.grantCoins = 25000;  // ten upgrade steps of 2500
     const RaceSummary tuned = HeadlessRace(options).Run();
     SCOPED_TRACE(HeadlessRace::Describe(stock) + HeadlessRace::Describe(tuned));
     EXPECT_GT(stock.topSpeed, 200.0f);
@@ -100,6 +101,46 @@ TEST_F(HeadlessRaceTest, ATripToTheBackgroundMidRaceAddsItsTimeToTheRealClockAnd
     EXPECT_NEAR(summary.backgroundTrip->leftAt, 3.0, 1.0 / 60.0);
     EXPECT_DOUBLE_EQ(summary.backgroundTrip->returnedAt - summary.backgroundTrip->leftAt, 45.0);
     EXPECT_NE(description.find("background   left at 3.0 s, back at 48.0 s"), std::string::npos);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
+
+TEST_F(HeadlessRaceTest, TheGarageBuysWhatTheCoinsAllowAndComesBackWithTheNewBalance) {
+    RunOptions options = Options(3, 5.0);
+    options.car = 1;  // 15000 coins
+    options.paint = 2;
+    options.engineLevel = 1;
+    const RaceSummary poor = HeadlessRace(options).Run();
+    SCOPED_TRACE(HeadlessRace::Describe(poor));
+    const GarageReport& first = poor.garage;
+    EXPECT_EQ(first.coins, 0);
+    EXPECT_EQ(first.car, "Aurex Coupe") << "the free car instead";
+    const auto said = [](const GarageReport& report, const std::string& fragment) {
+        return std::any_of(report.steps.begin(), report.steps.end(),
+                           [&](const std::string& step) { return step.find(fragment) != std::string::npos; });
+    };
+    EXPECT_TRUE(said(first, "\"You have to earn 15000 more coins to buy this car\""));
+    EXPECT_TRUE(said(first, "\"You need 3000 more coins to purchase this paint\""));
+    EXPECT_TRUE(first.raceStarted);
+    EXPECT_EQ(first.loadingBar, 1.0f) << "the bar is full before the race opens";
+    EXPECT_TRUE(poor.finished);
+    ASSERT_TRUE(first.coinsBack);
+    EXPECT_EQ(*first.coinsBack, poor.coins) << "the garage's label shows the new balance";
+    EXPECT_EQ(first.bestScores, (std::array<std::string, 4>{"0", "0", "0", "0"}));
+
+    options.grantCoins = 25000;
+    const RaceSummary rich = HeadlessRace(options).Run();
+    SCOPED_TRACE(HeadlessRace::Describe(rich));
+    const GarageReport& second = rich.garage;
+    EXPECT_EQ(second.coins, poor.coins + 25000);
+    EXPECT_EQ(second.car, "Volkan Sprint");
+    EXPECT_EQ(rich.car, "Volkan Sprint") << "the race drives the car bought";
+    EXPECT_TRUE(said(second, "bought the Volkan Sprint for 15000 coins"));
+    EXPECT_TRUE(said(second, "ENGINE upgraded from level 0 to 1"));
+    EXPECT_TRUE(said(second, "bought paint 2 for 3000 coins"));
+    EXPECT_EQ(second.bestScores[3], std::to_string(poor.bestScore)) << "read from the mode panel";
+    const int paid = rich.money[0] + rich.money[1] + rich.money[2] + rich.money[3];
+    EXPECT_GE(*second.coinsBack, second.coins - 15000 - 2500 - 3000 + paid);
+    EXPECT_NE(HeadlessRace::Describe(rich).find("Garage\n"), std::string::npos);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 

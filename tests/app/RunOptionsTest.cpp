@@ -1,4 +1,5 @@
 #include "app/RunOptions.h"
+
 #include <gtest/gtest.h>
 
 namespace app {
@@ -7,10 +8,27 @@ namespace {
 TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     std::string error;
     bool help = false;
-    const auto options = RunOptions::Parse(
-        {"--car", "2", "--mode", "time-attack", "--scene", "HighwayNight", "--max-seconds", "90.5",
-         "--data-folder", "/tmp/x", "--engine-level", "5", "--speed-level", "0", "--autopilot-speed", "250"},
-        error, help);
+    const auto options = RunOptions::Parse({"--car",
+                                            "2",
+                                            "--mode",
+                                            "time-attack",
+                                            "--scene",
+                                            "HighwayNight",
+                                            "--max-seconds",
+                                            "90.5",
+                                            "--data-folder",
+                                            "/tmp/x",
+                                            "--engine-level",
+                                            "5",
+                                            "--speed-level",
+                                            "0",
+                                            "--autopilot-speed",
+                                            "250",
+                                            "--paint",
+                                            "4",
+                                            "--grant-coins",
+                                            "1000"},
+                                           error, help);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->car, 2);
     EXPECT_EQ(options->mode, 2);
@@ -22,6 +40,8 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     EXPECT_EQ(options->autopilotSpeed, 250.0);
     EXPECT_FALSE(options->headless) << "a window where a display exists";
     EXPECT_TRUE(RunOptions::Parse({"--headless"}, error, help)->headless);
+    EXPECT_EQ(options->paint, 4);
+    EXPECT_EQ(options->grantCoins, 1000);
     EXPECT_EQ(RunOptions::Parse({"--mode", "3"}, error, help)->mode, 3);
     const auto trip = RunOptions::Parse({"--background-trip", "12.5:30"}, error, help);
     ASSERT_TRUE(trip && trip->backgroundTrip) << error;
@@ -46,6 +66,10 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
                                                {"--background-trip", "10:nan"},
                                                {"--background-trip", "10:5:5"},
                                                {"--background-trip", ":5"},
+                                               {"--paint", "6"},
+                                               {"--paint", "red"},
+                                               {"--grant-coins", "-5"},
+                                               {"--grant-coins", "99999999999"},
                                                {"--unknown", "1"}}) {
         error.clear();
         EXPECT_FALSE(RunOptions::Parse(bad, error, help)) << bad[0];

@@ -262,6 +262,20 @@ TEST_F(OptionsTest, TheApplierSetsTheMasterVolumeAndTheMainMenuMusic) {
     EXPECT_EQ(music.volume, 0.8f);
 }
 
+TEST_F(OptionsTest, InTheRaceTheApplierLeavesTheStartingVolumeToTheSessionsFadeIn) {
+    engine.Preferences().SetFloat("MasterVolume", 0.7f);
+    engine.Preferences().SetInt("DrawDistance", 500);
+    platform::AudioListener::SetVolume(0.0f);
+    TZ_QualitySettingsApplier& applier =
+        GameObject::Create("Applier").AddComponent<TZ_QualitySettingsApplier>();
+    applier.masterVolumeAtStart = false;
+    engine.Step(kFrame);
+    EXPECT_EQ(camera->farClipPlane, 500.0f);
+    EXPECT_EQ(platform::AudioListener::Volume(), 0.0f);
+    options->OnUpdate();
+    EXPECT_EQ(platform::AudioListener::Volume(), 0.7f) << "a change in the pause menu applies at once";
+}
+
 TEST_F(OptionsTest, ADisabledApplierIgnoresChanges) {
     TZ_QualitySettingsApplier& applier = AddApplier();
     applier.SetEnabled(false);

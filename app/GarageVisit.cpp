@@ -1,0 +1,233 @@
+#include "app/GarageVisit.h"
+
+#include "game/TZ_PlayerCars.h"
+#include "platform/core/Log.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "race/TZ_UIOptionsHandler.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/RaceScene.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace app {
+
+namespace {
+
+constexpr const char* kCustomisation = "TZ_ModHandler/ModCarPanel/";
+constexpr int kFramesToOpenTheRace = 30;
+constexpr int kFramesToComeBack = 30;
+
+platform::Transform* Under(const std::string& path) {
+    platform::GameObject* canvas = platform::GameObject::Find("TZ_MainMenuCanvas");
+    return canvas != nullptr ? canvas->transform().Find(path) : nullptr;
+}
+
+std::optional<int> Number(const std::string& text) {
+    int value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool OnMainMenu() {
+    return platform::Scenes().ActiveScene().name == scenes::kMainMenuScene;
+}
+
+}  // namespace
+
+GarageVisit::GarageVisit(const RunOptions& options, std::function<void()> step)
+    : options_(options), step_(std::move(step)) {}
+
+bool GarageVisit::Shown(const std::string& path) const {
+    const platform::Transform* found = Under(path);
+    return found != nullptr && found->gameObject().activeInHierarchy();
+}
+
+std::string GarageVisit::TextOf(const std::string& path) const {
+    const platform::Transform* found = Under(path);
+    const platform::Text* label =
+        found != nullptr ? found->gameObject().GetComponent<platform::Text>() : nullptr;
+    return label != nullptr ? label->text() : std::string();
+}
+
+bool GarageVisit::Press(const std::string& path) {
+    platform::Transform* found = Under(path);
+    platform::Button* button =
+        found != nullptr ? found->gameObject().GetComponent<platform::Button>() : nullptr;
+    if (button == nullptr || !button->gameObject().activeInHierarchy()) {
+        platform::Log::Error("Garage visit: no button '{}' on the screen", path);
+        return false;
+    }
+    button->Click();
+    step_();
+    return true;
+}
+
+void GarageVisit::Note(std::string step) {
+    report_.steps.push_back(std::move(step));
+}
+
+std::string GarageVisit::ShownCar() const {
+    return TextOf("CarSelection/VehicleName");
+}
+
+bool GarageVisit::ShownCarOwned() const {
+    return Shown("CarSelection/Play");
+}
+
+bool GarageVisit::BrowseTo(const std::string& vehicleName) {
+    const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
+    const std::size_t cars = catalogue != nullptr ? catalogue->cars.size() : 0;
+    for (std::size_t press = 0; press <= cars && ShownCar() != vehicleName; ++press) {
+        if (!Press("CarSelection/NextCar")) return false;
+    }
+    return ShownCar() == vehicleName;
+}
+
+GarageReport& GarageVisit::Visit() {
+    report_.coins = Number(TextOf("Currency")).value_or(0);
+    Note(fmt::format("opened the garage with {} coins, showing the {}", report_.coins, ShownCar()));
+    ChooseCar();
+    if (options_.engineLevel || options_.speedLevel || options_.paint) Customise();
+    StartRace();
+    return report_;
+}
+
+void GarageVisit::ChooseCar() {
+    const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
+    const std::string first = ShownCar();
+    if (catalogue == nullptr || !options_.car || *options_.car >= static_cast<int>(catalogue->cars.size())) {
+        if (options_.car)
+            Note(fmt::format("the catalogue has no car {}; keeping the {}", *options_.car, first));
+        return;
+    }
+    const std::string wanted = catalogue->cars[static_cast<std::size_t>(*options_.car)].vehicleName;
+    if (!BrowseTo(wanted)) return;
+    Note("browsed to the " + wanted);
+    if (ShownCarOwned()) return;
+    const std::string price = TextOf("CarSelection/BuyCar/Text");
+    Press("CarSelection/BuyCar");
+    if (ShownCarOwned()) {
+        Note(fmt::format("bought the {} for {} coins", wanted, price));
+        return;
+    }
+    Note(fmt::format("could not buy the {} ({} coins): \"{}\"", wanted, price,
+                     TextOf("InfoPopup/NotEnoughMoney/Description")));
+    Press("InfoPopup/NotEnoughMoney/Close");
+    Press("InfoPopup/Shop/CloseShop");
+    // Back to the car the garage opened with, or on to the next owned one.
+    BrowseTo(first);
+    for (std::size_t press = 0; !ShownCarOwned() && press < catalogue->cars.size(); ++press)
+        Press("CarSelection/NextCar");
+    Note("took the " + ShownCar() + " instead");
+}
+
+void GarageVisit::Customise() {
+    if (!Press("CarSelection/Customize")) return;
+    if (options_.engineLevel || options_.speedLevel) {
+        Press(std::string(kCustomisation) + "MainCustomLayout/UPGRADES");
+        if (options_.engineLevel) Upgrade("ENGINE", *options_.engineLevel);
+        if (options_.speedLevel) Upgrade("SPEED", *options_.speedLevel);
+    }
+    if (options_.paint) Paint(*options_.paint);
+    Press(std::string(kCustomisation) + "BackButton");
+}
+
+void GarageVisit::Upgrade(const char* row, int level) {
+    const std::string line = std::string(kCustomisation) + "UPGRADESClass/Upgrade" + row + "/";
+    const auto shownLevel = [&] { return Number(TextOf(line + "Level")).value_or(0); };
+    const int from = shownLevel();
+    while (shownLevel() < level) {
+        const int before = shownLevel();
+        const std::optional<int> price = Number(TextOf(line + "BuyUpgrade/PriceBadge/Price"));
+        if (price && Number(TextOf("Currency")).value_or(0) < *price) {
+            Note(fmt::format("{} upgrade stopped at level {}: {} coins a step, {} left", row, before, *price,
+                             TextOf("Currency")));
+            return;
+        }
+        Press(line + "BuyUpgrade");
+        step_();  // the level shows a frame after the upgrade
+        if (shownLevel() == before) {
+            Note(fmt::format("{} upgrade did not take at level {}", row, before));
+            return;
+        }
+    }
+    if (shownLevel() > from) Note(fmt::format("{} upgraded from level {} to {}", row, from, shownLevel()));
+}
+
+void GarageVisit::Paint(int paint) {
+    const std::string tile = std::string(kCustomisation) + "PAINTClass/Paint" + std::to_string(paint);
+    Press(std::string(kCustomisation) + "MainCustomLayout/PAINT");
+    if (!Shown(tile + "/Buy")) {
+        Press(tile);
+        Note(fmt::format("painted the car with owned paint {}", paint));
+        return;
+    }
+    const std::string price = TextOf(tile + "/Buy/Text");
+    Press(tile + "/Buy");
+    if (Shown(tile + "/Buy")) {
+        Note(fmt::format("could not buy paint {} ({} coins): \"{}\"", paint, price,
+                         TextOf("InfoPopup/NotEnoughMoney/Description")));
+        Press("InfoPopup/NotEnoughMoney/Close");
+        Press("InfoPopup/Shop/CloseShop");
+    } else {
+        Note(fmt::format("bought paint {} for {} coins", paint, price));
+    }
+}
+
+void GarageVisit::StartRace() {
+    report_.car = ShownCar();
+    if (!Press("CarSelection/Play")) return;
+    for (std::size_t mode = 0; mode < report_.bestScores.size(); ++mode) {
+        const std::string label = TextOf("Mod Selection/BestScore" + std::to_string(mode));
+        report_.bestScores[mode] = label.substr(label.find('\n') + 1);
+    }
+    const int mode =
+        options_.mode.value_or(std::clamp(platform::Preferences().GetInt("SelectedModeIndex", 0), 0, 3));
+    if (!Press("Mod Selection/Mode" + std::to_string(mode))) return;
+    const std::string scene =
+        options_.scene.value_or(platform::Preferences().GetString("SelectedScene", scenes::kDayRaceScene));
+    report_.raceScene = scene;
+    if (!Shown("SceneSelection/" + scene)) {
+        platform::Log::Error("Garage visit: no road '{}' to choose", scene);
+        return;
+    }
+    Note(fmt::format("chose mode {} on {} with the {}", mode, scene, report_.car));
+    platform::Transform* bar = Under("LoadingScreen/LoadingBar");
+    const platform::Ref<platform::Slider> loading =
+        bar != nullptr ? bar->gameObject().GetComponent<platform::Slider>() : nullptr;
+    if (!Press("SceneSelection/" + scene)) return;
+    for (int frame = 0; frame < kFramesToOpenTheRace && OnMainMenu(); ++frame) {
+        if (loading) report_.loadingBar = loading->value();
+        step_();
+    }
+    report_.raceStarted = !OnMainMenu();
+    if (report_.raceStarted)
+        Note(fmt::format("the race opened behind the loading bar at {:.2f}", report_.loadingBar));
+}
+
+bool GarageVisit::ReturnFromRace() {
+    const game::TZ_UIOptionsHandler* menu = platform::FindObjectOfType<game::TZ_UIOptionsHandler>();
+    const platform::Transform* button =
+        menu != nullptr ? menu->transform().Find("PausedMenu/PausedButtons/MainMenuButton") : nullptr;
+    if (button == nullptr || !button->gameObject().activeInHierarchy()) {
+        platform::Log::Error("Garage visit: the end menu has no main-menu button on the screen");
+        return false;
+    }
+    button->gameObject().GetComponent<platform::Button>()->Click();
+    for (int frame = 0; frame < kFramesToComeBack && !(OnMainMenu() && Shown("Currency")); ++frame) step_();
+    step_();  // the coin label is written every frame
+    report_.coinsBack = Number(TextOf("Currency"));
+    if (report_.coinsBack) Note(fmt::format("back in the garage with {} coins", *report_.coinsBack));
+    return report_.coinsBack.has_value();
+}
+
+}  // namespace app

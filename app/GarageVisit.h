@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/RunOptions.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the runner did and saw in the garage, as it prints it.
+struct GarageReport {
+    bool raceStarted = false;               // the race scene opened from the garage
+    int coins = 0;                          // the balance on the coin label when the visit began
+    std::array<std::string, 4> bestScores;  // the mode panel's four labels, in mode order
+    std::string car;                        // the car raced
+    std::string raceScene;
+    float loadingBar = 0.0f;  // the loading bar's last value before the race opened
+    std::vector<std::string> steps;
+    std::optional<int> coinsBack;  // the balance on the coin label once back from the race
+};
+
+// The garage as a player goes through it, pressing the main menu's buttons and reading its labels:
+// reads the balance, browses to the chosen car and buys it when the coins allow (or meets the
+// not-enough-money popup and takes an owned car), upgrades and paints it in the customisation screen,
+// reads the best scores on the mode panel, picks mode and road, and starts the race behind the loading
+// bar. After the race it goes back to the main menu through the end menu and reads the new balance.
+class GarageVisit {
+  public:
+    // `step` runs one frame.
+    GarageVisit(const RunOptions& options, std::function<void()> step);
+
+    // From the open main menu up to the frame in which the race scene opened.
+    GarageReport& Visit();
+    // From the race's end menu back to the garage; false when the way back failed.
+    bool ReturnFromRace();
+
+    const GarageReport& report() const { return report_; }
+
+  private:
+    bool Press(const std::string& path);
+    bool Shown(const std::string& path) const;
+    std::string TextOf(const std::string& path) const;
+    void Note(std::string step);
+    std::string ShownCar() const;
+    bool ShownCarOwned() const;
+    bool BrowseTo(const std::string& vehicleName);
+    void ChooseCar();
+    void Customise();
+    void Upgrade(const char* row, int level);
+    void Paint(int paint);
+    void StartRace();
+
+    const RunOptions& options_;
+    std::function<void()> step_;
+    GarageReport report_;
+};
+
+}  // namespace app

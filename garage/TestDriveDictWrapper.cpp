@@ -1,0 +1,49 @@
+#include "garage/TestDriveDictWrapper.h"
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+
+namespace game {
+namespace {
+
+std::optional<std::int64_t> Integer(const nlohmann::json& entry, const char* member) {
+    const auto found = entry.find(member);
+    if (found == entry.end()) return std::nullopt;
+    if (found->is_number_unsigned()) {
+        // The binary form sets bit 63; a writer that printed it unsigned keeps the same bits.
+        return static_cast<std::int64_t>(found->get<std::uint64_t>());
+    }
+    if (found->is_number_integer()) return found->get<std::int64_t>();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string TestDriveDictWrapper::ToJson() const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const TestDriveEntry& entry : entries)
+        list.push_back({{"carIndex", entry.carIndex}, {"endTimeBinary", entry.endTimeBinary}});
+    return nlohmann::json{{"entries", std::move(list)}}.dump();
+}
+
+std::optional<TestDriveDictWrapper> TestDriveDictWrapper::FromJson(std::string_view text) {
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (!root.is_object()) return std::nullopt;
+    const auto list = root.find("entries");
+    if (list == root.end() || !list->is_array()) return std::nullopt;
+    TestDriveDictWrapper record;
+    for (const nlohmann::json& item : *list) {
+        if (!item.is_object()) return std::nullopt;
+        const std::optional<std::int64_t> car = Integer(item, "carIndex");
+        const std::optional<std::int64_t> end = Integer(item, "endTimeBinary");
+        if (!car || !end || *car < std::numeric_limits<std::int32_t>::min() ||
+            *car > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+        record.entries.push_back({static_cast<std::int32_t>(*car), *end});
+    }
+    return record;
+}
+
+}  // namespace game

@@ -1,0 +1,126 @@
+#include "garage/TestDriveManager.h"
+
+#include "game/TZ_API.h"
+#include "garage/TZ_MainMenuHandler.h"
+#include "garage/TestDriveDictWrapper.h"
+#include "platform/calendar/BinaryDate.h"
+#include "platform/calendar/DeviceCalendar.h"
+#include "platform/core/Log.h"
+#include "platform/device/Input.h"
+#include "platform/engine/World.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+namespace {
+
+constexpr const char* kRecordKey = "TestDriveData";
+
+platform::DateTime Now() {
+    return platform::DeviceCalendar::Clock().Now();
+}
+
+}  // namespace
+
+void TestDriveManager::Start() {
+    LoadData();
+    StartRoutine(UpdateTimerLoop());
+}
+
+void TestDriveManager::Update() {
+    if (!developerShortcuts || !platform::Input::GetKeyDown(platform::Key::T)) return;
+    const TZ_MainMenuHandler* menu = TZ_MainMenuHandler::Instance();
+    if (menu != nullptr && activeTestDrives.contains(menu->carIndex)) LockAndRemoveCar(menu->carIndex);
+}
+
+void TestDriveManager::AddTestDrive(int carIndex, int durationMinutes) {
+    activeTestDrives[carIndex] = Now().AddMinutes(durationMinutes);
+    SaveData();
+}
+
+void TestDriveManager::LoadData() {
+    activeTestDrives.clear();
+    const std::string text = platform::Preferences().GetString(kRecordKey, "");
+    if (text.empty()) return;
+    const std::optional<TestDriveDictWrapper> record = TestDriveDictWrapper::FromJson(text);
+    if (!record) {
+        // Kept as it is until the next change writes a valid record over it.
+        platform::Log::Warning(
+            "TestDriveManager: the stored test drives are not a valid record; none are loaded");
+        return;
+    }
+    const platform::TimeZoneRule& zone = platform::DeviceCalendar::Clock().Zone();
+    for (const TestDriveEntry& entry : record->entries) {
+        if (const std::optional<platform::DateTime> end =
+                platform::BinaryDate::FromBinary(entry.endTimeBinary, zone)) {
+            activeTestDrives[entry.carIndex] = *end;
+        } else {
+            platform::Log::Warning(
+                "TestDriveManager: the test drive of car {} has no valid end; it is dropped", entry.carIndex);
+        }
+    }
+}
+
+void TestDriveManager::SaveData() {
+    TestDriveDictWrapper record;
+    const platform::TimeZoneRule& zone = platform::DeviceCalendar::Clock().Zone();
+    for (const auto& [car, end] : activeTestDrives)
+        record.entries.push_back({car, platform::BinaryDate::ToBinary(end, zone)});
+    platform::PreferenceStore& store = platform::Preferences();
+    store.SetString(kRecordKey, record.ToJson());
+    store.Save();
+}
+
+void TestDriveManager::LockAndRemoveCar(int index) {
+    TZ_API::LockVehice(index);
+    activeTestDrives.erase(index);
+    SaveData();
+}
+
+platform::Routine TestDriveManager::UpdateTimerLoop() {
+    while (true) {
+        Check();
+        co_await platform::WaitForSeconds{1.0};
+    }
+}
+
+void TestDriveManager::Check() {
+    const TZ_MainMenuHandler* menu = TZ_MainMenuHandler::Instance();
+    if (menu == nullptr) return;
+    const int car = menu->carIndex;
+    const auto drive = activeTestDrives.find(car);
+    if (drive == activeTestDrives.end()) {
+        if (playButtonText) playButtonText->SetText("PLAY");
+        return;
+    }
+    const platform::DateTime now = Now();
+    const platform::DateTime latestEnd = now.AddMinutes(longestTestDriveMinutes);
+    if (drive->second > latestEnd) {
+        platform::Log::Warning(
+            "TestDriveManager: the test drive of car {} ends too far ahead (clock set back?); "
+            "it ends {} minutes from now",
+            car, longestTestDriveMinutes);
+        drive->second = latestEnd;
+        SaveData();
+    }
+    const double remaining = (drive->second - now).TotalSeconds();
+    if (remaining <= 0.0) {
+        LockAndRemoveCar(car);
+        return;
+    }
+    if (playButtonText) playButtonText->SetText(PlayLabel(remaining));
+}
+
+std::string TestDriveManager::PlayLabel(double secondsLeft) {
+    // Minutes and seconds are cut in single precision, as the play button has always shown them.
+    // Bounded so that the conversions below are defined for any input.
+    const float left = static_cast<float>(std::clamp(secondsLeft, 0.0, 1e9));
+    const auto minutes = static_cast<long long>(std::floor(left / 60.0f));
+    const auto seconds = static_cast<long long>(std::floor(std::fmod(left, 60.0f)));
+    return fmt::format("PLAY {:02d}:{:02d}", minutes, seconds);
+}
+
+}  // namespace game

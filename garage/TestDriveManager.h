@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/calendar/DateTime.h"
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Text.h"
+
+#include <map>
+
+namespace game {
+
+// Lends locked cars for a while. Keeps each lent car's end moment, stored as "TestDriveData", checks the
+// car on display once a second, shows the time left on the play button and relocks the car once its time
+// is over. Only the car on display in the main menu is examined.
+class TestDriveManager : public platform::Behaviour {
+  public:
+    void Start() override;
+    void Update() override;
+
+    // Lends nothing by itself: the caller has unlocked the car.
+    void AddTestDrive(int carIndex, int durationMinutes);
+    void LoadData();
+    void SaveData();
+    void LockAndRemoveCar(int index);
+    platform::Routine UpdateTimerLoop();
+
+    // "PLAY mm:ss" for the seconds left (more than 0).
+    static std::string PlayLabel(double secondsLeft);
+
+    platform::Ref<platform::Text> playButtonText;
+    // The longest time a lent car can have left. An end further ahead means the device clock was set
+    // back (or the record edited): the end is pulled in to now plus this, so no car is kept for good.
+    int longestTestDriveMinutes = 5;
+    // Developer shortcut: key T ends the test drive of the car on display at once.
+    bool developerShortcuts = false;
+
+    std::map<int, platform::DateTime> activeTestDrives;
+
+  private:
+    void Check();
+};
+
+}  // namespace game

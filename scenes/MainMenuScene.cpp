@@ -1,0 +1,511 @@
+#include "scenes/MainMenuScene.h"
+
+#include "game/TZ_PlayerCars.h"
+#include "garage/ArrowMovement.h"
+#include "garage/ArrowMovementRight.h"
+#include "garage/CarSlider.h"
+#include "garage/TZ_MainMenuHandler.h"
+#include "garage/TZ_ModHandler.h"
+#include "garage/TZ_ShowroomCamera.h"
+#include "garage/TZ_UIInfoDisplayer.h"
+#include "garage/TZ_UIMobileDrag.h"
+#include "garage/TZ_UIModificationUpgrade.h"
+#include "garage/TZ_UIModificationWheel.h"
+#include "garage/TZ_UI_Color.h"
+#include "garage/TZ_UI_Neon.h"
+#include "garage/TZ_UI_SetDecal.h"
+#include "garage/TZ_UI_Siren.h"
+#include "garage/TZ_UI_Spoiler.h"
+#include "garage/TZ_Wheels.h"
+#include "garage/TestDriveManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/vehicle/CarModelBuilder.h"
+#include "race/TZ_QualitySettingsApplier.h"
+#include "race/TZ_UIOptionsManager.h"
+#include "scenes/OptionsPanel.h"
+#include "scenes/ProjectSettings.h"
+#include "scenes/RaceScene.h"
+#include "scenes/RewardedVideoButton.h"
+#include "scenes/UiBinding.h"
+#include "scenes/UiKit.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace scenes {
+namespace {
+
+using game::TZ_MainMenuHandler;
+using game::TZ_ModHandler;
+using platform::Button;
+using platform::GameObject;
+using platform::Ref;
+using platform::Vec2;
+
+// Shop prices in coins; every upgrade step costs the button's own default.
+constexpr int kPaintPrice = 3000;
+constexpr int kNeonPrice = 4000;
+constexpr int kDecalPrice = 2000;
+constexpr int kSirenPrice = 6000;
+constexpr int kSpoilerPrice = 5000;
+
+constexpr std::array<platform::Color, 6> kPaints = {{{0.85f, 0.05f, 0.05f, 1.0f},
+                                                     {0.05f, 0.35f, 0.85f, 1.0f},
+                                                     {0.1f, 0.75f, 0.15f, 1.0f},
+                                                     {0.95f, 0.65f, 0.1f, 1.0f},
+                                                     {0.1f, 0.1f, 0.1f, 1.0f},
+                                                     {0.95f, 0.95f, 0.95f, 1.0f}}};
+
+void BuildShowroom(MainMenuParts& parts, GameObject& spawn) {
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
+    platform::Light& light = sun.AddComponent<platform::Light>();
+    light.type = platform::LightType::Directional;
+    light.intensity = 1.0f;
+
+    // The cars stand on the showroom floor, engines off.
+    platform::RoadSpec floor;
+    floor.name = "Showroom Floor";
+    floor.layer = layers::kAsphalt;
+    floor.tileCount = 1;
+    floor.tileLength = 30.0f;
+    floor.width = 30.0f;
+    floor.startZ = -15.0f;
+    platform::CarModelBuilder::BuildRoad(floor);
+
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.transform().SetPosition({0.0f, 2.0f, -8.0f});
+    cameraObject.AddComponent<platform::Camera>();
+    cameraObject.AddComponent<platform::AudioListener>();
+    game::TZ_ShowroomCamera& camera = cameraObject.AddComponent<game::TZ_ShowroomCamera>();
+    camera.target = spawn.transform();
+    camera.orbitY = 15.0f;
+    cameraObject.AddComponent<game::TZ_QualitySettingsApplier>();
+    parts.camera = camera;
+}
+
+// Shows `panel` through the showroom's panel switch.
+void OpenOn(Button& button, TZ_MainMenuHandler& handler, GameObject& panel) {
+    const Ref<GameObject> target = panel;
+    UiBinding::OnClick(button, handler, [target](TZ_MainMenuHandler& menu) { menu.EnableMenu(target); });
+}
+
+Button& Back(GameObject& parent, TZ_MainMenuHandler& handler, GameObject& to) {
+    Button& back = ui::MakeButton(parent, "BackButton", "BACK", {-760.0f, -440.0f}, {240.0f, 90.0f});
+    OpenOn(back, handler, to);
+    return back;
+}
+
+GameObject& Menu(GameObject& canvas, const char* name) {
+    GameObject& menu = ui::Element(canvas, name, {}, {});
+    menu.GetComponent<platform::RectTransform>()->StretchToParent();
+    menu.SetActive(false);
+    return menu;
+}
+
+// An arrow that steps through the catalogue and pulses to draw the eye; the slider follows after the
+// showroom has changed the car.
+Button& Arrow(GameObject& parent, const char* name, const char* caption, float x, TZ_MainMenuHandler& handler,
+              game::CarSlider& slider, bool next) {
+    Button& arrow = ui::MakeButton(parent, name, caption, {x, 0.0f}, {140.0f, 200.0f});
+    if (next) {
+        UiBinding::OnClick(arrow, handler, [](TZ_MainMenuHandler& menu) { menu.PositiveCarIndex(); });
+        UiBinding::OnClick(arrow, slider, [](game::CarSlider& s) { s.OnNextCarClicked(); });
+    } else {
+        UiBinding::OnClick(arrow, handler, [](TZ_MainMenuHandler& menu) { menu.NegativeCarIndex(); });
+        UiBinding::OnClick(arrow, slider, [](game::CarSlider& s) { s.OnPreviousCarClicked(); });
+    }
+    arrow.gameObject().AddComponent<game::ArrowMovement>();
+    return arrow;
+}
+
+void BuildCarSelection(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& menu, GameObject& modes,
+                       game::TestDriveManager& testDrives) {
+    const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
+    const auto cars = catalogue != nullptr ? static_cast<float>(catalogue->cars.size()) : 1.0f;
+
+    handler.vehicleNameText = ui::Label(menu, "VehicleName", "", {0.0f, 380.0f}, {900.0f, 90.0f}, 60);
+
+    platform::Slider& position =
+        ui::MakeSlider(menu, "CarIndexSlider", "", {0.0f, -300.0f}, 0.0f, cars - 1.0f);
+    position.SetWholeNumbers(true);
+    position.SetInteractable(false);
+    game::CarSlider& slider = menu.AddComponent<game::CarSlider>();
+    slider.carIndexSlider = position;
+    slider.mainMenuHandler = handler;
+
+    parts.previousCarButton = Arrow(menu, "PreviousCar", "<", -800.0f, handler, slider, false);
+    parts.nextCarButton = Arrow(menu, "NextCar", ">", 800.0f, handler, slider, true);
+    parts.nextCarButton->gameObject().AddComponent<game::ArrowMovementRight>();
+
+    Button& buy = ui::MakeButton(menu, "BuyCar", "", {0.0f, -420.0f}, {420.0f, 100.0f}, ui::kAccent);
+    UiBinding::OnClick(buy, handler, [](TZ_MainMenuHandler& menuHandler) { menuHandler.BuyCar(); });
+    handler.buyCarButton = buy.gameObject();
+    parts.buyCarButton = buy;
+    Button& buyRealMoney =
+        ui::MakeButton(menu, "BuyRealMoneyCar", "BUY IN STORE", {480.0f, -420.0f}, {380.0f, 100.0f});
+    handler.buyRealMoneyCarButton = buyRealMoney.gameObject();
+
+    // Play: choose this car and go on to the modes; its label shows a test drive's time left.
+    Button& play = ui::MakeButton(menu, "Play", "PLAY", {0.0f, -420.0f}, {420.0f, 100.0f}, ui::kAccent);
+    UiBinding::OnClick(play, handler, [](TZ_MainMenuHandler& menuHandler) { menuHandler.SelectCar(); });
+    OpenOn(play, handler, modes);
+    handler.selectCarButton = play.gameObject();
+    testDrives.playButtonText = *play.GetComponentInChildren<platform::Text>(true);
+    parts.playButton = play;
+
+    Button& customize = ui::MakeButton(menu, "Customize", "CUSTOMIZE", {480.0f, -420.0f}, {380.0f, 100.0f});
+    handler.customizeCarButton = customize.gameObject();
+    parts.customizeButton = customize;
+}
+
+void BuildModes(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& modes, GameObject& scenesMenu,
+                GameObject& carSelection) {
+    ui::Label(modes, "Title", "SELECT MODE", {0.0f, 380.0f}, {900.0f, 90.0f}, 60);
+    constexpr std::array<const char*, 4> kModes = {"ONE WAY", "TWO WAY", "TIME ATTACK", "BOMB"};
+    std::array<Ref<platform::Text>*, 4> scores = {&handler.bestScoreOneWay, &handler.bestScoreTwoWay,
+                                                  &handler.bestScoreTimeLeft, &handler.bestScoreBomb};
+    for (int mode = 0; mode < 4; ++mode) {
+        const float x = -660.0f + 440.0f * static_cast<float>(mode);
+        Button& button = ui::MakeButton(modes, std::string("Mode") + std::to_string(mode), kModes[mode],
+                                        {x, 60.0f}, {400.0f, 200.0f});
+        UiBinding::OnClick(button, handler, [mode](TZ_MainMenuHandler& menu) { menu.SelectMode(mode); });
+        OpenOn(button, handler, scenesMenu);
+        *scores[static_cast<std::size_t>(mode)] = ui::Label(
+            modes, std::string("BestScore") + std::to_string(mode), "", {x, -110.0f}, {400.0f, 110.0f}, 32);
+        parts.modeButtons.push_back(button);
+    }
+    Back(modes, handler, carSelection);
+}
+
+void BuildSceneChoice(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& scenesMenu,
+                      GameObject& modes) {
+    ui::Label(scenesMenu, "Title", "SELECT ROAD", {0.0f, 380.0f}, {900.0f, 90.0f}, 60);
+    const std::array<std::pair<const char*, const char*>, 2> kRoads = {
+        {{kDayRaceScene, "HIGHWAY BY DAY"}, {kNightRaceScene, "HIGHWAY BY NIGHT"}}};
+    float x = -300.0f;
+    for (const auto& [scene, caption] : kRoads) {
+        Button& button = ui::MakeButton(scenesMenu, scene, caption, {x, 0.0f}, {520.0f, 260.0f});
+        const std::string name = scene;
+        UiBinding::OnClick(button, handler, [name](TZ_MainMenuHandler& menu) {
+            menu.SelectScene(name);
+            menu.StartRace();
+        });
+        parts.sceneButtons.push_back(button);
+        x += 600.0f;
+    }
+    Back(scenesMenu, handler, modes);
+}
+
+// A shop tile: the item's button applies an owned item; while the item is not owned its buy button
+// lies over it with the price and sells it.
+template <typename Item>
+Item& ShopTile(GameObject& panel, std::string name, int slot, int price,
+               platform::Color color = ui::kButton) {
+    const float x = -420.0f + 210.0f * static_cast<float>(slot % 5);
+    const float y = 200.0f - 170.0f * static_cast<float>(slot / 5);
+    Button& tile = ui::MakeButton(panel, std::move(name), "", {x, y}, {190.0f, 150.0f}, color);
+    Item& item = tile.gameObject().template AddComponent<Item>();
+    item.price = price;
+    Button& buy = ui::MakeButton(tile.gameObject(), "Buy", "", {0.0f, -45.0f}, {190.0f, 60.0f}, ui::kAccent);
+    item.buyButton = buy.gameObject();
+    item.priceText = *buy.GetComponentInChildren<platform::Text>(true);
+    UiBinding::OnClick(buy, item, [](Item& sold) { sold.Buy(); });
+    return item;
+}
+
+void BuildPaints(GameObject& panel) {
+    for (std::size_t index = 0; index < kPaints.size(); ++index) {
+        auto& paint = ShopTile<game::TZ_UI_Color>(panel, "Paint" + std::to_string(index),
+                                                  static_cast<int>(index), kPaintPrice, kPaints[index]);
+        paint.color = kPaints[index];
+        UiBinding::OnClick(*paint.GetComponent<Button>(), paint,
+                           [](game::TZ_UI_Color& item) { item.Upgrade(); });
+    }
+}
+
+template <typename Item>
+void BuildIndexedItems(GameObject& panel, const char* name, int first, int last, int price) {
+    for (int index = first; index <= last; ++index) {
+        auto& item = ShopTile<Item>(panel, name + std::to_string(index), index - first, price);
+        item.index = index;
+        UiBinding::OnClick(*item.template GetComponent<Button>(), item,
+                           [](Item& chosen) { chosen.Upgrade(); });
+    }
+}
+
+void BuildDecals(GameObject& panel, TZ_ModHandler& screen) {
+    constexpr std::array<const char*, 3> kSlots = {"HOOD", "LEFT", "RIGHT"};
+    for (int slot = 0; slot < 3; ++slot) {
+        Button& choose =
+            ui::MakeButton(panel, std::string("DecalSlot") + kSlots[slot], kSlots[slot],
+                           {-300.0f + 300.0f * static_cast<float>(slot), 330.0f}, {260.0f, 70.0f});
+        UiBinding::OnClick(choose, screen,
+                           [slot](TZ_ModHandler& customisation) { customisation.SetDecalIndex(slot); });
+    }
+    for (int index = 0; index < 4; ++index) {
+        auto& decal =
+            ShopTile<game::TZ_UI_SetDecal>(panel, "Decal" + std::to_string(index), index, kDecalPrice);
+        decal.index = index;
+        UiBinding::OnClick(*decal.GetComponent<Button>(), decal,
+                           [](game::TZ_UI_SetDecal& item) { item.SetDecal(); });
+    }
+}
+
+// A button whose price sits on a badge: the price label's nearest image, which the button hides once the
+// item needs no price any more.
+Button& PricedButton(GameObject& parent, std::string name, std::string caption, Vec2 position, Vec2 size) {
+    GameObject& object = ui::Element(parent, std::move(name), position, size);
+    object.AddComponent<platform::Image>().SetColor(ui::kButton);
+    Button& button = object.AddComponent<Button>();
+    GameObject& badge = ui::Element(object, "PriceBadge", {0.0f, -size.y * 0.3f}, {size.x, size.y * 0.4f});
+    badge.AddComponent<platform::Image>().SetColor(ui::kAccent);
+    ui::Label(badge, "Price", "", {}, {size.x, size.y * 0.4f}, 28);
+    ui::Label(object, "Caption", std::move(caption), {0.0f, size.y * 0.2f}, {size.x, size.y * 0.5f}, 30);
+    return button;
+}
+
+void BuildWheels(GameObject& panel) {
+    const game::TZ_Wheels* catalogue = game::TZ_Wheels::Instance();
+    const std::size_t count = catalogue != nullptr ? catalogue->wheels.size() : 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        const float x = -420.0f + 210.0f * static_cast<float>(index % 5);
+        const float y = 200.0f - 170.0f * static_cast<float>(index / 5);
+        const std::string model =
+            catalogue->wheels[index].wheel ? catalogue->wheels[index].wheel->name() : "";
+        Button& tile = PricedButton(panel, "Wheel" + std::to_string(index), model, {x, y}, {190.0f, 150.0f});
+        auto& wheel = tile.gameObject().AddComponent<game::TZ_UIModificationWheel>();
+        wheel.wheelIndex = static_cast<int>(index);
+        UiBinding::OnClick(tile, wheel, [](game::TZ_UIModificationWheel& item) { item.OnClick(); });
+    }
+}
+
+void BuildUpgrades(GameObject& panel, TZ_ModHandler& screen) {
+    using Class = game::TZ_UIModificationUpgrade::UpgradeClass;
+    struct Row {
+        const char* name;
+        Class upgradeClass;
+        Ref<platform::Text>* level;
+        Ref<platform::Slider>* bar;
+    };
+    const std::array<Row, 5> rows = {
+        {{"ENGINE", Class::Engine, &screen.engineUpgradeLevel, &screen.engine},
+         {"HANDLING", Class::Handling, &screen.handlingUpgradeLevel, &screen.handling},
+         {"BRAKE", Class::Brake, &screen.brakeUpgradeLevel, &screen.brake},
+         {"NITRO", Class::NOS, &screen.nosUpgradeLevel, nullptr},
+         {"SPEED", Class::Speed, &screen.speedUpgradeLevel, &screen.speed}}};
+    float y = 240.0f;
+    for (const Row& row : rows) {
+        GameObject& line =
+            ui::Element(panel, std::string("Upgrade") + row.name, {0.0f, y}, {1000.0f, 110.0f});
+        ui::Label(line, "Caption", row.name, {-380.0f, 0.0f}, {240.0f, 80.0f}, 34,
+                  platform::TextAlignment::MiddleLeft);
+        *row.level = ui::Label(line, "Level", "0", {-200.0f, 0.0f}, {120.0f, 80.0f}, 34);
+        if (row.bar != nullptr) {
+            platform::Slider& bar = ui::MakeSlider(line, "Bar", "", {80.0f, 0.0f}, 0.0f, 1.0f);
+            bar.SetInteractable(false);
+            *row.bar = bar;
+        }
+        Button& buy = PricedButton(line, "BuyUpgrade", "UPGRADE", {400.0f, 0.0f}, {220.0f, 110.0f});
+        auto& upgrade = buy.gameObject().AddComponent<game::TZ_UIModificationUpgrade>();
+        upgrade.upgradeClass = row.upgradeClass;
+        upgrade.priceLabel = *buy.GetComponentInChildren<platform::Text>(true);
+        UiBinding::OnClick(buy, upgrade, [](game::TZ_UIModificationUpgrade& item) { item.OnClick(); });
+        y -= 130.0f;
+    }
+}
+
+// One category: its button in the main layout opens its panel.
+GameObject& Category(GameObject& layout, GameObject& screenRoot, TZ_ModHandler& screen, const char* name,
+                     int row, Ref<GameObject>& panelField, Ref<Button>& buttonField,
+                     Ref<Button>& partsButton) {
+    GameObject& panel = ui::Panel(screenRoot, std::string(name) + "Class", {200.0f, 0.0f}, {1100.0f, 820.0f});
+    panel.SetActive(false);
+    Button& button = ui::MakeButton(layout, name, name, {0.0f, 330.0f - 110.0f * static_cast<float>(row)},
+                                    {340.0f, 95.0f});
+    const Ref<GameObject> target = panel;
+    const Ref<Button> self = button;
+    UiBinding::OnClick(button, screen, [target, self](TZ_ModHandler& customisation) {
+        customisation.ChooseClass(target);
+        customisation.CheckButtonColors(self);
+    });
+    panelField = panel;
+    buttonField = button;
+    partsButton = button;
+    return panel;
+}
+
+void BuildCustomisation(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& canvas,
+                        GameObject& carSelection) {
+    // The screen's controller stays active (the showroom resets it at every car change); its panel is
+    // opened by the customise button and closed by its back button.
+    GameObject& host = ui::Element(canvas, "TZ_ModHandler", {}, {});
+    host.GetComponent<platform::RectTransform>()->StretchToParent();
+    TZ_ModHandler& screen = host.AddComponent<TZ_ModHandler>();
+    GameObject& root = Menu(host, "ModCarPanel");
+    GameObject& layout = ui::Panel(root, "MainCustomLayout", {-700.0f, 0.0f}, {400.0f, 820.0f});
+    screen.mainCustomLayout = layout;
+    CustomisationParts& customisation = parts.customisation;
+    customisation.screen = screen;
+
+    BuildPaints(Category(layout, root, screen, "PAINT", 0, screen.colorClass, screen.bodyPaintButton,
+                         customisation.paintsButton));
+    BuildWheels(Category(layout, root, screen, "WHEELS", 1, screen.wheelClass, screen.rimButton,
+                         customisation.wheelsButton));
+    BuildUpgrades(Category(layout, root, screen, "UPGRADES", 2, screen.upgradesClass, screen.upgradeButton,
+                           customisation.upgradesButton),
+                  screen);
+    BuildDecals(Category(layout, root, screen, "DECALS", 3, screen.decalsClass, screen.decalsButton,
+                         customisation.decalsButton),
+                screen);
+    BuildIndexedItems<game::TZ_UI_Neon>(Category(layout, root, screen, "NEON", 4, screen.neonsClass,
+                                                 screen.neonsButton, customisation.neonsButton),
+                                        "Neon", -1, 5, kNeonPrice);
+    BuildIndexedItems<game::TZ_UI_Spoiler>(Category(layout, root, screen, "SPOILER", 5, screen.spoilerClass,
+                                                    screen.spoilersButton, customisation.spoilersButton),
+                                           "Spoiler", -1, 2, kSpoilerPrice);
+    BuildIndexedItems<game::TZ_UI_Siren>(Category(layout, root, screen, "SIREN", 6, screen.sirenClass,
+                                                  screen.sirensButton, customisation.sirensButton),
+                                         "Siren", -1, 1, kSirenPrice);
+
+    Button& back = Back(root, handler, carSelection);
+    const Ref<GameObject> panel = root;
+    UiBinding::OnClick(back, screen, [panel](TZ_ModHandler& modHandler) {
+        modHandler.ChooseClass(nullptr);
+        if (panel) panel->SetActive(false);
+    });
+    customisation.backButton = back;
+    handler.modCarPanel = root;
+    OpenOn(*parts.customizeButton, handler, root);
+}
+
+void BuildPopup(MainMenuParts& parts, GameObject& canvas) {
+    GameObject& root = ui::Element(canvas, "InfoPopup", {}, {});
+    root.GetComponent<platform::RectTransform>()->StretchToParent();
+    game::TZ_UIInfoDisplayer& popup = root.AddComponent<game::TZ_UIInfoDisplayer>();
+
+    GameObject& shop = ui::Panel(root, "Shop", {0.0f, -120.0f}, {1000.0f, 420.0f});
+    ui::Label(shop, "Title", "COIN SHOP", {0.0f, 150.0f}, {800.0f, 80.0f}, 48);
+    Button& closeShop = ui::MakeButton(shop, "CloseShop", "CLOSE", {0.0f, -150.0f}, {260.0f, 80.0f});
+    UiBinding::OnClick(closeShop, popup, [](game::TZ_UIInfoDisplayer& info) {
+        if (info.Shop) info.Shop->SetActive(false);
+    });
+    shop.SetActive(false);
+    popup.Shop = shop;
+
+    auto message = [&](const char* name, Ref<GameObject>& panel, Ref<platform::Text>& text) -> GameObject& {
+        GameObject& box = ui::Panel(root, name, {0.0f, 260.0f}, {1000.0f, 200.0f});
+        text = ui::Label(box, "Description", "", {}, {960.0f, 160.0f}, 36);
+        box.SetActive(false);
+        panel = box;
+        return box;
+    };
+    GameObject& notEnough = message("NotEnoughMoney", popup.notEnoughMoney, popup.notEnoughMoneyDescText);
+    UiBinding::OnClick(ui::MakeButton(notEnough, "Close", "X", {450.0f, 60.0f}, {70.0f, 70.0f}), popup,
+                       [](game::TZ_UIInfoDisplayer& info) { info.CloseInfo(); });
+    message("Reward", popup.reward, popup.rewardDescText);
+    message("Info", popup.info, popup.infoDescText);
+    parts.popup = popup;
+}
+
+// The rewarded entries of the main menu, under the canvas where the rewards' dispatch finds them: the
+// scene-bound test drive ("Test Drive", placement "Test_Drive"), the typed test drive ("TestDriveNew")
+// and the tuning bonus ("WatchAd") that unlocks the car on display.
+void BuildRewardedButtons(GameObject& canvas) {
+    struct Entry {
+        const char* name;
+        const char* caption;
+        const char* placement;
+        Vec2 position;
+    };
+    for (const Entry& entry : {Entry{"Test Drive", "TEST DRIVE (AD)", "Test_Drive", {-700.0f, -180.0f}},
+                               Entry{"TestDriveNew", "FREE TEST DRIVE", "TestDrive", {-700.0f, -280.0f}},
+                               Entry{"WatchAd", "UNLOCK (AD)", "TuningBonus", {700.0f, -180.0f}}}) {
+        Button& button =
+            ui::MakeButton(canvas, entry.name, entry.caption, entry.position, {360.0f, 80.0f}, ui::kAccent);
+        RewardedVideoButton& request = button.gameObject().AddComponent<RewardedVideoButton>();
+        request.placementName = entry.placement;
+        UiBinding::OnClick(button, request, [](RewardedVideoButton& video) { video.Request(); });
+    }
+}
+
+void BuildTopBar(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& canvas, GameObject& options,
+                 GameObject& credits) {
+    handler.currency = ui::Label(canvas, "Currency", "0", {700.0f, 480.0f}, {400.0f, 80.0f}, 44,
+                                 platform::TextAlignment::MiddleRight);
+    Button& optionsButton =
+        ui::MakeButton(canvas, "OptionsButton", "OPTIONS", {-780.0f, 480.0f}, {300.0f, 80.0f});
+    OpenOn(optionsButton, handler, options);
+    parts.optionsButton = optionsButton;
+    OpenOn(ui::MakeButton(canvas, "CreditsButton", "CREDITS", {-460.0f, 480.0f}, {300.0f, 80.0f}), handler,
+           credits);
+    UiBinding::OnClick(ui::MakeButton(canvas, "QuitButton", "QUIT", {-140.0f, 480.0f}, {300.0f, 80.0f}),
+                       handler, [](TZ_MainMenuHandler& menu) { menu.QuitGame(); });
+}
+
+}  // namespace
+
+MainMenuParts BuildMainMenuScene() {
+    MainMenuParts parts;
+    GameObject& spawn = GameObject::Create("Car Spawn");
+    spawn.transform().SetPosition({0.0f, 0.6f, 0.0f});
+    BuildShowroom(parts, spawn);
+
+    GameObject& handlerObject = GameObject::Create("TZ_MainMenu Handler");
+    TZ_MainMenuHandler& handler = handlerObject.AddComponent<TZ_MainMenuHandler>();
+    handler.carSpawnLocation = spawn.transform();
+    handler.defaultRaceScene = kDayRaceScene;
+    game::TestDriveManager& testDrives = handlerObject.AddComponent<game::TestDriveManager>();
+    parts.handler = handler;
+    parts.testDrives = testDrives;
+
+    GameObject& canvas = GameObject::Create("TZ_MainMenuCanvas");
+    ui::AddCanvas(canvas, 0);
+    parts.canvas = canvas;
+    // Drags on the free screen turn the camera: the area lies below every other element.
+    GameObject& drag = ui::Backdrop(canvas, "DragArea", platform::Color::Clear());
+    drag.AddComponent<game::TZ_UIMobileDrag>();
+
+    GameObject& carSelection = Menu(canvas, "CarSelection");
+    GameObject& modes = Menu(canvas, "Mod Selection");
+    GameObject& sceneChoice = Menu(canvas, "SceneSelection");
+    GameObject& options = Menu(canvas, "OptionsMenu");
+    GameObject& credits = Menu(canvas, "Credits");
+    GameObject& loading = Menu(canvas, "LoadingScreen");
+    handler.carSelectionMenu = carSelection;
+    handler.modsSelectionMenu = modes;
+    handler.sceneSelectionMenu = sceneChoice;
+    handler.optionsMenu = options;
+    handler.creditsMenu = credits;
+    handler.loadingScreen = loading;
+
+    BuildCarSelection(parts, handler, carSelection, modes, testDrives);
+    BuildModes(parts, handler, modes, sceneChoice, carSelection);
+    BuildSceneChoice(parts, handler, sceneChoice, modes);
+    BuildCustomisation(parts, handler, canvas, carSelection);
+
+    parts.options = BuildOptionsPanel(options);
+    parts.optionsBackButton = Back(options, handler, carSelection);
+
+    ui::Label(credits, "Text", "HIGHWAY RACER\n\nA game of our own.", {0.0f, 0.0f}, {1200.0f, 400.0f}, 44);
+    Back(credits, handler, carSelection);
+
+    ui::Backdrop(loading, "Backdrop", ui::kBackdrop);
+    ui::Label(loading, "Text", "LOADING", {0.0f, 80.0f}, {800.0f, 100.0f}, 64);
+    platform::Slider& bar = ui::MakeSlider(loading, "LoadingBar", "", {0.0f, -60.0f}, 0.0f, 1.0f);
+    bar.SetInteractable(false);
+    handler.loadingBar = bar;
+
+    BuildRewardedButtons(canvas);
+    BuildTopBar(parts, handler, canvas, options, credits);
+    BuildPopup(parts, canvas);
+    return parts;
+}
+
+}  // namespace scenes
