@@ -1,9 +1,6 @@
 #include "platform/device/Input.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/window/SceneRenderer.h"
 #include "platform/ui/Image.h"
@@ -31,14 +28,6 @@ class RaceFrameTest : public WindowFixture {
         Frames(1);
     }
 
-    static Vec2 OnScreen(Vec3 world) {
-        const platform::Camera* camera = platform::Camera::Main();
-        EXPECT_NE(camera, nullptr);
-        const Vec3 point = camera != nullptr ? camera->WorldToScreenPoint(world) : Vec3{};
-        EXPECT_GT(point.z, 0.0f) << "in front of the camera";
-        return {point.x, point.y};
-    }
-
     static platform::Rect ScreenRect(const char* object) {
         const platform::GameObject* found = platform::GameObject::Find(object);
         EXPECT_NE(found, nullptr) << object;
@@ -57,16 +46,8 @@ TEST_F(RaceFrameTest, TheDayRaceShowsTheRoadAheadThePlayerCarAndTheHud) {
     ASSERT_NE(car, nullptr);
     const platform::Picture frame = Shoot("race_day");
 
-    // The car's body, in its paint, in front of the camera: the hue of the paint, whatever the light.
-    const platform::Color paint = car->transform().Find("Body")->gameObject().GetComponent<platform::MeshRenderer>()
-                                      ->sharedMaterials().back()->color();
-    const Rgb body = Mean(frame, Around(OnScreen(car->transform().position()), 4.0f));
-    const float paintSum = paint.r + paint.g + paint.b;
-    const float bodySum = body.r + body.g + body.b;
-    ASSERT_GT(bodySum, 0.0f);
-    EXPECT_NEAR(body.r / bodySum, paint.r / paintSum, 0.08f);
-    EXPECT_NEAR(body.g / bodySum, paint.g / paintSum, 0.08f);
-    EXPECT_NEAR(body.b / bodySum, paint.b / paintSum, 0.08f);
+    // The car's body, in its paint, in front of the camera.
+    ExpectBodyPaintAt(frame, *car, OnScreen(car->transform().position()));
 
     // The road where the camera looks: grey asphalt across the lanes beyond the car, and the sky above
     // the horizon.

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/Picture.h"
 #include "platform/window/SdlWindow.h"
@@ -51,6 +56,15 @@ class WindowFixture : public ::testing::Test {
         return picture;
     }
 
+    // Where a world point appears in the picture (pixels from the bottom-left), seen by the main camera.
+    static platform::Vec2 OnScreen(platform::Vec3 world) {
+        const platform::Camera* camera = platform::Camera::Main();
+        EXPECT_NE(camera, nullptr);
+        const platform::Vec3 point = camera != nullptr ? camera->WorldToScreenPoint(world) : platform::Vec3{};
+        EXPECT_GT(point.z, 0.0f) << "in front of the camera";
+        return {point.x, point.y};
+    }
+
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::SdlWindow> window_;
 };
@@ -86,6 +100,23 @@ inline Rgb Mean(const platform::Picture& picture) {
 // A square of `half` pixels around a point.
 inline platform::Rect Around(platform::Vec2 point, float half) {
     return {point - platform::Vec2(half), point + platform::Vec2(half)};
+}
+
+// The car's body, in its paint, at `onScreen` (where the car's position appears): the hue of the
+// paint, whatever the light.
+inline void ExpectBodyPaintAt(const platform::Picture& frame, const platform::GameObject& car,
+                              platform::Vec2 onScreen) {
+    const platform::Transform* bodyPart = car.transform().Find("Body");
+    ASSERT_NE(bodyPart, nullptr);
+    const platform::Color paint =
+        bodyPart->gameObject().GetComponent<platform::MeshRenderer>()->sharedMaterials().back()->color();
+    const Rgb body = Mean(frame, Around(onScreen, 4.0f));
+    const float paintSum = paint.r + paint.g + paint.b;
+    const float bodySum = body.r + body.g + body.b;
+    ASSERT_GT(bodySum, 0.0f);
+    EXPECT_NEAR(body.r / bodySum, paint.r / paintSum, 0.08f);
+    EXPECT_NEAR(body.g / bodySum, paint.g / paintSum, 0.08f);
+    EXPECT_NEAR(body.b / bodySum, paint.b / paintSum, 0.08f);
 }
 
 // The share of pixels inside `area` that differ by more than `threshold` in some channel.
