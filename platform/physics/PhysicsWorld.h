@@ -17,11 +17,9 @@ class btBroadphaseInterface;
 class btBoxShape;
 class btCollisionDispatcher;
 class btCollisionObject;
-class btCollisionShape;
-class btCompoundShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
-class btRigidBody;
+struct btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 class btSphereShape;
 
@@ -31,40 +29,7 @@ class Collider;
 class RigidBody;
 class Transform;
 struct BodyProxy;
-
-// The world's record of a collider: its Bullet shape, and its own collision object when it is static
-// or a trigger (solid colliders of a body are children of the body's shape instead).
-struct ColliderProxy {
-    ~ColliderProxy();
-    Collider* collider = nullptr;
-    std::uint64_t id = 0;  // registration order; orders pairs and hits deterministically
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object;
-    BodyProxy* body = nullptr;
-    int childIndex = -1;          // index in the body's shape
-    std::uint64_t signature = 0;  // transform versions up the chain (to the body) when last placed
-    const Transform* parent = nullptr;
-    Vec3 scale{1.0f, 1.0f, 1.0f};
-    int layer = 0;
-    bool inWorld = false;
-    bool changed = true;  // shape or settings to rebuild
-};
-
-// The world's record of a rigid body.
-struct BodyProxy {
-    ~BodyProxy();
-    RigidBody* rigidBody = nullptr;
-    std::uint64_t id = 0;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderProxy*> colliders;  // solid colliders, in the order of the body's shape children
-    std::uint64_t signature = 0;
-    Vec3 scale{1.0f, 1.0f, 1.0f};
-    Vec3 preStepVelocity{};
-    int layer = 0;
-    bool inWorld = false;
-    bool rebuild = true;
-};
+struct ColliderProxy;
 
 // The rigid-body world of the engine, on Bullet. Add it once to the engine (Physics::World() does so
 // on first use). Each engine physics step it:

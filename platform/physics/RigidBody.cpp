@@ -1,25 +1,17 @@
 #include "platform/physics/RigidBody.h"
 
 #include "platform/engine/GameObject.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsProxies.h"
 #include "platform/physics/PhysicsWorld.h"
-
-#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
 namespace platform {
 
-namespace {
-
-btVector3 ToBullet(Vec3 value) {
-    return {value.x, value.y, value.z};
-}
-Vec3 ToVec3(const btVector3& value) {
-    return {value.x(), value.y(), value.z()};
-}
-
-}  // namespace
+using bullet::ToBullet;
+using bullet::ToVec3;
 
 RigidBody::RigidBody(const RigidBody& other)
     : Component(other),
@@ -202,8 +194,7 @@ Vec3 RigidBody::position() const {
 
 Quat RigidBody::rotation() const {
     if (proxy_ == nullptr) return transform().rotation();
-    const btQuaternion turn = proxy_->body->getWorldTransform().getRotation();
-    return {turn.w(), turn.x(), turn.y(), turn.z()};
+    return bullet::ToQuat(proxy_->body->getWorldTransform().getRotation());
 }
 
 bool RigidBody::IsSleeping() const {

@@ -1,5 +1,6 @@
 #include "platform/vehicle/RaycastVehicle.h"
 
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
@@ -55,10 +56,6 @@ class FilteredRaycaster final : public btVehicleRaycaster {
     const btRigidBody& chassis_;
 };
 
-btVector3 ToBullet(Vec3 v) {
-    return {v.x, v.y, v.z};
-}
-
 }  // namespace
 
 RaycastVehicle::RaycastVehicle() = default;
@@ -96,7 +93,7 @@ bool RaycastVehicle::Sync(RigidBody& body, std::span<WheelCollider* const> wheel
         tuning.m_frictionSlip = kFrictionSlip * wheel->forwardStiffness();
         tuning.m_maxSuspensionForce = mass * 40.0f;
         btWheelInfo& info =
-            vehicle_->addWheel(ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+            vehicle_->addWheel(bullet::ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
         info.m_rollInfluence = kRollInfluence;
     }

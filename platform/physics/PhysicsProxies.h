@@ -1,0 +1,68 @@
+#pragma once
+
+// The physics world's records of colliders and bodies, shared by its source files only.
+
+#include "platform/engine/Math.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Collider;
+class RigidBody;
+class Transform;
+struct BodyProxy;
+
+// Bullet's user index tells which record its user pointer holds.
+inline constexpr int kColliderObject = 0;
+inline constexpr int kBodyObject = 1;
+
+// The world's record of a collider: its Bullet shape, and its own collision object when it is static
+// or a trigger (solid colliders of a body are children of the body's shape instead).
+struct ColliderProxy {
+    Collider* collider = nullptr;
+    std::uint64_t id = 0;  // registration order; orders pairs and hits deterministically
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    BodyProxy* body = nullptr;
+    int childIndex = -1;          // index in the body's shape
+    std::uint64_t signature = 0;  // transform versions up the chain (to the body) when last placed
+    const Transform* parent = nullptr;
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    int layer = 0;
+    bool inWorld = false;
+    bool changed = true;  // shape or settings to rebuild
+};
+
+// The world's record of a rigid body.
+struct BodyProxy {
+    RigidBody* rigidBody = nullptr;
+    std::uint64_t id = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderProxy*> colliders;  // solid colliders, in the order of the body's shape children
+    std::uint64_t signature = 0;
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+    Vec3 preStepVelocity{};
+    int layer = 0;
+    bool inWorld = false;
+    bool rebuild = true;
+};
+
+// The collider a Bullet object stands for; for a body's compound shape, the child at `childIndex`
+// (the first one when the index is out of range).
+inline ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) {
+    if (object == nullptr) return nullptr;
+    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(object->getUserPointer());
+    auto* body = static_cast<BodyProxy*>(object->getUserPointer());
+    if (body == nullptr || body->colliders.empty()) return nullptr;
+    if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= body->colliders.size())
+        return body->colliders.front();
+    return body->colliders[static_cast<std::size_t>(childIndex)];
+}
+
+}  // namespace platform
