@@ -2,8 +2,10 @@
 
 #include "platform/engine/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -12,6 +14,17 @@ class Collider;
 class GameObject;
 class Transform;
 struct Collision;
+
+// The contact callbacks a component class handles (overrides), as bits: the physics step calls no
+// others, and builds what a callback hears only for a component that listens.
+enum class ContactCallback : std::uint8_t {
+    CollisionEnter = 1u << 0,
+    CollisionStay = 1u << 1,
+    CollisionExit = 1u << 2,
+    TriggerEnter = 1u << 3,
+    TriggerStay = 1u << 4,
+    TriggerExit = 1u << 5,
+};
 
 // A part of a game object. The engine calls the lifecycle hooks below; they are public so that every
 // layer (physics, UI) can dispatch them through the engine, but game code never calls them itself.
@@ -46,6 +59,13 @@ class Component : public Object {
     // The dynamic type's name, for logs.
     std::string TypeName() const;
 
+    bool HandlesContact(ContactCallback callback) const {
+        return (contactCallbacks_ & static_cast<std::uint8_t>(callback)) != 0;
+    }
+    // Which contact callbacks class T overrides (itself or through a base below Component).
+    template <typename T>
+    static constexpr std::uint8_t ContactCallbacksOf();
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -66,7 +86,8 @@ class Component : public Object {
   protected:
     Component() = default;
     // A copy takes the source's settings, not its identity or lifecycle state.
-    Component(const Component& other) : Object(), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : Object(), contactCallbacks_(other.contactCallbacks_), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
   private:
@@ -76,6 +97,7 @@ class Component : public Object {
 
     GameObject* gameObject_ = nullptr;
     Cloner cloner_ = nullptr;
+    std::uint8_t contactCallbacks_ = 0;  // set for the component's class when it is added
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
@@ -83,5 +105,22 @@ class Component : public Object {
     bool destroyed_ = false;
     bool released_ = false;  // OnDestroy ran and the engine let go of it
 };
+
+template <typename T>
+constexpr std::uint8_t Component::ContactCallbacksOf() {
+    // &T::F names Component's own member unless a class from Component to T overrides F.
+    using CollisionHook = void (Component::*)(const Collision&);
+    using TriggerHook = void (Component::*)(Collider&);
+    auto bit = [](bool overridden, ContactCallback callback) {
+        return overridden ? static_cast<std::uint8_t>(callback) : std::uint8_t{0};
+    };
+    return static_cast<std::uint8_t>(
+        bit(!std::is_same_v<decltype(&T::OnCollisionEnter), CollisionHook>, ContactCallback::CollisionEnter) |
+        bit(!std::is_same_v<decltype(&T::OnCollisionStay), CollisionHook>, ContactCallback::CollisionStay) |
+        bit(!std::is_same_v<decltype(&T::OnCollisionExit), CollisionHook>, ContactCallback::CollisionExit) |
+        bit(!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>, ContactCallback::TriggerEnter) |
+        bit(!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>, ContactCallback::TriggerStay) |
+        bit(!std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>, ContactCallback::TriggerExit));
+}
 
 }  // namespace platform

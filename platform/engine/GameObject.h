@@ -93,6 +93,7 @@ T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_copy_constructible_v<T>, "components must be copyable for object copies");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
+    component->contactCallbacks_ = Component::ContactCallbacksOf<T>();
     component->cloner_ = [](const Component& source) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(source));
     };

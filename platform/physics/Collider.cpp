@@ -18,7 +18,9 @@ Collider::Collider(const Collider& other)
       friction_(other.friction_),
       bounciness_(other.bounciness_) {}
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+    if (PhysicsWorld* world = parked_ != nullptr ? Physics::FindWorld() : nullptr) world->DropParked(*this);
+}
 
 void Collider::SetTrigger(bool isTrigger) {
     if (isTrigger_ == isTrigger) return;
@@ -60,7 +62,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::MarkShapeChanged() {
-    if (PhysicsWorld* world = proxy_ != nullptr ? Physics::FindWorld() : nullptr)
+    if (PhysicsWorld* world = proxy_ != nullptr || parked_ != nullptr ? Physics::FindWorld() : nullptr)
         world->MarkColliderChanged(*this);
 }
 

@@ -59,7 +59,8 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
-    ColliderProxy* proxy_ = nullptr;
+    ColliderProxy* proxy_ = nullptr;   // while in the world
+    ColliderProxy* parked_ = nullptr;  // while out of it, keeping its Bullet objects
     bool isTrigger_ = false;
     Vec3 center_{};
     float friction_ = 0.5f;

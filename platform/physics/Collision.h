@@ -4,11 +4,13 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 
+#include <span>
 #include <vector>
 
 namespace platform {
 
 class Collider;
+class PhysicsWorld;
 class RigidBody;
 
 // One point of contact between the receiving collider and the other one.
@@ -21,8 +23,13 @@ struct ContactPoint {
 
 // What a collision callback (OnCollisionEnter/Stay/Exit) hears about a contact, from the side of
 // the receiving object. Built by the physics step; valid for the length of the callback (copy it to
-// keep it: its references stay safe, they read as empty once their targets are destroyed).
+// keep it: a copy holds its own contact points; its references stay safe, they read as empty once
+// their targets are destroyed).
 struct Collision {
+    Collision() = default;
+    Collision(const Collision& other);
+    Collision& operator=(const Collision& other);
+
     Ref<Collider> thisCollider;  // the receiver's collider in this contact
     Ref<Collider> collider;      // the other collider
     Ref<RigidBody> rigidBody;    // the other collider's body; empty for a static collider
@@ -33,10 +40,17 @@ struct Collision {
     Vec3 impulse{};
     // Velocity of the receiver's body minus the other's, both as they were before the step.
     Vec3 relativeVelocity{};
-    std::vector<ContactPoint> contacts;  // empty for OnCollisionExit
 
+    // The contact points (none for OnCollisionExit), gathered on the first call.
+    std::span<const ContactPoint> contacts() const;
+    int contactCount() const { return contactCount_; }
     float impulseMagnitude() const { return glm::length(impulse); }
-    int contactCount() const { return static_cast<int>(contacts.size()); }
+
+  private:
+    friend class PhysicsWorld;
+    mutable const PhysicsWorld* source_ = nullptr;  // the world that still holds the points, until gathered
+    int contactCount_ = 0;
+    mutable std::vector<ContactPoint> contacts_;
 };
 
 }  // namespace platform

@@ -46,14 +46,17 @@ class Physics {
     static std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
                                                 float maxDistance = PhysicsWorld::kMaxQueryDistance,
                                                 std::uint32_t layerMask = kAllLayersMask,
-                                                TriggerRule triggers = TriggerRule::UseDefault) {
-        return World().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers);
+                                                TriggerRule triggers = TriggerRule::UseDefault,
+                                                const RigidBody* ignoredBody = nullptr) {
+        return World().SphereCast(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody);
     }
     static std::span<const RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                                      float maxDistance = PhysicsWorld::kMaxQueryDistance,
                                                      std::uint32_t layerMask = kAllLayersMask,
-                                                     TriggerRule triggers = TriggerRule::UseDefault) {
-        return World().SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers);
+                                                     TriggerRule triggers = TriggerRule::UseDefault,
+                                                     const RigidBody* ignoredBody = nullptr) {
+        return World().SphereCastAll(origin, radius, direction, maxDistance, layerMask, triggers,
+                                     ignoredBody);
     }
     static std::span<Collider* const> OverlapBox(Vec3 center, Vec3 halfExtents,
                                                  Quat orientation = math::Identity(),

@@ -9,6 +9,7 @@
 #include "platform/physics/RigidBody.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -23,7 +24,41 @@ bool IsDynamic(const BodyProxy* body) {
     return body != nullptr && !body->rigidBody->isKinematic();
 }
 
+// What the pair rule needs to know of one side of a pair.
+struct PairSide {
+    const BodyProxy* body = nullptr;  // null for a static collider
+    bool trigger = false;
+};
+
+std::optional<PairSide> SideOf(const btBroadphaseProxy* entry) {
+    const auto* object = static_cast<const btCollisionObject*>(entry->m_clientObject);
+    if (object == nullptr || object->getUserPointer() == nullptr) return std::nullopt;
+    if (object->getUserIndex() == kBodyObject) return PairSide{static_cast<const BodyProxy*>(object->getUserPointer())};
+    const auto* proxy = static_cast<const ColliderProxy*>(object->getUserPointer());
+    return PairSide{proxy->body, proxy->collider->isTrigger()};
+}
+
+class PairFilter final : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override {
+        const bool layers = (first->m_collisionFilterGroup & second->m_collisionFilterMask) != 0 &&
+                            (second->m_collisionFilterGroup & first->m_collisionFilterMask) != 0;
+        if (!layers) return false;
+        const std::optional<PairSide> a = SideOf(first);
+        const std::optional<PairSide> b = SideOf(second);
+        if (!a || !b) return true;  // not one of ours: Bullet's own rule
+        // The same rule as GatherContacts, decided once when the pair would be made.
+        if (a->body == b->body) return false;  // two static colliders, or two parts of one body
+        if (a->trigger || b->trigger) return true;
+        return IsDynamic(a->body) || IsDynamic(b->body);
+    }
+};
+
 }  // namespace
+
+std::unique_ptr<btOverlapFilterCallback> MakePairFilter() {
+    return std::make_unique<PairFilter>();
+}
 
 void PhysicsWorld::GatherContacts() {
     records_.clear();
@@ -129,11 +164,24 @@ void PhysicsWorld::Dispatch(Phase phase, const Pair& pair, const ContactRecord* 
 
 void PhysicsWorld::DispatchSide(Phase phase, ColliderProxy& self, ColliderProxy& other, bool selfIsA,
                                 const Pair& pair, const ContactRecord* records, std::size_t recordCount) {
+    static constexpr ContactCallback kCallbacks[2][3] = {
+        {ContactCallback::CollisionEnter, ContactCallback::CollisionStay, ContactCallback::CollisionExit},
+        {ContactCallback::TriggerEnter, ContactCallback::TriggerStay, ContactCallback::TriggerExit}};
+    static constexpr const char* kNames[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
+                                                 {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
+    const ContactCallback callback = kCallbacks[pair.trigger ? 1 : 0][static_cast<int>(phase)];
     Collider& selfCollider = *self.collider;
     Collider& otherCollider = *other.collider;
     GameObject& selfObject = selfCollider.gameObject();
     GameObject* bodyObject = self.body != nullptr ? &self.body->rigidBody->gameObject() : nullptr;
     if (bodyObject == &selfObject) bodyObject = nullptr;
+    auto listens = [callback](const GameObject* target) {
+        if (target == nullptr) return false;
+        const auto& components = target->components();
+        return std::any_of(components.begin(), components.end(),
+                           [callback](const auto& component) { return component->HandlesContact(callback); });
+    };
+    if (!listens(&selfObject) && !listens(bodyObject)) return;
 
     if (!pair.trigger) {
         collision_.thisCollider = &selfCollider;
@@ -144,24 +192,19 @@ void PhysicsWorld::DispatchSide(Phase phase, ColliderProxy& self, ColliderProxy&
         const Vec3 otherVelocity = other.body != nullptr ? other.body->preStepVelocity : Vec3{};
         collision_.relativeVelocity = selfVelocity - otherVelocity;
         collision_.impulse = Vec3{};
-        collision_.contacts.clear();
+        std::size_t pointCount = 0;
         for (std::size_t index = 0; index < recordCount; ++index) {
-            const ContactRecord& record = records[index];
-            collision_.impulse += selfIsA ? record.impulseOnA : -record.impulseOnA;
-            for (std::size_t point = 0; point < record.pointCount; ++point) {
-                ContactPoint contact = points_[record.firstPoint + point];
-                if (!selfIsA) {
-                    contact.point += contact.normal * contact.separation;
-                    contact.normal = -contact.normal;
-                }
-                collision_.contacts.push_back(contact);
-            }
+            collision_.impulse += selfIsA ? records[index].impulseOnA : -records[index].impulseOnA;
+            pointCount += records[index].pointCount;
         }
+        // The points are copied out only if a callback asks for them (see GatherPoints).
+        collision_.contacts_.clear();
+        collision_.contactCount_ = static_cast<int>(pointCount);
+        collision_.source_ = this;
+        pointSource_ = {records, recordCount, selfIsA};
     }
 
-    const char* names[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
-                               {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
-    const char* name = names[pair.trigger ? 1 : 0][static_cast<int>(phase)];
+    const char* name = kNames[pair.trigger ? 1 : 0][static_cast<int>(phase)];
     Engine& engine = Engine::Current();
     for (GameObject* target : {&selfObject, bodyObject}) {
         if (target == nullptr) continue;
@@ -169,19 +212,62 @@ void PhysicsWorld::DispatchSide(Phase phase, ColliderProxy& self, ColliderProxy&
         const std::size_t count = components.size();
         for (std::size_t index = 0; index < count && index < components.size() && !pair.dead; ++index) {
             Component* component = components[index].get();
+            if (!component->HandlesContact(callback)) continue;
             engine.Guard(*component, name, [&] {
-                if (pair.trigger) {
-                    if (phase == Phase::Enter) component->OnTriggerEnter(otherCollider);
-                    if (phase == Phase::Stay) component->OnTriggerStay(otherCollider);
-                    if (phase == Phase::Exit) component->OnTriggerExit(otherCollider);
-                } else {
-                    if (phase == Phase::Enter) component->OnCollisionEnter(collision_);
-                    if (phase == Phase::Stay) component->OnCollisionStay(collision_);
-                    if (phase == Phase::Exit) component->OnCollisionExit(collision_);
+                switch (callback) {
+                    case ContactCallback::CollisionEnter: component->OnCollisionEnter(collision_); break;
+                    case ContactCallback::CollisionStay: component->OnCollisionStay(collision_); break;
+                    case ContactCallback::CollisionExit: component->OnCollisionExit(collision_); break;
+                    case ContactCallback::TriggerEnter: component->OnTriggerEnter(otherCollider); break;
+                    case ContactCallback::TriggerStay: component->OnTriggerStay(otherCollider); break;
+                    case ContactCallback::TriggerExit: component->OnTriggerExit(otherCollider); break;
                 }
             });
         }
     }
+    collision_.source_ = nullptr;
+}
+
+void PhysicsWorld::GatherPoints(std::vector<ContactPoint>& out) const {
+    out.clear();
+    for (std::size_t index = 0; index < pointSource_.recordCount; ++index) {
+        const ContactRecord& record = pointSource_.records[index];
+        for (std::size_t point = 0; point < record.pointCount; ++point) {
+            ContactPoint contact = points_[record.firstPoint + point];
+            if (!pointSource_.selfIsA) {
+                contact.point += contact.normal * contact.separation;
+                contact.normal = -contact.normal;
+            }
+            out.push_back(contact);
+        }
+    }
+}
+
+Collision::Collision(const Collision& other) {
+    *this = other;
+}
+
+Collision& Collision::operator=(const Collision& other) {
+    if (this == &other) return *this;
+    thisCollider = other.thisCollider;
+    collider = other.collider;
+    rigidBody = other.rigidBody;
+    gameObject = other.gameObject;
+    impulse = other.impulse;
+    relativeVelocity = other.relativeVelocity;
+    const std::span<const ContactPoint> points = other.contacts();
+    contacts_.assign(points.begin(), points.end());
+    contactCount_ = other.contactCount_;
+    source_ = nullptr;
+    return *this;
+}
+
+std::span<const ContactPoint> Collision::contacts() const {
+    if (source_ != nullptr) {
+        source_->GatherPoints(contacts_);
+        source_ = nullptr;
+    }
+    return contacts_;
 }
 
 }  // namespace platform

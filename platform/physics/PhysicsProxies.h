@@ -35,7 +35,8 @@ struct ColliderProxy {
     Vec3 scale{1.0f, 1.0f, 1.0f};
     int layer = 0;
     bool inWorld = false;
-    bool changed = true;  // shape or settings to rebuild
+    bool changed = true;     // owner or settings to take over: placed anew
+    bool shapeStale = true;  // the shape itself to build anew (size or scale)
 };
 
 // The world's record of a rigid body.
@@ -64,5 +65,10 @@ inline ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) {
         return body->colliders.front();
     return body->colliders[static_cast<std::size_t>(childIndex)];
 }
+
+// The broadphase's pair rule: pairs that can produce neither a contact nor a callback (two static
+// colliders, two parts of one body, layers the matrix keeps apart, solids without a dynamic body)
+// are never made, so they never reach the narrowphase.
+std::unique_ptr<btOverlapFilterCallback> MakePairFilter();
 
 }  // namespace platform

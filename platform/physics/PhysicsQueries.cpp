@@ -17,26 +17,33 @@ using bullet::ToVec3;
 
 namespace {
 
-bool Passes(const ColliderProxy* proxy, std::uint32_t layerMask, bool hitTriggers) {
+// Which colliders a query may hit: by layer, by the trigger rule, and not those of an ignored body.
+struct QueryFilter {
+    std::uint32_t layerMask = kAllLayersMask;
+    bool hitTriggers = true;
+    const BodyProxy* ignoredBody = nullptr;
+};
+
+bool Passes(const ColliderProxy* proxy, const QueryFilter& filter) {
     if (proxy == nullptr) return false;
-    if ((LayerTable::MaskOf(proxy->collider->gameObject().layer()) & layerMask) == 0) return false;
-    return hitTriggers || !proxy->collider->isTrigger();
+    if (filter.ignoredBody != nullptr && proxy->body == filter.ignoredBody) return false;
+    if ((LayerTable::MaskOf(proxy->collider->gameObject().layer()) & filter.layerMask) == 0) return false;
+    return filter.hitTriggers || !proxy->collider->isTrigger();
 }
 
-// Whether a broadphase entry holds any collider that can pass the query's mask and trigger rule;
-// the others are skipped before Bullet's narrowphase, which is where queries spend their time.
-bool MayPass(const btBroadphaseProxy* entry, std::uint32_t layerMask, bool hitTriggers) {
+// Whether a broadphase entry holds any collider that can pass the query's filter; the others are
+// skipped before Bullet's narrowphase, which is where queries spend their time.
+bool MayPass(const btBroadphaseProxy* entry, const QueryFilter& filter) {
     const auto* object =
         entry != nullptr ? static_cast<const btCollisionObject*>(entry->m_clientObject) : nullptr;
     if (object == nullptr || object->getUserPointer() == nullptr) return false;
     if (object->getUserIndex() == kColliderObject) {
-        return Passes(static_cast<const ColliderProxy*>(object->getUserPointer()), layerMask, hitTriggers);
+        return Passes(static_cast<const ColliderProxy*>(object->getUserPointer()), filter);
     }
     if (object->getUserIndex() != kBodyObject) return false;
     const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-    return std::any_of(body->colliders.begin(), body->colliders.end(), [&](const ColliderProxy* collider) {
-        return Passes(collider, layerMask, hitTriggers);
-    });
+    return std::any_of(body->colliders.begin(), body->colliders.end(),
+                       [&](const ColliderProxy* collider) { return Passes(collider, filter); });
 }
 
 RaycastHit MakeHit(const ColliderProxy& proxy, Vec3 point, Vec3 normal, float distance) {
@@ -81,15 +88,14 @@ btScalar Record(std::vector<RaycastHit>& out, bool all, RaycastHit hit, btScalar
 // group test is bypassed.
 class RayCollector final : public btCollisionWorld::RayResultCallback {
   public:
-    RayCollector(std::vector<RaycastHit>& out, bool all, std::uint32_t mask, bool triggers, Vec3 from,
-                 Vec3 delta)
-        : out_(out), all_(all), mask_(mask), triggers_(triggers), from_(from), delta_(delta) {}
+    RayCollector(std::vector<RaycastHit>& out, bool all, QueryFilter filter, Vec3 from, Vec3 delta)
+        : out_(out), all_(all), filter_(filter), from_(from), delta_(delta) {}
 
-    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, mask_, triggers_); }
+    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, filter_); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const ColliderProxy* proxy = ResolveHit(result.m_collisionObject, result.m_localShapeInfo);
-        if (!Passes(proxy, mask_, triggers_)) return m_closestHitFraction;
+        if (!Passes(proxy, filter_)) return m_closestHitFraction;
         const btVector3 normal =
             WorldNormal(*result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         const float fraction = result.m_hitFraction;
@@ -103,24 +109,23 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   private:
     std::vector<RaycastHit>& out_;
     bool all_;
-    std::uint32_t mask_;
-    bool triggers_;
+    QueryFilter filter_;
     Vec3 from_;
     Vec3 delta_;
 };
 
 class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
   public:
-    SweepCollector(std::vector<RaycastHit>& out, bool all, std::uint32_t mask, bool triggers, float length)
-        : out_(out), all_(all), mask_(mask), triggers_(triggers), length_(length) {}
+    SweepCollector(std::vector<RaycastHit>& out, bool all, QueryFilter filter, float length)
+        : out_(out), all_(all), filter_(filter), length_(length) {}
 
-    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, mask_, triggers_); }
+    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, filter_); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         // A shape that already overlaps the sphere at the start is no hit.
         if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
         const ColliderProxy* proxy = ResolveHit(result.m_hitCollisionObject, result.m_localShapeInfo);
-        if (!Passes(proxy, mask_, triggers_)) return m_closestHitFraction;
+        if (!Passes(proxy, filter_)) return m_closestHitFraction;
         const btVector3 normal =
             WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
         const float fraction = result.m_hitFraction;
@@ -132,18 +137,16 @@ class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
   private:
     std::vector<RaycastHit>& out_;
     bool all_;
-    std::uint32_t mask_;
-    bool triggers_;
+    QueryFilter filter_;
     float length_;
 };
 
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
   public:
-    OverlapCollector(std::vector<Collider*>& out, const btCollisionObject* query, std::uint32_t mask,
-                     bool triggers)
-        : out_(out), query_(query), mask_(mask), triggers_(triggers) {}
+    OverlapCollector(std::vector<Collider*>& out, const btCollisionObject* query, QueryFilter filter)
+        : out_(out), query_(query), filter_(filter) {}
 
-    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, mask_, triggers_); }
+    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, filter_); }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int,
                              int firstIndex, const btCollisionObjectWrapper* second, int,
@@ -152,7 +155,7 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
         const bool firstIsQuery = first->getCollisionObject() == query_;
         const ColliderProxy* proxy = firstIsQuery ? Resolve(second->getCollisionObject(), secondIndex)
                                                   : Resolve(first->getCollisionObject(), firstIndex);
-        if (!Passes(proxy, mask_, triggers_)) return 0.0f;
+        if (!Passes(proxy, filter_)) return 0.0f;
         if (std::find(out_.begin(), out_.end(), proxy->collider) == out_.end())
             out_.push_back(proxy->collider);
         return 0.0f;
@@ -161,8 +164,7 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
   private:
     std::vector<Collider*>& out_;
     const btCollisionObject* query_;
-    std::uint32_t mask_;
-    bool triggers_;
+    QueryFilter filter_;
 };
 
 }  // namespace
@@ -193,7 +195,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     const float length = std::min(maxDistance, kMaxQueryDistance);
     if (!(length > 0.0f) || glm::length(direction) == 0.0f) return std::nullopt;
     const Vec3 delta = glm::normalize(direction) * length;
-    RayCollector collector(hits_, false, layerMask, HitsTriggers(triggers), origin, delta);
+    RayCollector collector(hits_, false, {layerMask, HitsTriggers(triggers)}, origin, delta);
     world_->rayTest(ToBullet(origin), ToBullet(origin + delta), collector);
     if (hits_.empty()) return std::nullopt;
     return hits_.front();
@@ -205,7 +207,7 @@ std::span<const RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction
     const float length = std::min(maxDistance, kMaxQueryDistance);
     if (!(length > 0.0f) || glm::length(direction) == 0.0f) return {};
     const Vec3 delta = glm::normalize(direction) * length;
-    RayCollector collector(hits_, true, layerMask, HitsTriggers(triggers), origin, delta);
+    RayCollector collector(hits_, true, {layerMask, HitsTriggers(triggers)}, origin, delta);
     world_->rayTest(ToBullet(origin), ToBullet(origin + delta), collector);
     SortHits();
     return hits_;
@@ -213,28 +215,29 @@ std::span<const RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction,
                                                    float maxDistance, std::uint32_t layerMask,
-                                                   TriggerRule triggers) {
-    Sweep(origin, radius, direction, maxDistance, layerMask, triggers, false);
+                                                   TriggerRule triggers, const RigidBody* ignoredBody) {
+    Sweep(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody, false);
     if (hits_.empty()) return std::nullopt;
     return hits_.front();
 }
 
 std::span<const RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                                         float maxDistance, std::uint32_t layerMask,
-                                                        TriggerRule triggers) {
-    Sweep(origin, radius, direction, maxDistance, layerMask, triggers, true);
+                                                        TriggerRule triggers, const RigidBody* ignoredBody) {
+    Sweep(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody, true);
     SortHits();
     return hits_;
 }
 
 void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                         std::uint32_t layerMask, TriggerRule triggers, bool all) {
+                         std::uint32_t layerMask, TriggerRule triggers, const RigidBody* ignoredBody, bool all) {
     PrepareQuery();
     const float length = std::min(maxDistance, kMaxQueryDistance);
     if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return;
     const Vec3 delta = glm::normalize(direction) * length;
     castSphere_->setUnscaledRadius(radius);
-    SweepCollector collector(hits_, all, layerMask, HitsTriggers(triggers), length);
+    const BodyProxy* ignored = ignoredBody != nullptr ? ignoredBody->proxy_ : nullptr;
+    SweepCollector collector(hits_, all, {layerMask, HitsTriggers(triggers), ignored}, length);
     const btQuaternion identity = btQuaternion::getIdentity();
     world_->convexSweepTest(castSphere_.get(), btTransform(identity, ToBullet(origin)),
                             btTransform(identity, ToBullet(origin + delta)), collector);
@@ -248,7 +251,7 @@ std::span<Collider* const> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtent
     if (!(half.x > 0.0f && half.y > 0.0f && half.z > 0.0f)) return {};
     overlapShape_->setLocalScaling(ToBullet(half));
     overlapObject_->setWorldTransform(Pose(center, orientation));
-    OverlapCollector collector(overlaps_, overlapObject_.get(), layerMask, HitsTriggers(triggers));
+    OverlapCollector collector(overlaps_, overlapObject_.get(), {layerMask, HitsTriggers(triggers)});
     world_->contactTest(overlapObject_.get(), collector);
     std::sort(overlaps_.begin(), overlaps_.end(), [](const Collider* left, const Collider* right) {
         return left->proxy_->id < right->proxy_->id;

@@ -39,6 +39,30 @@ Vec3 AbsScale(Vec3 scale) {
 int GroupOf(int layer) {
     return static_cast<int>(LayerTable::MaskOf(layer));
 }
+
+// Moves a record that left the world from the live list to the parked one, keeping its Bullet objects
+// for its return.
+template <typename Proxy>
+void Park(std::vector<std::unique_ptr<Proxy>>& live, std::vector<std::unique_ptr<Proxy>>& parked, Proxy* proxy) {
+    const auto found = std::find_if(live.begin(), live.end(), [proxy](const auto& owned) { return owned.get() == proxy; });
+    if (found == live.end()) return;
+    parked.push_back(std::move(*found));
+    live.erase(found);
+}
+
+// Takes a parked record back out of the parked list (null when there is none).
+template <typename Proxy>
+std::unique_ptr<Proxy> Unpark(std::vector<std::unique_ptr<Proxy>>& parked, Proxy*& handle) {
+    std::unique_ptr<Proxy> proxy;
+    const auto found =
+        std::find_if(parked.begin(), parked.end(), [handle](const auto& owned) { return owned.get() == handle; });
+    if (handle != nullptr && found != parked.end()) {
+        proxy = std::move(*found);
+        parked.erase(found);
+    }
+    handle = nullptr;
+    return proxy;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
@@ -48,6 +72,7 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
+      pairFilter_(MakePairFilter()),
       castSphere_(std::make_unique<btSphereShape>(1.0f)),
       overlapShape_(std::make_unique<btBoxShape>(btVector3(1.0f, 1.0f, 1.0f))),
       overlapObject_(std::make_unique<btCollisionObject>()),
@@ -56,13 +81,14 @@ PhysicsWorld::PhysicsWorld()
     world_->setGravity(ToBullet(gravity_));
     // Static shapes are re-boxed when they move, so only moving bodies need it every step.
     world_->setForceUpdateAllAabbs(false);
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
     overlapShape_->setMargin(0.0f);
     overlapObject_->setCollisionShape(overlapShape_.get());
     records_.reserve(256);
     points_.reserve(1024);
     pairs_.reserve(256);
     nextPairs_.reserve(256);
-    collision_.contacts.reserve(16);
+    collision_.contacts_.reserve(16);
     hits_.reserve(64);
     overlaps_.reserve(64);
 }
@@ -76,6 +102,8 @@ PhysicsWorld::~PhysicsWorld() {
         DetachFromWorld(*proxy);
         proxy->rigidBody->proxy_ = nullptr;
     }
+    for (auto& proxy : parkedColliders_) proxy->collider->parked_ = nullptr;
+    for (auto& proxy : parkedBodies_) proxy->rigidBody->parked_ = nullptr;
 }
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
@@ -117,9 +145,14 @@ std::uint32_t PhysicsWorld::CollisionMask(int layer) const {
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.proxy_ != nullptr) return;
-    auto proxy = std::make_unique<ColliderProxy>();
-    proxy->collider = &collider;
+    std::unique_ptr<ColliderProxy> proxy = Unpark(parkedColliders_, collider.parked_);
+    if (!proxy) {
+        proxy = std::make_unique<ColliderProxy>();
+        proxy->collider = &collider;
+    }
+    // It enters anew: last in registration order, as a new collider would.
     proxy->id = nextId_++;
+    proxy->changed = true;
     collider.proxy_ = proxy.get();
     colliders_.push_back(std::move(proxy));
     topologyChanged_ = true;
@@ -131,33 +164,49 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     MarkPairsDead(*proxy);
     DetachFromWorld(*proxy);
     if (proxy->body != nullptr) proxy->body->rebuild = true;
+    proxy->body = nullptr;
     collider.proxy_ = nullptr;
-    std::erase_if(colliders_, [proxy](const auto& owned) { return owned.get() == proxy; });
+    collider.parked_ = proxy;
+    Park(colliders_, parkedColliders_, proxy);
     topologyChanged_ = true;
 }
 
 void PhysicsWorld::MarkColliderChanged(Collider& collider) {
-    if (collider.proxy_ == nullptr) return;
-    collider.proxy_->changed = true;
+    ColliderProxy* proxy = collider.proxy_ != nullptr ? collider.proxy_ : collider.parked_;
+    if (proxy == nullptr) return;
+    proxy->shapeStale = true;
+    proxy->changed = true;
     topologyChanged_ = true;
 }
 
 void PhysicsWorld::AddBody(RigidBody& body) {
     if (body.proxy_ != nullptr) return;
-    auto proxy = std::make_unique<BodyProxy>();
-    proxy->rigidBody = &body;
+    std::unique_ptr<BodyProxy> proxy = Unpark(parkedBodies_, body.parked_);
+    if (!proxy) {
+        proxy = std::make_unique<BodyProxy>();
+        proxy->rigidBody = &body;
+        btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, placeholderShape_.get());
+        proxy->body = std::make_unique<btRigidBody>(info);
+        proxy->body->setUserIndex(kBodyObject);
+        proxy->body->setUserPointer(proxy.get());
+    }
     proxy->id = nextId_++;
-    btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, placeholderShape_.get());
-    proxy->body = std::make_unique<btRigidBody>(info);
-    proxy->body->setUserIndex(kBodyObject);
-    proxy->body->setUserPointer(proxy.get());
+    proxy->rebuild = true;
     proxy->body->setLinearVelocity(ToBullet(body.velocity_));
     proxy->body->setAngularVelocity(ToBullet(body.angularVelocity_));
     body.proxy_ = proxy.get();
     bodies_.push_back(std::move(proxy));
     topologyChanged_ = true;
-    // Colliders that were static until now may belong to it.
-    for (auto& collider : colliders_) collider->changed = true;
+    // Colliders on its object and below, static until now, may belong to it; no others can.
+    MarkCollidersBelow(body.transform());
+}
+
+void PhysicsWorld::MarkCollidersBelow(const Transform& root) {
+    for (const auto& component : root.gameObject().components()) {
+        if (const auto* collider = dynamic_cast<const Collider*>(component.get()); collider && collider->proxy_)
+            collider->proxy_->changed = true;
+    }
+    for (const Transform* child : root.children()) MarkCollidersBelow(*child);
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& body) {
@@ -173,9 +222,21 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         collider->changed = true;
         if (!collider->collider->isTrigger()) MarkPairsDead(*collider);
     }
+    proxy->colliders.clear();
     body.proxy_ = nullptr;
-    std::erase_if(bodies_, [proxy](const auto& owned) { return owned.get() == proxy; });
+    body.parked_ = proxy;
+    Park(bodies_, parkedBodies_, proxy);
     topologyChanged_ = true;
+}
+
+void PhysicsWorld::DropParked(Collider& collider) {
+    std::erase_if(parkedColliders_, [&](const auto& owned) { return owned.get() == collider.parked_; });
+    collider.parked_ = nullptr;
+}
+
+void PhysicsWorld::DropParked(RigidBody& body) {
+    std::erase_if(parkedBodies_, [&](const auto& owned) { return owned.get() == body.parked_; });
+    body.parked_ = nullptr;
 }
 
 void PhysicsWorld::ApplyBodySettings(RigidBody& body) {
@@ -209,10 +270,11 @@ BodyProxy* PhysicsWorld::FindOwner(const Collider& collider) const {
 void PhysicsWorld::UpdateTopology() {
     if (!topologyChanged_) return;
     topologyChanged_ = false;
+    // Only colliders marked changed can have a new owner (see AddBody, RemoveBody and SyncMoved).
     for (auto& owned : colliders_) {
         ColliderProxy& proxy = *owned;
+        if (!proxy.changed) continue;
         BodyProxy* owner = FindOwner(*proxy.collider);
-        if (owner == proxy.body && !proxy.changed) continue;
         if (proxy.body != nullptr) proxy.body->rebuild = true;
         if (owner != nullptr) owner->rebuild = true;
         proxy.body = owner;
@@ -235,8 +297,12 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
     DetachFromWorld(proxy);
     proxy.changed = false;
     const Collider& collider = *proxy.collider;
-    proxy.scale = collider.transform().lossyScale();
-    proxy.shape = collider.CreateShape(AbsScale(proxy.scale));
+    const Vec3 scale = collider.transform().lossyScale();
+    if (proxy.shapeStale || !proxy.shape || scale != proxy.scale) {
+        proxy.scale = scale;
+        proxy.shape = collider.CreateShape(AbsScale(scale));
+        proxy.shapeStale = false;
+    }
     proxy.layer = collider.gameObject().layer();
     proxy.parent = collider.transform().parent();
     proxy.childIndex = -1;
@@ -253,13 +319,15 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
     object.setUserPointer(&proxy);
     object.setFriction(collider.friction());
     object.setRestitution(collider.bounciness());
-    if (collider.isTrigger()) {
-        // Kept awake so that it sees sleeping bodies stay inside.
+    if (proxy.body != nullptr) {
+        // A trigger that moves with its body: kept awake so that it follows the body every step.
         object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                  btCollisionObject::CF_KINEMATIC_OBJECT);
         object.forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        // Static, trigger or not: Bullet tests it only against awake bodies and never re-boxes it.
+        const int response = collider.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
         object.forceActivationState(ISLAND_SLEEPING);
     }
     object.setWorldTransform(Pose(ColliderWorldCenter(collider), collider.transform().rotation()));
@@ -279,7 +347,6 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     const btTransform bodyPose = Pose(transform.TransformPoint(rigidBody.centerOfMass_), rotation);
 
     btCollisionShape* shape = placeholderShape_.get();
-    proxy.compound.reset();
     if (proxy.colliders.size() == 1 && proxy.colliders.front()->collider->center() == Vec3{} &&
         &proxy.colliders.front()->collider->transform() == &transform && rigidBody.centerOfMass_ == Vec3{}) {
         // One centred collider on the body's own object: Bullet's shape directly, as a bare world would.
@@ -287,16 +354,22 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
         proxy.colliders.front()->childIndex = 0;
         proxy.colliders.front()->signature = ChainSignature(&transform, &transform);
     } else if (!proxy.colliders.empty()) {
-        proxy.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(proxy.colliders.size()));
+        // The compound is kept from one rebuild to the next (a pooled car comes back to it).
+        if (!proxy.compound) {
+            proxy.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(proxy.colliders.size()));
+        }
+        btCompoundShape& compound = *proxy.compound;
+        while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
         const btTransform toBody = bodyPose.inverse();
         for (ColliderProxy* child : proxy.colliders) {
             const Collider& collider = *child->collider;
-            child->childIndex = proxy.compound->getNumChildShapes();
+            child->childIndex = compound.getNumChildShapes();
             child->signature = ChainSignature(&collider.transform(), &transform);
             const btTransform pose = Pose(ColliderWorldCenter(collider), collider.transform().rotation());
-            proxy.compound->addChildShape(toBody * pose, child->shape.get());
+            compound.addChildShape(toBody * pose, child->shape.get());
         }
-        shape = proxy.compound.get();
+        compound.recalculateLocalAabb();
+        shape = &compound;
     }
     btRigidBody& body = *proxy.body;
     body.setCollisionShape(shape);
@@ -420,7 +493,9 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
             const std::uint64_t signature = ChainSignature(&transform, &proxy.body->rigidBody->transform());
             if (signature != proxy.signature) proxy.changed = true;
         } else if (ChainSignature(&transform) != proxy.signature) {
-            if (transform.lossyScale() != proxy.scale) {
+            // A static collider moved under a body (an ancestor re-parented) now belongs to it.
+            const bool adopted = proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
+            if (adopted || transform.lossyScale() != proxy.scale) {
                 proxy.changed = true;
             } else {
                 PlaceCollider(proxy);

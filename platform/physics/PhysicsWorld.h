@@ -74,15 +74,18 @@ class PhysicsWorld final : public EngineSystem {
     std::span<const RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kMaxQueryDistance,
                                            std::uint32_t layerMask = kAllLayersMask,
                                            TriggerRule triggers = TriggerRule::UseDefault);
-    // A sphere swept from `origin`; colliders that already overlap the sphere at the origin are not hit.
+    // A sphere swept from `origin`; colliders that already overlap the sphere at the origin are not hit,
+    // nor those of `ignoredBody` (a caster sweeping out of its own body skips it before any test).
     std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
                                          float maxDistance = kMaxQueryDistance,
                                          std::uint32_t layerMask = kAllLayersMask,
-                                         TriggerRule triggers = TriggerRule::UseDefault);
+                                         TriggerRule triggers = TriggerRule::UseDefault,
+                                         const RigidBody* ignoredBody = nullptr);
     std::span<const RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                               float maxDistance = kMaxQueryDistance,
                                               std::uint32_t layerMask = kAllLayersMask,
-                                              TriggerRule triggers = TriggerRule::UseDefault);
+                                              TriggerRule triggers = TriggerRule::UseDefault,
+                                              const RigidBody* ignoredBody = nullptr);
     // Colliders overlapping (or touching) a box, in registration order. Valid until the next query.
     std::span<Collider* const> OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation = math::Identity(),
                                           std::uint32_t layerMask = kAllLayersMask,
@@ -132,6 +135,10 @@ class PhysicsWorld final : public EngineSystem {
     void MarkColliderChanged(Collider& collider);
     void AddBody(RigidBody& body);
     void RemoveBody(RigidBody& body);
+    void MarkCollidersBelow(const Transform& root);
+    // A parked record is freed with its component.
+    void DropParked(Collider& collider);
+    void DropParked(RigidBody& body);
     void ApplyBodySettings(RigidBody& body);
 
     void UpdateTopology();
@@ -150,11 +157,14 @@ class PhysicsWorld final : public EngineSystem {
     void DispatchSide(Phase phase, ColliderProxy& self, ColliderProxy& other, bool selfIsA, const Pair& pair,
                       const ContactRecord* records, std::size_t recordCount);
     void MarkPairsDead(const ColliderProxy& proxy);
+    // The contact points of the side being dispatched, for Collision::contacts().
+    void GatherPoints(std::vector<ContactPoint>& out) const;
+    friend struct Collision;
     bool HitsTriggers(TriggerRule triggers) const;
     void PrepareQuery();
     // A sphere sweep into hits_: the nearest hit, or every hit with `all`.
     void Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-               TriggerRule triggers, bool all);
+               TriggerRule triggers, const RigidBody* ignoredBody, bool all);
     void SortHits();
     void ConfigureBody(BodyProxy& proxy);
     void AddBodyToWorld(BodyProxy& proxy);
@@ -164,6 +174,7 @@ class PhysicsWorld final : public EngineSystem {
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btSphereShape> castSphere_;
     std::unique_ptr<btBoxShape> overlapShape_;
     std::unique_ptr<btCollisionObject> overlapObject_;
@@ -176,6 +187,9 @@ class PhysicsWorld final : public EngineSystem {
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
+    // Records of components that left the world, kept with their Bullet objects for their return.
+    std::vector<std::unique_ptr<ColliderProxy>> parkedColliders_;
+    std::vector<std::unique_ptr<BodyProxy>> parkedBodies_;
     std::uint64_t nextId_ = 1;
     bool topologyChanged_ = false;
 
@@ -185,6 +199,11 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<Pair> pairs_;      // touching after the last step, sorted by key
     std::vector<Pair> nextPairs_;  // being built in this step
     Collision collision_;
+    struct PointSource {
+        const ContactRecord* records = nullptr;
+        std::size_t recordCount = 0;
+        bool selfIsA = true;
+    } pointSource_;
     std::vector<RaycastHit> hits_;
     std::vector<Collider*> overlaps_;
     bool dispatching_ = false;

@@ -26,7 +26,9 @@ RigidBody::RigidBody(const RigidBody& other)
       velocity_(other.velocity()),
       angularVelocity_(other.angularVelocity()) {}
 
-RigidBody::~RigidBody() = default;
+RigidBody::~RigidBody() {
+    if (PhysicsWorld* world = parked_ != nullptr ? Physics::FindWorld() : nullptr) world->DropParked(*this);
+}
 
 void RigidBody::OnEnable() {
     Physics::World().AddBody(*this);

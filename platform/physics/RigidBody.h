@@ -110,7 +110,8 @@ class RigidBody final : public Component {
     Vec3 FilterLinear(Vec3 value) const;
     Vec3 FilterAngular(Vec3 value) const;
 
-    BodyProxy* proxy_ = nullptr;
+    BodyProxy* proxy_ = nullptr;   // while in the world
+    BodyProxy* parked_ = nullptr;  // while out of it, keeping its Bullet objects
     float mass_ = 1.0f;
     bool isKinematic_ = false;
     bool useGravity_ = true;

@@ -142,6 +142,52 @@ TEST_F(BodyTest, DeactivatedObjectsLeaveTheWorldAndReturnAtTheirCurrentPose) {
     EXPECT_FALSE(Physics::Raycast({}, math::Forward(), 20.0f)->rigidBody);
 }
 
+TEST_F(BodyTest, AParkedBodyKeepsItsBulletBodyAndTakesChangesMadeWhileOut) {
+    GameObject& car = Box("Car", {0.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 2.0f}, 1.0f);
+    Body(car).SetUseGravity(false);
+    const btRigidBody* bullet = Body(car).bulletBody();
+    ASSERT_NE(bullet, nullptr);
+    car.SetActive(false);
+    EXPECT_EQ(Body(car).bulletBody(), nullptr);
+    // Changes while parked: a wider box, a new place, a kinematic body.
+    car.GetComponent<BoxCollider>()->SetSize({8.0f, 2.0f, 2.0f});
+    car.transform().SetPosition({3.0f, 0.0f, 10.0f});
+    Body(car).SetKinematic(true);
+    car.SetActive(true);
+    EXPECT_EQ(Body(car).bulletBody(), bullet);
+    const std::optional<RaycastHit> hit = Physics::Raycast({}, math::Forward(), 20.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->rigidBody.Get(), &Body(car));
+    Steps(3);
+    EXPECT_TRUE(Body(car).isKinematic());
+    EXPECT_EQ(car.transform().position(), Vec3(3.0f, 0.0f, 10.0f));
+    // Destroying a parked body and collider frees their records with them.
+    car.SetActive(false);
+    Destroy(car);
+    Steps(1);
+    EXPECT_EQ(world_.bodyCount(), 0u);
+    EXPECT_EQ(world_.colliderCount(), 0u);
+}
+
+TEST_F(BodyTest, ABodyEnteringElsewhereLeavesRestingContactsAlone) {
+    Box("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    GameObject& crate = Box("Crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, 10.0f);
+    Steps(150);
+    ASSERT_TRUE(Body(crate).IsSleeping());
+    const Vec3 rest = crate.transform().position();
+    const Quat turn = crate.transform().rotation();
+    // A body entering far away (as a pooled car does) must not rebuild (and so wake) the crate.
+    GameObject& other = Box("Other", {50.0f, 10.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 10.0f);
+    Steps(1);
+    other.SetActive(false);
+    Steps(1);
+    other.SetActive(true);
+    Steps(1);
+    EXPECT_TRUE(Body(crate).IsSleeping());
+    EXPECT_EQ(crate.transform().position(), rest);
+    EXPECT_EQ(crate.transform().rotation(), turn);
+}
+
 TEST_F(BodyTest, CopiesOfABodyTemplateSimulateOnTheirOwn) {
     GameObject& original = Box("Car", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 3.0f);
     Body(original).SetUseGravity(false);
@@ -224,7 +270,7 @@ TEST_F(BodyTest, ScriptedSceneGivesTheGoldenChecksum) {
         checksum += static_cast<double>(index + 1) * (position.x + 2.0 * position.y + 3.0 * position.z);
     }
     std::printf("[ golden ] checksum %.6f\n", checksum);
-    EXPECT_NEAR(checksum, 653.756397, 1e-5);
+    EXPECT_NEAR(checksum, 654.690738, 1e-5);
 }
 
 }  // namespace

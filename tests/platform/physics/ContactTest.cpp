@@ -17,7 +17,7 @@ class ContactProbe : public Component {
   public:
     void OnCollisionEnter(const Collision& collision) override {
         ++enters;
-        if (firstImpact.contacts.empty()) firstImpact = collision;
+        if (firstImpact.contacts().empty()) firstImpact = collision;
         peakImpulse = std::max(peakImpulse, collision.impulseMagnitude());
     }
     void OnCollisionStay(const Collision& collision) override {
@@ -43,6 +43,12 @@ class Thrower : public Component {
   public:
     void OnCollisionEnter(const Collision&) override { throw std::runtime_error("handler failed"); }
     void OnTriggerEnter(Collider&) override { throw std::runtime_error("handler failed"); }
+};
+
+// Adds one callback to a class that already handles two.
+class ExitingThrower : public Thrower {
+  public:
+    void OnTriggerExit(Collider&) override {}
 };
 
 class ContactTest : public PhysicsTest {
@@ -88,7 +94,7 @@ TEST_P(ImpactTest, ImpulseTellsHardCrashesFromGrazes) {
     ASSERT_GT(hit.contactCount(), 0);
     // The wall pushes the car back the way it came.
     EXPECT_LT(glm::dot(hit.impulse, test.velocity), 0.0f);
-    EXPECT_LT(glm::dot(hit.contacts.front().normal, test.velocity), 0.0f);
+    EXPECT_LT(glm::dot(hit.contacts().front().normal, test.velocity), 0.0f);
     EXPECT_NEAR(hit.relativeVelocity.z, 30.0f, 1e-3f);
 }
 
@@ -160,6 +166,28 @@ TEST_F(ContactTest, ContactsReachTheBodyObjectFromAChildCollider) {
     EXPECT_EQ(sensorProbe.triggerEnters, 1);
     EXPECT_EQ(carProbe.triggerEnters, 2);  // then the car's own box
     EXPECT_EQ(sensor.GetComponent<BoxCollider>()->attachedRigidBody(), &Body(car));
+}
+
+TEST_F(ContactTest, ComponentsHandleTheContactCallbacksTheirClassesOverride) {
+    using CC = ContactCallback;
+    GameObject& object = GameObject::Create("Listener");
+    const Component& probe = object.AddComponent<ContactProbe>();
+    const Component& thrower = object.AddComponent<ExitingThrower>();
+    const Component& box = object.AddComponent<BoxCollider>();
+    for (const CC callback : {CC::CollisionEnter, CC::CollisionStay, CC::CollisionExit, CC::TriggerEnter,
+                              CC::TriggerStay, CC::TriggerExit}) {
+        EXPECT_TRUE(probe.HandlesContact(callback));
+        EXPECT_FALSE(box.HandlesContact(callback));
+    }
+    EXPECT_TRUE(thrower.HandlesContact(CC::CollisionEnter));
+    EXPECT_TRUE(thrower.HandlesContact(CC::TriggerEnter));
+    EXPECT_TRUE(thrower.HandlesContact(CC::TriggerExit));
+    EXPECT_FALSE(thrower.HandlesContact(CC::CollisionStay));
+    EXPECT_FALSE(thrower.HandlesContact(CC::TriggerStay));
+    // A copy of the object handles what the original does.
+    const GameObject& copy = Instantiate(object);
+    EXPECT_TRUE(copy.GetComponent<ExitingThrower>()->HandlesContact(CC::TriggerExit));
+    EXPECT_FALSE(copy.GetComponent<ExitingThrower>()->HandlesContact(CC::TriggerStay));
 }
 
 TEST_F(ContactTest, AFailingHandlerIsLoggedAndOthersStillRun) {

@@ -100,6 +100,33 @@ TEST_F(QueryGeometryTest, SphereCastDistanceIsTravelOfTheSphereAndSkipsShapesAtT
     EXPECT_FALSE(hit->rigidBody);
 }
 
+TEST_F(QueryGeometryTest, SphereCastSkipsEveryColliderOfTheIgnoredBody) {
+    Box("Wall", {0.0f, 0.0f, 20.0f}, {4.0f, 4.0f, 2.0f});
+    GameObject& car = Box("Car", {0.0f, 0.0f, 6.0f}, {2.0f, 2.0f, 2.0f}, 1000.0f);
+    GameObject& bumper = Box("Bumper", {0.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 1.0f});
+    bumper.transform().SetParent(&car.transform(), true);
+    GameObject& sensor = Trigger("Sensor", {0.0f, 0.0f, 14.0f}, {2.0f, 2.0f, 2.0f});
+    sensor.transform().SetParent(&car.transform(), true);
+    GameObject& other = Box("Other", {0.0f, 0.0f, 3.0f}, {2.0f, 2.0f, 1.0f}, 1000.0f);
+
+    const auto nearest = [&](const RigidBody* ignored) {
+        const std::optional<RaycastHit> hit = Physics::SphereCast(
+            {}, 0.5f, math::Forward(), 50.0f, kAllLayersMask, TriggerRule::Collide, ignored);
+        return hit ? hit->gameObject->name() : std::string();
+    };
+    EXPECT_EQ(nearest(nullptr), "Other");
+    EXPECT_EQ(nearest(&Body(other)), "Car");
+    // The body's own box, its child box and its trigger all belong to it.
+    other.SetActive(false);
+    EXPECT_EQ(nearest(&Body(car)), "Wall");
+    std::vector<std::string> all;
+    for (const RaycastHit& hit : Physics::SphereCastAll({}, 0.5f, math::Forward(), 50.0f, kAllLayersMask,
+                                                        TriggerRule::Collide, &Body(car))) {
+        all.push_back(hit.gameObject->name());
+    }
+    EXPECT_EQ(all, std::vector<std::string>{"Wall"});
+}
+
 TEST_F(QueryGeometryTest, OverlapBoxCountsTouchingFacesAndHonoursOrientation) {
     Box("Block", {3.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
     EXPECT_EQ(Physics::OverlapBox({0.0f, 0.0f, 0.0f}, {1.9f, 1.0f, 1.0f}).size(), 0u);
