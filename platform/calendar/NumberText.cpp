@@ -1,6 +1,7 @@
 #include "platform/calendar/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -61,31 +62,27 @@ std::string FormatFixed(double value, int precision, char decimalSeparator) {
     const double magnitude = std::fabs(value);
     const int exactPlaces = ExactDecimalPlaces(magnitude);
     // The exact expansion (at least one more place than asked), then rounding half away from zero by hand:
-    // a next digit of 5 or more means at least half a unit, since the expansion is exact.
+    // a next digit of 5 or more means at least half a unit, since the expansion is exact. The expansion
+    // has at most 309 whole and 1074 + 1 (or kMaxPrecision + 1) decimal places: it fits the stack.
     const int places = std::max(exactPlaces, precision + 1);
-    std::string digits(static_cast<std::size_t>(places) + 320, '\0');
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude,
-                                      std::chars_format::fixed, places);
-    digits.resize(static_cast<std::size_t>(result.ptr - digits.data()));
-
-    const std::size_t point = digits.find('.');
-    std::string whole = digits.substr(0, point);
-    std::string fraction = digits.substr(point + 1, static_cast<std::size_t>(precision));
-    if (digits[point + 1 + static_cast<std::size_t>(precision)] >= '5') {
-        std::string number = whole + fraction;
-        std::size_t i = number.size();
-        while (i > 0 && number[i - 1] == '9') number[--i] = '0';
-        if (i == 0) {
-            number.insert(number.begin(), '1');
-        } else {
-            ++number[i - 1];
-        }
-        whole = number.substr(0, number.size() - fraction.size());
-        fraction = number.substr(number.size() - fraction.size());
+    std::array<char, 1500> digits;
+    const auto result =
+        std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::fixed, places);
+    const auto point = static_cast<std::size_t>(std::find(digits.data(), result.ptr, '.') - digits.data());
+    const std::size_t end = point + 1 + static_cast<std::size_t>(precision);  // past the kept decimals
+    bool carry = digits[end] >= '5';
+    for (std::size_t i = end; carry && i-- > 0;) {
+        if (digits[i] == '.') continue;
+        carry = digits[i] == '9';
+        digits[i] = carry ? '0' : static_cast<char>(digits[i] + 1);
     }
-    const bool isZero = whole.find_first_not_of('0') == std::string::npos &&
-                        fraction.find_first_not_of('0') == std::string::npos;
-    std::string text = value < 0 && !isZero ? "-" : "";
+    const std::string_view whole(digits.data(), point);
+    const std::string_view fraction(digits.data() + point + 1, static_cast<std::size_t>(precision));
+    const bool isZero = !carry && whole.find_first_not_of('0') == std::string_view::npos &&
+                        fraction.find_first_not_of('0') == std::string_view::npos;
+    std::string text;
+    if (value < 0 && !isZero) text += '-';
+    if (carry) text += '1';
     text += whole;
     if (precision > 0) {
         text += decimalSeparator;

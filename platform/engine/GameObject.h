@@ -53,6 +53,9 @@ class GameObject final : public Object {
     T* GetComponent() const;
     template <typename T>
     std::vector<T*> GetComponents() const;
+    // The first component of type T that `accept` takes, or null: GetComponents without the list.
+    template <typename T, typename Accept>
+    T* FindComponent(Accept&& accept) const;
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
@@ -118,6 +121,15 @@ std::vector<T*> GameObject::GetComponents() const {
         if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
     }
     return found;
+}
+
+template <typename T, typename Accept>
+T* GameObject::FindComponent(Accept&& accept) const {
+    for (const auto& component : components_) {
+        if (component->destroyed_) continue;
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && accept(*typed)) return typed;
+    }
+    return nullptr;
 }
 
 template <typename T>

@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Transform.h"
@@ -10,11 +11,14 @@
 namespace platform {
 
 Camera* Camera::Main() {
-    for (GameObject* object : GameObject::FindGameObjectsWithTag("MainCamera")) {
-        if (object->IsDestroyRequested()) continue;
-        for (Camera* camera : object->GetComponents<Camera>()) {
-            if (camera->enabled()) return camera;
+    // Asked every frame: walks the objects without building lists.
+    for (const auto& object : Engine::Current().Objects()) {
+        if (!object || !object->activeInHierarchy() || object->IsDestroyRequested() ||
+            !object->CompareTag("MainCamera")) {
+            continue;
         }
+        if (Camera* camera = object->FindComponent<Camera>([](const Camera& found) { return found.enabled(); }))
+            return camera;
     }
     return nullptr;
 }

@@ -66,15 +66,15 @@ void CarController::RefreshWheels() {
 void CarController::FixedUpdate() {
     RigidBody* body = rigidBody();
     if (body == nullptr) return;
-    std::vector<WheelCollider*> wheels;
+    liveWheels_.clear();
     for (const Ref<WheelCollider>& wheel : wheels_) {
-        if (wheel) wheels.push_back(wheel.Get());
+        if (wheel) liveWheels_.push_back(wheel.Get());
     }
-    if (wheels.size() != wheels_.size()) {
+    if (liveWheels_.size() != wheels_.size()) {
         RefreshWheels();
         return;
     }
-    if (!vehicle_.Sync(*body, wheels, wheelsChanged_)) return;
+    if (!vehicle_.Sync(*body, liveWheels_, wheelsChanged_)) return;
     wheelsChanged_ = false;
     const float deltaTime = Time::FixedDeltaTime();
     inputs_ = ReadInputs(deltaTime);
@@ -94,11 +94,10 @@ CarInputs CarController::ReadInputs(float deltaTime) {
     CarInputs read;
     bool playerInput = false;
     if (controllable) {
-        for (CarInputProvider* provider : gameObject().GetComponents<CarInputProvider>()) {
-            if (!provider->enabled()) continue;
+        if (CarInputProvider* provider = gameObject().FindComponent<CarInputProvider>(
+                [](const CarInputProvider& candidate) { return candidate.enabled(); })) {
             read = provider->ReadInputs(*this, deltaTime);
             playerInput = provider->IsPlayerInput();
-            break;
         }
     }
     const Vehicles::InputHook& hook = Vehicles::inputHook();

@@ -101,6 +101,7 @@ class CarController final : public Behaviour {
 
     std::vector<Ref<WheelCollider>> wheels_;
     std::vector<char> steers_;  // per wheel: in front of the centre of mass
+    std::vector<WheelCollider*> liveWheels_;  // scratch list of each step, kept to reuse its memory
     float wheelBase_ = 2.6f;
     RaycastVehicle vehicle_;
     bool wheelsChanged_ = true;
