@@ -165,8 +165,9 @@ bool TZ_TrafficCar::IsSideClear(int direction) {
 
 void TZ_TrafficCar::CheckFrontObstacle() {
     const platform::Vec3 origin = transform().position() + platform::math::Up() * kCastHeight;
-    const auto hit =
-        platform::Physics::SphereCast(origin, kCastRadius, transform().forward(), kLookAhead, TrafficMask());
+    // The sphere starts inside the car's own body: skipping it spares Bullet a penetration test per step.
+    const auto hit = platform::Physics::SphereCast(origin, kCastRadius, transform().forward(), kLookAhead,
+                                                   TrafficMask(), platform::TriggerRule::UseDefault, rigid.Get());
     if (!hit) {
         distance = kLookAhead;
         return;
