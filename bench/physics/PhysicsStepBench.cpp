@@ -104,8 +104,8 @@ class BareWorld {
         for (int index = 0; index < kTriggers; ++index) {
             btCollisionObject& trigger = Object(TriggerPosition(index), kTriggerSize);
             trigger.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                      btCollisionObject::CF_KINEMATIC_OBJECT);
-            trigger.forceActivationState(DISABLE_DEACTIVATION);
+                                      btCollisionObject::CF_STATIC_OBJECT);
+            trigger.forceActivationState(ISLAND_SLEEPING);
             world_.addCollisionObject(&trigger, 1, -1);
         }
     }

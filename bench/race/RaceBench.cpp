@@ -1,0 +1,362 @@
+// One game second of the real race (60 frames, 50 physics steps): the day scene with its road,
+// barriers and scenery, the full traffic pool, the player's car on the autopilot and the HUD, through
+// the engine; against its floor, a bare Bullet world of the same bodies that holds only the pairs that
+// can produce a contact or a trigger callback and makes the queries the race needs each step (one
+// sphere sweep per traffic car past its own body, the autopilot's ray, the player's two side rays, and
+// the vehicle's wheel rays). Run by hand: build/default/bench/race/race_bench
+#include "game/TZ_VexaroProperties.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/AutopilotInput.h"
+#include "platform/vehicle/CarController.h"
+#include "platform/vehicle/PlayerCarInput.h"
+#include "race/TZ_GamePlayHandler.h"
+#include "race/TZ_PlayerHandler.h"
+#include "scenes/GameSetup.h"
+#include "scenes/RaceScene.h"
+#include "traffic/TZ_TrafficCar.h"
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/PhysicsStopwatch.h"
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::Vec3;
+using platform::bullet::Pose;
+using platform::bullet::ToBullet;
+using platform::bullet::ToVec3;
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kStepsPerSecond = 50;
+constexpr float kStep = 1.0f / kStepsPerSecond;
+constexpr int kWarmUpFrames = 20 * kFramesPerSecond;  // the countdown and the first seconds of the run
+constexpr int kMeasuredSeconds = 10;                   // stays on the road the floor copied (1.2 km ahead)
+constexpr float kAutopilotSpeed = 170.0f;              // km/h, as the headless race drives
+
+// The race as the game runs it, the player's car given over to the autopilot when it spawns.
+struct Race {
+    Race() : engine({nullptr, GAME_ASSET_DIR}), physics(engine) {
+        scenes::SetUpGame(engine);
+        game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([](game::TZ_PlayerHandler& player) {
+            platform::GameObject& car = player.gameObject();
+            car.GetComponent<platform::PlayerCarInput>()->SetEnabled(false);
+            auto& pilot = car.AddComponent<platform::AutopilotInput>();
+            pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
+            pilot.targetSpeed = kAutopilotSpeed;
+            pilot.obstacleMask = game::TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer;
+        });
+        engine.Scenes().LoadScene(scenes::kDayRaceScene);
+        for (int frame = 0; frame < kWarmUpFrames; ++frame) engine.Step(1.0 / kFramesPerSecond);
+    }
+
+    // Not inlined, so that callgrind can count it by name (--toggle-collect='*RunSecond*').
+    [[gnu::noinline]] void RunSecond() {
+        for (int frame = 0; frame < kFramesPerSecond; ++frame) engine.Step(1.0 / kFramesPerSecond);
+    }
+
+    const game::TZ_PlayerHandler& player() const { return *game::TZ_GamePlayHandler::Instance()->player; }
+
+    platform::Engine engine;
+    bench::PhysicsStopwatch physics;
+};
+
+int PairCount(btCollisionWorld& world) {
+    return world.getPairCache()->getNumOverlappingPairs();
+}
+
+void BM_RaceSecond(benchmark::State& state) {
+    Race race;
+    race.physics.Reset();
+    const double startDistance = race.player().distance;
+    const bench::AllocationScope allocations;
+    for (auto _ : state) race.RunSecond();
+    const auto seconds = static_cast<double>(state.iterations());
+    state.counters["physics_us"] =
+        std::chrono::duration<double, std::micro>(race.physics.total()).count() / seconds;
+    state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / (seconds * kFramesPerSecond);
+    state.counters["pairs"] = PairCount(platform::Physics::World().bulletWorld());
+    state.counters["metres/s"] = (race.player().distance - startDistance) * 1000.0 / seconds;
+    state.counters["crashed"] = race.player().crashed ? 1 : 0;
+}
+
+// The floor's pair rule, with each object's user index naming its body (-1: static) and user index 2
+// marking triggers: no pair of two statics or of two parts of one body, a trigger pairs with any
+// other owner, solids only with a dynamic body.
+class FloorPairs final : public btOverlapFilterCallback {
+  public:
+    bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override {
+        if ((first->m_collisionFilterGroup & second->m_collisionFilterMask) == 0 ||
+            (second->m_collisionFilterGroup & first->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        const auto* a = static_cast<const btCollisionObject*>(first->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(second->m_clientObject);
+        if (a->getUserIndex() == b->getUserIndex()) return false;
+        if (a->getUserIndex2() != 0 || b->getUserIndex2() != 0) return true;
+        return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
+    }
+};
+
+// A traffic car's look-ahead: the nearest traffic hit, past the car's own body and volume.
+struct ForwardSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    ForwardSweep(const btVector3& from, const btVector3& to, int owner, int mask)
+        : ClosestConvexResultCallback(from, to), owner_(owner) {
+        m_collisionFilterMask = mask;
+    }
+    bool needsCollision(btBroadphaseProxy* entry) const override {
+        const auto* object = static_cast<const btCollisionObject*>(entry->m_clientObject);
+        return object->getUserIndex() != owner_ && ClosestConvexResultCallback::needsCollision(entry);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    int owner_;
+};
+
+// The race's bodies as they stand after the warm-up, copied into a bare Bullet world: every active
+// box collider (static, a trigger, or a child of its body's compound shape), every active body with
+// its mass, constraints and velocity, the player's wheels as Bullet's raycast vehicle.
+class Floor {
+  public:
+    Floor()
+        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+        world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world_.setForceUpdateAllAabbs(false);
+        broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairs_);
+        platform::PhysicsWorld& physics = platform::Physics::World();
+        trafficMask_ = static_cast<int>(game::TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer);
+        for (platform::RigidBody* body : platform::FindObjectsOfType<platform::RigidBody>()) {
+            if (body->enabled()) AddBody(*body);
+        }
+        for (platform::BoxCollider* box : platform::FindObjectsOfType<platform::BoxCollider>()) {
+            if (box->enabled()) AddCollider(*box, physics);
+        }
+        for (Body& body : bodies_) FinishBody(body);
+        const game::TZ_PlayerHandler& player = *game::TZ_GamePlayHandler::Instance()->player;
+        AddVehicle(*player.GetComponent<platform::CarController>());
+    }
+    ~Floor() {
+        world_.removeAction(vehicle_.get());
+        for (auto& object : objects_) world_.removeCollisionObject(object.get());
+        for (Body& body : bodies_) world_.removeRigidBody(body.body.get());
+    }
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    // Not inlined, so that callgrind can count it by name (--toggle-collect='*RunSecond*').
+    [[gnu::noinline]] void RunSecond() {
+        for (int step = 0; step < kStepsPerSecond; ++step) Step();
+    }
+
+    int pairCount() { return PairCount(world_); }
+
+  private:
+    void Step() {
+        const btTransform& chassis = player_->body->getWorldTransform();
+        const btVector3 eye = chassis.getOrigin();
+        for (Body& body : bodies_) {
+            if (body.maximumSpeed > 0.0f) DriveTrafficCar(body, eye.z());
+        }
+        // The player: the autopilot's look-ahead, the near-miss side rays, the speed held.
+        Ray(eye + btVector3(0.0f, 0.2f, 0.0f), btVector3(0.0f, 0.0f, 80.0f * kAutopilotSpeed / 100.0f));
+        Ray(eye, chassis.getBasis().getColumn(0) * -2.0f);
+        Ray(eye, chassis.getBasis().getColumn(0) * 2.0f);
+        btVector3 velocity = player_->body->getLinearVelocity();
+        velocity.setZ(kAutopilotSpeed / 3.6f);
+        player_->body->setLinearVelocity(velocity);
+        for (Trigger& trigger : triggers_) {
+            trigger.object->setWorldTransform(trigger.body->body->getWorldTransform() * trigger.offset);
+        }
+        world_.stepSimulation(kStep, 0);
+    }
+
+
+    struct Body {
+        const platform::RigidBody* source = nullptr;
+        int owner = 0;
+        btTransform pose;
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> body;
+        float maximumSpeed = 0.0f;  // traffic cars only
+    };
+    struct Trigger {
+        btCollisionObject* object = nullptr;
+        const Body* body = nullptr;
+        btTransform offset;
+    };
+
+    void AddBody(const platform::RigidBody& source) {
+        Body body;
+        body.source = &source;
+        body.owner = static_cast<int>(bodies_.size());
+        const platform::Transform& transform = source.transform();
+        body.pose = Pose(transform.TransformPoint(source.centerOfMass()), transform.rotation());
+        body.compound = std::make_unique<btCompoundShape>(false);
+        if (const auto* car = source.GetComponent<game::TZ_TrafficCar>()) body.maximumSpeed = car->maximumSpeed;
+        bodies_.push_back(std::move(body));
+    }
+
+    Body* FindBody(const platform::RigidBody* source) {
+        for (Body& body : bodies_) {
+            if (body.source == source) return &body;
+        }
+        return nullptr;
+    }
+
+    void AddCollider(const platform::BoxCollider& box, platform::PhysicsWorld& physics) {
+        const platform::Transform& transform = box.transform();
+        shapes_.push_back(box.CreateShape(glm::abs(transform.lossyScale())));
+        btCollisionShape* shape = shapes_.back().get();
+        const btTransform pose = Pose(transform.TransformPoint(box.center()), transform.rotation());
+        const int layer = box.gameObject().layer();
+        const int group = static_cast<int>(platform::LayerTable::MaskOf(layer));
+        const int mask = static_cast<int>(physics.CollisionMask(layer));
+        Body* body = FindBody(box.attachedRigidBody());
+        if (body != nullptr && !box.isTrigger()) {
+            body->compound->addChildShape(body->pose.inverse() * pose, shape);
+            if (body->compound->getNumChildShapes() == 1) materials_[body] = box.friction();
+            groups_[body] = {group, mask};
+            return;
+        }
+        objects_.push_back(std::make_unique<btCollisionObject>());
+        btCollisionObject& object = *objects_.back();
+        object.setCollisionShape(shape);
+        object.setWorldTransform(pose);
+        object.setUserIndex(body != nullptr ? body->owner : -1);
+        object.setUserIndex2(box.isTrigger() ? 1 : 0);
+        const int response = box.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+        if (body != nullptr) {
+            object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | response);
+            object.forceActivationState(DISABLE_DEACTIVATION);
+            triggers_.push_back({&object, body, body->pose.inverse() * pose});
+        } else {
+            object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
+            object.forceActivationState(ISLAND_SLEEPING);
+        }
+        world_.addCollisionObject(&object, group, mask);
+    }
+
+    void FinishBody(Body& body) {
+        const platform::RigidBody& source = *body.source;
+        const float mass = source.isKinematic() ? 0.0f : source.mass();
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (mass > 0.0f) body.compound->calculateLocalInertia(mass, inertia);
+        body.body = std::make_unique<btRigidBody>(mass, nullptr, body.compound.get(), inertia);
+        btRigidBody& bullet = *body.body;
+        bullet.setWorldTransform(body.pose);
+        bullet.setUserIndex(body.owner);
+        bullet.setFriction(materials_[&body]);
+        if (source.isKinematic()) {
+            bullet.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            bullet.forceActivationState(DISABLE_DEACTIVATION);
+        }
+        using platform::BodyConstraints;
+        const auto free = [&source](BodyConstraints axis) {
+            return platform::HasConstraint(source.constraints(), axis) ? 0.0f : 1.0f;
+        };
+        bullet.setLinearFactor(btVector3(free(BodyConstraints::FreezePositionX),
+                                         free(BodyConstraints::FreezePositionY),
+                                         free(BodyConstraints::FreezePositionZ)));
+        bullet.setAngularFactor(btVector3(free(BodyConstraints::FreezeRotationX),
+                                          free(BodyConstraints::FreezeRotationY),
+                                          free(BodyConstraints::FreezeRotationZ)));
+        bullet.setLinearVelocity(ToBullet(source.velocity()));
+        bullet.setAngularVelocity(ToBullet(source.angularVelocity()));
+        const auto [group, mask] = groups_[&body];
+        world_.addRigidBody(&bullet, group, body.compound->getNumChildShapes() > 0 ? mask : 0);
+    }
+
+    void AddVehicle(const platform::CarController& car) {
+        const platform::RigidBody& source = *car.rigidBody();
+        player_ = FindBody(&source);
+        raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
+        btRaycastVehicle::btVehicleTuning tuning;
+        vehicle_ = std::make_unique<btRaycastVehicle>(tuning, player_->body.get(), raycaster_.get());
+        vehicle_->setCoordinateSystem(0, 1, 2);
+        for (const auto& wheel : car.wheels()) {
+            const Vec3 local =
+                source.transform().InverseTransformPoint(wheel->worldCenter()) - source.centerOfMass();
+            vehicle_->addWheel(ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                               wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
+        }
+        world_.addAction(vehicle_.get());
+    }
+
+    void DriveTrafficCar(Body& car, float playerZ) {
+        btTransform pose = car.body->getWorldTransform();
+        // The pool's recycling, so that the road around the player stays as full.
+        if (pose.getOrigin().z() < playerZ - 100.0f) {
+            pose.getOrigin().setZ(pose.getOrigin().z() + 400.0f);
+            car.body->setWorldTransform(pose);
+        }
+        constexpr float kLookAhead = 50.0f;
+        const btVector3 forward = pose.getBasis().getColumn(2);
+        const btVector3 origin = pose.getOrigin() + btVector3(0.0f, 0.5f, 0.0f);
+        const btVector3 target = origin + forward * kLookAhead;
+        ForwardSweep sweep(origin, target, car.owner, trafficMask_);
+        const btQuaternion identity = btQuaternion::getIdentity();
+        world_.convexSweepTest(&castSphere_, btTransform(identity, origin), btTransform(identity, target), sweep);
+        const float distance = sweep.hasHit() ? kLookAhead * sweep.m_closestHitFraction : kLookAhead;
+        const float speed = car.maximumSpeed * std::clamp((distance - 10.0f) / (kLookAhead - 10.0f), 0.0f, 1.0f);
+        car.body->setLinearVelocity(car.body->getLinearVelocity().lerp(forward * speed, 3.0f * kStep));
+        car.body->activate();
+    }
+
+    void Ray(const btVector3& from, const btVector3& delta) {
+        btCollisionWorld::ClosestRayResultCallback ray(from, from + delta);
+        ray.m_collisionFilterMask = trafficMask_;
+        world_.rayTest(from, from + delta, ray);
+        benchmark::DoNotOptimize(ray.m_closestHitFraction);
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    FloorPairs pairs_;
+    btSphereShape castSphere_{1.0f};
+    int trafficMask_ = 0;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btCollisionObject>> objects_;
+    std::vector<Body> bodies_;
+    std::vector<Trigger> triggers_;
+    std::map<const Body*, float> materials_;
+    std::map<const Body*, std::pair<int, int>> groups_;
+    Body* player_ = nullptr;
+    std::unique_ptr<btDefaultVehicleRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+};
+
+void BM_RaceFloorSecond(benchmark::State& state) {
+    const Race race;
+    Floor floor;
+    const bench::AllocationScope allocations;
+    for (auto _ : state) floor.RunSecond();
+    state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) /
+                                     (static_cast<double>(state.iterations()) * kFramesPerSecond);
+    state.counters["pairs"] = floor.pairCount();
+}
+
+BENCHMARK(BM_RaceSecond)->Iterations(kMeasuredSeconds)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceFloorSecond)->Iterations(kMeasuredSeconds)->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
