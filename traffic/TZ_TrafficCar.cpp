@@ -173,13 +173,13 @@ void TZ_TrafficCar::CheckFrontObstacle() {
         return;
     }
     distance = hit->distance;
+    // Only a near car can make this one overtake: the far ones need no look-up.
+    if (distance >= kSlowCarDistance) return;
     platform::GameObject* hitObject = hit->rigidBody ? &hit->rigidBody->gameObject() : hit->gameObject.Get();
     const TZ_TrafficCar* ahead =
         hitObject != nullptr ? hitObject->GetComponentInParent<TZ_TrafficCar>() : nullptr;
     if (ahead == nullptr || !ahead->rigid) return;
-    if (platform::math::Magnitude(ahead->rigid->velocity()) < kSlowCarSpeed && distance < kSlowCarDistance) {
-        TryChangeLaneToOvertake();
-    }
+    if (platform::math::Magnitude(ahead->rigid->velocity()) < kSlowCarSpeed) TryChangeLaneToOvertake();
 }
 
 void TZ_TrafficCar::TryChangeLaneToOvertake() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -13,7 +13,10 @@ class EngineStatics {
   public:
     template <typename T, typename Tag = T>
     T& Get() {
-        auto& slot = values_[std::type_index(typeid(Key<T, Tag>))];
+        // Game code asks for these every step: a slot per type, found by index instead of a hash.
+        const std::size_t index = SlotOf<T, Tag>();
+        if (index >= values_.size()) values_.resize(index + 1);
+        auto& slot = values_[index];
         if (!slot) slot = std::make_unique<Holder<T>>();
         return static_cast<Holder<T>&>(*slot).value;
     }
@@ -21,8 +24,6 @@ class EngineStatics {
     void Clear() { values_.clear(); }
 
   private:
-    template <typename T, typename Tag>
-    struct Key {};
     struct HolderBase {
         virtual ~HolderBase() = default;
     };
@@ -31,7 +32,15 @@ class EngineStatics {
         T value{};
     };
 
-    std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> values_;
+    // Slot numbers are handed out once per process, to each type and tag on its first use.
+    static std::size_t NextSlot();
+    template <typename T, typename Tag>
+    static std::size_t SlotOf() {
+        static const std::size_t slot = NextSlot();
+        return slot;
+    }
+
+    std::vector<std::unique_ptr<HolderBase>> values_;
 };
 
 }  // namespace platform

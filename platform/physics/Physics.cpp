@@ -5,9 +5,12 @@
 namespace platform {
 
 PhysicsWorld& Physics::World() {
+    // Every query comes through here: the engine keeps the world at hand instead of searching its systems.
     Engine& engine = Engine::Current();
-    if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>()) return *world;
-    return engine.AddSystem<PhysicsWorld>();
+    PhysicsWorld*& world = engine.Statics().Get<PhysicsWorld*>();
+    if (world == nullptr) world = engine.GetSystem<PhysicsWorld>();
+    if (world == nullptr) world = &engine.AddSystem<PhysicsWorld>();
+    return *world;
 }
 
 PhysicsWorld* Physics::FindWorld() {

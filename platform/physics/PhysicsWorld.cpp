@@ -474,10 +474,12 @@ void PhysicsWorld::TeleportBody(BodyProxy& proxy) {
     proxy.signature = ChainSignature(&transform);
 }
 
-void PhysicsWorld::PlaceCollider(ColliderProxy& proxy) {
+void PhysicsWorld::PlaceCollider(ColliderProxy& proxy, bool beforeStep) {
     const Collider& collider = *proxy.collider;
-    proxy.object->setWorldTransform(Pose(ColliderWorldCenter(collider), collider.transform().rotation()));
-    world_->updateSingleAabb(proxy.object.get());
+    btCollisionObject& object = *proxy.object;
+    object.setWorldTransform(Pose(ColliderWorldCenter(collider), collider.transform().rotation()));
+    // The step re-boxes awake objects (a body's triggers) itself; static ones are re-boxed here.
+    if (!beforeStep || !object.isActive()) world_->updateSingleAabb(&object);
 }
 
 void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
@@ -498,7 +500,7 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
             if (adopted || transform.lossyScale() != proxy.scale) {
                 proxy.changed = true;
             } else {
-                PlaceCollider(proxy);
+                PlaceCollider(proxy, fixedDeltaTime > 0.0);
                 proxy.signature = ChainSignature(&transform);
             }
         }

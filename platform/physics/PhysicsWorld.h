@@ -143,7 +143,7 @@ class PhysicsWorld final : public EngineSystem {
 
     void UpdateTopology();
     BodyProxy* FindOwner(const Collider& collider) const;
-    void PlaceCollider(ColliderProxy& proxy);
+    void PlaceCollider(ColliderProxy& proxy, bool beforeStep);
     void RebuildCollider(ColliderProxy& proxy);
     void RebuildBody(BodyProxy& proxy);
     void DetachFromWorld(ColliderProxy& proxy);
