@@ -15,6 +15,13 @@ class GameObject;
 class Transform;
 struct Collision;
 
+// The per-frame callbacks a component class overrides, as bits: the frame loop calls no others.
+enum class FrameCallback : std::uint8_t {
+    FixedUpdate = 1u << 0,
+    Update = 1u << 1,
+    LateUpdate = 1u << 2,
+};
+
 // The contact callbacks a component class handles (overrides), as bits: the physics step calls no
 // others, and builds what a callback hears only for a component that listens.
 enum class ContactCallback : std::uint8_t {
@@ -62,9 +69,14 @@ class Component : public Object {
     bool HandlesContact(ContactCallback callback) const {
         return (contactCallbacks_ & static_cast<std::uint8_t>(callback)) != 0;
     }
-    // Which contact callbacks class T overrides (itself or through a base below Component).
+    bool HandlesFrame(FrameCallback callback) const {
+        return (frameCallbacks_ & static_cast<std::uint8_t>(callback)) != 0;
+    }
+    // Which contact and frame callbacks class T overrides (itself or through a base below Component).
     template <typename T>
     static constexpr std::uint8_t ContactCallbacksOf();
+    template <typename T>
+    static constexpr std::uint8_t FrameCallbacksOf();
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -87,7 +99,10 @@ class Component : public Object {
     Component() = default;
     // A copy takes the source's settings, not its identity or lifecycle state.
     Component(const Component& other)
-        : Object(), contactCallbacks_(other.contactCallbacks_), enabled_(other.enabled_) {}
+        : Object(),
+          contactCallbacks_(other.contactCallbacks_),
+          frameCallbacks_(other.frameCallbacks_),
+          enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
   private:
@@ -98,6 +113,7 @@ class Component : public Object {
     GameObject* gameObject_ = nullptr;
     Cloner cloner_ = nullptr;
     std::uint8_t contactCallbacks_ = 0;  // set for the component's class when it is added
+    std::uint8_t frameCallbacks_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
@@ -121,6 +137,18 @@ constexpr std::uint8_t Component::ContactCallbacksOf() {
         bit(!std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook>, ContactCallback::TriggerEnter) |
         bit(!std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>, ContactCallback::TriggerStay) |
         bit(!std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>, ContactCallback::TriggerExit));
+}
+
+template <typename T>
+constexpr std::uint8_t Component::FrameCallbacksOf() {
+    using Hook = void (Component::*)();
+    auto bit = [](bool overridden, FrameCallback callback) {
+        return overridden ? static_cast<std::uint8_t>(callback) : std::uint8_t{0};
+    };
+    return static_cast<std::uint8_t>(
+        bit(!std::is_same_v<decltype(&T::FixedUpdate), Hook>, FrameCallback::FixedUpdate) |
+        bit(!std::is_same_v<decltype(&T::Update), Hook>, FrameCallback::Update) |
+        bit(!std::is_same_v<decltype(&T::LateUpdate), Hook>, FrameCallback::LateUpdate));
 }
 
 }  // namespace platform

@@ -101,7 +101,8 @@ void Engine::Step(double realDeltaSeconds) {
         clock_.fixedAccumulator -= FrameClock::kFixedDeltaTime;
         RunPendingStarts();
         clock_.inPhysicsStep = true;
-        ForEachActive("FixedUpdate", [](Component& component) { component.FixedUpdate(); });
+        ForEachActive("FixedUpdate", FrameCallback::FixedUpdate,
+                      [](Component& component) { component.FixedUpdate(); });
         ForEachSystem([](EngineSystem& system) { system.OnPhysicsStep(FrameClock::kFixedDeltaTime); });
         ++clock_.physicsSteps;
         routines_.Run(RoutineScheduler::Phase::PhysicsStep);
@@ -109,10 +110,10 @@ void Engine::Step(double realDeltaSeconds) {
     }
 
     RunPendingStarts();
-    ForEachActive("Update", [](Component& component) { component.Update(); });
+    ForEachActive("Update", FrameCallback::Update, [](Component& component) { component.Update(); });
     routines_.Run(RoutineScheduler::Phase::Update);
     calls_.Run(clock_.gameTime);
-    ForEachActive("LateUpdate", [](Component& component) { component.LateUpdate(); });
+    ForEachActive("LateUpdate", FrameCallback::LateUpdate, [](Component& component) { component.LateUpdate(); });
     ForEachSystem(
         [this](EngineSystem& system) { system.OnLateFrame(clock_.deltaTime, clock_.unscaledDeltaTime); });
 
@@ -135,12 +136,16 @@ void Engine::Step(double realDeltaSeconds) {
 }
 
 template <typename Callback>
-void Engine::ForEachActive(const char* name, Callback callback) {
-    // Components added during the pass wait for the next one.
+void Engine::ForEachActive(const char* name, FrameCallback hook, Callback callback) {
+    // Components added during the pass wait for the next one; those whose class does not override the
+    // hook are passed over.
     const std::size_t count = components_.size();
     for (std::size_t index = 0; index < count; ++index) {
         Component* component = components_[index];
-        if (component == nullptr || !component->started_ || !component->enableNotified_) continue;
+        if (component == nullptr || !component->HandlesFrame(hook) || !component->started_ ||
+            !component->enableNotified_) {
+            continue;
+        }
         Guard(*component, name, [&] { callback(*component); });
     }
 }

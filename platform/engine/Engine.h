@@ -140,7 +140,7 @@ class Engine {
     void NotifyFocus(bool focused);
 
     template <typename Callback>
-    void ForEachActive(const char* name, Callback callback);
+    void ForEachActive(const char* name, FrameCallback hook, Callback callback);
     template <typename Callback>
     void ForEachSystem(Callback callback);
 

@@ -97,6 +97,7 @@ T& GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
     component->contactCallbacks_ = Component::ContactCallbacksOf<T>();
+    component->frameCallbacks_ = Component::FrameCallbacksOf<T>();
     component->cloner_ = [](const Component& source) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(source));
     };

@@ -198,6 +198,25 @@ TEST_F(LifecycleTest, AnExceptionInOneComponentIsLoggedAndTheOthersKeepRunning) 
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Thrower.Update on 'mixed': broken on purpose"));
 }
 
+// Overrides one frame hook more than its base.
+class LateThrower : public Thrower {
+  public:
+    void LateUpdate() override {}
+};
+
+TEST_F(LifecycleTest, TheFrameLoopCallsOnlyTheHooksAComponentsClassOverrides) {
+    GameObject& object = GameObject::Create("hooks");
+    const Component& late = object.AddComponent<LateThrower>();
+    const Component& transform = object.transform();
+    EXPECT_TRUE(late.HandlesFrame(FrameCallback::Update));
+    EXPECT_TRUE(late.HandlesFrame(FrameCallback::LateUpdate));
+    EXPECT_FALSE(late.HandlesFrame(FrameCallback::FixedUpdate));
+    EXPECT_FALSE(transform.HandlesFrame(FrameCallback::Update));
+    const GameObject& copy = engine.Instantiate(object);
+    EXPECT_TRUE(copy.GetComponent<LateThrower>()->HandlesFrame(FrameCallback::LateUpdate));
+    EXPECT_FALSE(copy.GetComponent<LateThrower>()->HandlesFrame(FrameCallback::FixedUpdate));
+}
+
 }  // namespace
 }  // namespace platform::testing
 
