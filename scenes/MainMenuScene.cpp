@@ -26,6 +26,8 @@
 #include "platform/vehicle/CarModelBuilder.h"
 #include "race/TZ_QualitySettingsApplier.h"
 #include "race/TZ_UIOptionsManager.h"
+#include "rewards/DailyRewardCarousel.h"
+#include "scenes/DailyRewardPopup.h"
 #include "scenes/OptionsPanel.h"
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
@@ -505,6 +507,7 @@ MainMenuParts BuildMainMenuScene() {
     BuildRewardedButtons(canvas);
     BuildTopBar(parts, handler, canvas, options, credits);
     BuildPopup(parts, canvas);
+    parts.dailyReward = BuildDailyRewardPopup(canvas, DailyRewardLadder());
     return parts;
 }
 

@@ -12,6 +12,7 @@ class TZ_UIInfoDisplayer;
 class TZ_UIOptionsManager;
 class TestDriveManager;
 class TZ_ShowroomCamera;
+class DailyRewardCarousel;
 }  // namespace game
 
 namespace platform {
@@ -59,12 +60,14 @@ struct MainMenuParts {
     // Race-scene buttons, each with the scene name it starts.
     std::vector<platform::Ref<platform::Button>> sceneButtons;
     CustomisationParts customisation;
+    platform::Ref<game::DailyRewardCarousel> dailyReward;
 };
 
 // Builds the main menu and garage: the showroom floor and light, the orbiting camera, the showroom
 // handler with the test drives, the canvas "TZ_MainMenuCanvas" with the car selection, mode ("Mod
 // Selection") and scene panels, the customisation screen with its shop, the options, credits and
-// loading panels, the popup with the coin shop, and the rewarded test-drive and tuning-bonus buttons.
+// loading panels, the popup with the coin shop, the rewarded test-drive and tuning-bonus buttons, and the
+// daily reward popup over everything.
 // Call it from a scene builder, so that the components wake with their fields set.
 MainMenuParts BuildMainMenuScene();
 
