@@ -1,6 +1,9 @@
 #include "ads/AdvoraAdsService.h"
 
 #include "ads/QX_INIT.h"
+#include "game/IConsentPrompt.h"
+#include "game/Seam.h"
+#include "game/StoredConsent.h"
 #include "platform/ads/AdMediation.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
@@ -73,7 +76,9 @@ void AdvoraAdsService::Awake() {
         [this](const InitConfiguration& configuration) { OnInitializationSucceeded(configuration); });
     initFailedSubscription_ =
         sdk.initializationFailed.Subscribe([this](const InitError& error) { OnInitializationFailed(error); });
-    InitializeSdk();
+    // A boot still asking for consent starts the SDK with the answer's flags.
+    const IConsentPrompt* prompt = FindSeam<IConsentPrompt>();
+    if (prompt == nullptr || !prompt->ConsentPending()) InitializeSdk();
     // The return-from-background manager, once it exists in this subsystem, is told to hold its ad
     // back for the first 30 s here.
 }
@@ -101,8 +106,7 @@ void AdvoraAdsService::OnDestroy() {
 // Initialisation and consent
 
 void AdvoraAdsService::ApplyStoredPrivacySettings() {
-    platform::PreferenceStore& store = platform::Preferences();
-    ApplyConsent(store.GetInt(ConsentDisplayedKey, 0) == 1 && store.GetInt(AdConsentKey, 0) == 1);
+    ApplyConsent(StoredConsent::Granted());
 }
 
 void AdvoraAdsService::ApplyConsent(bool hasConsent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/IAdPrivacy.h"
 #include "game/IRewardedVideo.h"
 #include "platform/ads/AdObjects.h"
 #include "platform/ads/AdRecords.h"
@@ -41,11 +42,10 @@ class QX_INIT;
 // top banner in the next frame.
 //
 // Abstract: QX_INIT supplies the application key and the ad-unit identifiers. Other subsystems request
-// rewarded videos through its IRewardedVideo seam.
-class AdvoraAdsService : public platform::Behaviour, public IRewardedVideo {
+// rewarded videos through its IRewardedVideo seam; the boot sets its privacy flags through IAdPrivacy
+// and, while the boot still asks for consent (IConsentPrompt), starts the SDK once it has the answer.
+class AdvoraAdsService : public platform::Behaviour, public IRewardedVideo, public IAdPrivacy {
   public:
-    static constexpr const char* AdConsentKey = "AdConsent";
-    static constexpr const char* ConsentDisplayedKey = "ConsentDisplayed";
     static constexpr const char* RemoveAdsKey = "RemoveAds";
 
     // The live service, null until one was created and again after it is destroyed.
@@ -56,9 +56,9 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideo {
     void OnDestroy() override;
 
     bool IsInitialized() const { return isInitialized_; }
-    void InitializeSdk();
+    void InitializeSdk() override;
     // Consent as the SDK's privacy flags (GDPR consent, CCPA opt-out); nothing is stored.
-    void ApplyConsent(bool hasConsent);
+    void ApplyConsent(bool hasConsent) override;
 
     void LoadInterstitial();
     bool IsInterstitialReady() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/InterstitialEvents.h"
+#include "game/IStartupGate.h"
 #include "platform/ads/AdRecords.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
@@ -16,7 +17,7 @@ namespace game {
 // little longer for a ready ad, shows "AppStart" if it can, and hands over to the next scene exactly
 // once (closed, failed, timed out or not shown). After the next scene has loaded it removes the boot
 // loading screen and itself. Real time throughout.
-class AppStartInterstitial : public platform::Behaviour {
+class AppStartInterstitial : public platform::Behaviour, public IStartupGate {
   public:
     static constexpr const char* AppStartShownOnceKey = "AppStart_ShownOnce";
     static constexpr double DisplayedAdFailsafeSeconds = 120.0;
@@ -30,7 +31,7 @@ class AppStartInterstitial : public platform::Behaviour {
 
     // The ad may show from `minDelay` from now; the gate gives up waiting at `maxTotalWait` from now.
     // Later calls can only move both moments later.
-    void ArmAndRun(float minDelay, float maxTotalWait);
+    void ArmAndRun(float minDelay, float maxTotalWait) override;
 
     bool Finished() const { return finished; }
 

@@ -3,17 +3,17 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/BootScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/PrivacyScreen.h"
 #include "scenes/RaceScene.h"
 
 namespace scenes {
 
 void RegisterBuildList(platform::Engine& engine) {
-    // The boot scene holds a marker object until start-up moves in. Every scene brings the ad services
-    // and shows the top banner.
-    engine.Scenes().AddToBuild("Boot", [] {
-        platform::GameObject::Create("Boot");
-        AddAdServices();
+    // Every scene brings the ad services and shows the top banner.
+    engine.Scenes().AddToBuild(kBootScene, [] {
+        BuildBootScene();
         AddTopBanner();
     });
     engine.Scenes().AddToBuild(kMainMenuScene, [] {
@@ -22,6 +22,8 @@ void RegisterBuildList(platform::Engine& engine) {
         AddTopBanner();
         AddMediumRectangleBanner({50.0f, 100.0f});
         AddInterstitialController();
+        AddRemotePlacementSwitches();
+        AddPrivacyScreen();
     });
     for (const auto& [name, light] : {std::pair{kDayRaceScene, game::DayOrNight::Day},
                                       std::pair{kNightRaceScene, game::DayOrNight::Night}}) {

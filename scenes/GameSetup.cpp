@@ -1,6 +1,7 @@
 #include "scenes/GameSetup.h"
 
 #include "race/VehicleRules.h"
+#include "scenes/BootScene.h"
 #include "scenes/BuildList.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/ProjectSettings.h"
@@ -17,6 +18,7 @@ void SetUpGame(platform::Engine& engine) {
     RegisterWheelTemplates(engine);
     RegisterRoadTemplates(engine);
     RegisterTrafficTemplates(engine);
+    RegisterBootTemplates(engine);
     RegisterBuildList(engine);
 }
 

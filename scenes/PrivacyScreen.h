@@ -1,0 +1,12 @@
+#pragma once
+
+namespace scenes {
+
+// The privacy screen on its own canvas: a "PRIVACY" button in the top bar opens a panel with the consent
+// status, the policy link and the opt-out.
+void AddPrivacyScreen();
+
+// The remote per-placement interstitial switches.
+void AddRemotePlacementSwitches();
+
+}  // namespace scenes
