@@ -8,6 +8,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "race/TZ_UIOptionsHandler.h"
+#include "rewards/DailyRewardCarousel.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RaceScene.h"
 
@@ -24,6 +25,8 @@ namespace {
 constexpr const char* kCustomisation = "TZ_ModHandler/ModCarPanel/";
 constexpr int kFramesToOpenTheRace = 30;
 constexpr int kFramesToComeBack = 30;
+constexpr int kFramesToSkip = 600;
+constexpr const char* kDailyReward = "DailyReward/Popup/Window";
 
 platform::Transform* Under(const std::string& path) {
     platform::GameObject* canvas = platform::GameObject::Find("TZ_MainMenuCanvas");
@@ -95,10 +98,38 @@ bool GarageVisit::BrowseTo(const std::string& vehicleName) {
 GarageReport& GarageVisit::Visit() {
     report_.coins = Number(TextOf("Currency")).value_or(0);
     Note(fmt::format("opened the garage with {} coins, showing the {}", report_.coins, ShownCar()));
+    ClaimDailyReward();
     ChooseCar();
     if (options_.engineLevel || options_.speedLevel || options_.paint) Customise();
     StartRace();
     return report_;
+}
+
+void GarageVisit::ClaimDailyReward() {
+    const std::string window = std::string(kDailyReward) + "/";
+    if (!Shown(kDailyReward)) {
+        const auto* carousel = platform::FindObjectOfType<game::DailyRewardCarousel>();
+        if (carousel != nullptr && !carousel->Claimable()) Note("today's daily reward was claimed earlier");
+        return;
+    }
+    const std::string day = TextOf(window + "Today/Day");
+    if (Shown(window + "ClaimButton")) {
+        const int before = Number(TextOf("Currency")).value_or(0);
+        Press(window + "ClaimButton");
+        step_();  // the balance label is written every frame
+        const int after = Number(TextOf("Currency")).value_or(0);
+        report_.dailyReward = after - before;
+        Note(fmt::format("claimed the daily reward of day {}: {} -> {} coins", day, before, after));
+        return;
+    }
+    // Nothing to claim: the popup closes through its skip button once that is usable.
+    Note(fmt::format("the daily reward popup shows day {}: \"{}\"", day, TextOf(window + "Timer")));
+    const platform::Transform* skip = Under(window + "SkipButton");
+    const platform::Button* button =
+        skip != nullptr ? skip->gameObject().GetComponent<platform::Button>() : nullptr;
+    for (int frame = 0; frame < kFramesToSkip && button != nullptr && !button->interactable(); ++frame)
+        step_();
+    Press(window + "SkipButton");
 }
 
 void GarageVisit::ChooseCar() {

@@ -14,6 +14,7 @@ namespace app {
 struct GarageReport {
     bool raceStarted = false;               // the race scene opened from the garage
     int coins = 0;                          // the balance on the coin label when the visit began
+    int dailyReward = 0;                    // coins the daily reward paid in this visit
     std::array<std::string, 4> bestScores;  // the mode panel's four labels, in mode order
     std::string car;                        // the car raced
     std::string raceScene;
@@ -23,10 +24,11 @@ struct GarageReport {
 };
 
 // The garage as a player goes through it, pressing the main menu's buttons and reading its labels:
-// reads the balance, browses to the chosen car and buys it when the coins allow (or meets the
-// not-enough-money popup and takes an owned car), upgrades and paints it in the customisation screen,
-// reads the best scores on the mode panel, picks mode and road, and starts the race behind the loading
-// bar. After the race it goes back to the main menu through the end menu and reads the new balance.
+// reads the balance, claims the daily reward when the popup offers it, browses to the chosen car and buys it
+// when the coins allow (or meets the not-enough-money popup and takes an owned car), upgrades and paints it
+// in the customisation screen, reads the best scores on the mode panel, picks mode and road, and starts the
+// race behind the loading bar. After the race it goes back to the main menu through the end menu and reads
+// the new balance.
 class GarageVisit {
   public:
     // `step` runs one frame.
@@ -47,6 +49,7 @@ class GarageVisit {
     std::string ShownCar() const;
     bool ShownCarOwned() const;
     bool BrowseTo(const std::string& vehicleName);
+    void ClaimDailyReward();
     void ChooseCar();
     void Customise();
     void Upgrade(const char* row, int level);

@@ -63,12 +63,15 @@ TEST_F(HeadlessRaceTest, EveryModeRunsToItsEndMenuAndPaysItsMoney) {
         const int paid = summary.money[0] + summary.money[1] + summary.money[2] + summary.money[3];
         EXPECT_GT(paid, 0);
         // Coins picked up on the road pay 30 each on top of the run's money.
-        const int pickedUp = summary.coins - coins - paid;
+        const int pickedUp = summary.coins - coins - paid - summary.garage.dailyReward;
         EXPECT_GE(pickedUp, 0) << "coins carry over in the data folder's store";
         EXPECT_EQ(pickedUp % 30, 0);
         EXPECT_EQ(summary.results.score, std::to_string(static_cast<int>(summary.score)))
             << "the results panel shows the run";
         EXPECT_EQ(summary.results.earnings, std::to_string(paid));
+        if (c.mode == 0) {
+            EXPECT_EQ(summary.garage.dailyReward, 500) << "the first launch claims day 1";
+        }
         coins = summary.coins;
     }
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
@@ -118,8 +121,9 @@ TEST_F(HeadlessRaceTest, TheGarageBuysWhatTheCoinsAllowAndComesBackWithTheNewBal
         return std::any_of(report.steps.begin(), report.steps.end(),
                            [&](const std::string& step) { return step.find(fragment) != std::string::npos; });
     };
-    EXPECT_TRUE(said(first, "\"You have to earn 15000 more coins to buy this car\""));
-    EXPECT_TRUE(said(first, "\"You need 3000 more coins to purchase this paint\""));
+    EXPECT_TRUE(said(first, "claimed the daily reward of day 1: 0 -> 500 coins"));
+    EXPECT_TRUE(said(first, "\"You have to earn 14500 more coins to buy this car\""));
+    EXPECT_TRUE(said(first, "\"You need 2500 more coins to purchase this paint\""));
     EXPECT_TRUE(first.raceStarted);
     EXPECT_EQ(first.loadingBar, 1.0f) << "the bar is full before the race opens";
     EXPECT_TRUE(poor.finished);
@@ -134,6 +138,9 @@ TEST_F(HeadlessRaceTest, TheGarageBuysWhatTheCoinsAllowAndComesBackWithTheNewBal
     EXPECT_EQ(second.coins, poor.coins + 25000);
     EXPECT_EQ(second.car, "Volkan Sprint");
     EXPECT_EQ(rich.car, "Volkan Sprint") << "the race drives the car bought";
+    // Claimed once a day: a run just past midnight may claim day 2.
+    EXPECT_TRUE(said(second, "today's daily reward was claimed earlier") ||
+                said(second, "claimed the daily reward of day 2"));
     EXPECT_TRUE(said(second, "bought the Volkan Sprint for 15000 coins"));
     EXPECT_TRUE(said(second, "ENGINE upgraded from level 0 to 1"));
     EXPECT_TRUE(said(second, "bought paint 2 for 3000 coins"));
