@@ -45,5 +45,31 @@ TEST_F(MainMenuFrameTest, TheMainMenuShowsTheShowroomCarAndTheCoinBalance) {
                            balance.gameObject().GetComponent<platform::RectTransform>()->screenRect(), 0.03f);
 }
 
+TEST_F(MainMenuFrameTest, TheFirstVisitOpensTheDailyRewardOverTheShowroomUntilItIsClaimed) {
+    engine_->Scenes().LoadScene(scenes::kMainMenuScene);
+    Frames(120);
+    const auto* carousel = platform::FindObjectOfType<game::DailyRewardCarousel>();
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_TRUE(carousel->rewardUI->activeInHierarchy());
+    const platform::Picture popup = Shoot("daily_reward");
+
+    // Today's card carries its rarity banner in the banner's colour, over the dimmed showroom.
+    const platform::Rect banner =
+        carousel->centerRarityBanner->gameObject().GetComponent<platform::RectTransform>()->screenRect();
+    const Rgb shown = Mean(popup, {banner.min + platform::Vec2(4.0f), banner.max - platform::Vec2(4.0f)});
+    const platform::Color expected = carousel->rewards.front().rarityColor;
+    EXPECT_NEAR(shown.r / 255.0f, expected.r, 0.1f);
+    EXPECT_NEAR(shown.g / 255.0f, expected.g, 0.1f);
+    EXPECT_NEAR(shown.b / 255.0f, expected.b, 0.1f);
+
+    carousel->claimButton->Click();
+    Frames(2);
+    const game::TZ_MainMenuHandler* handler = game::TZ_MainMenuHandler::Instance();
+    ASSERT_NE(handler, nullptr);
+    const platform::GameObject& car = handler->currentCar->gameObject();
+    ExpectBodyPaintAt(Shoot("daily_reward_claimed"), car, OnScreen(car.transform().position()));
+    EXPECT_GT(Mean(Shoot("after_claim")).luminance(), Mean(popup).luminance()) << "the backdrop is gone";
+}
+
 }  // namespace
 }  // namespace window_test
