@@ -217,6 +217,8 @@ void GarageVisit::Paint(int paint) {
 void GarageVisit::StartRace() {
     report_.car = ShownCar();
     if (!Press("CarSelection/Play")) return;
+    if (Shown("NitroOffer/NitroOfferPopup") && Press("NitroOffer/NitroOfferPopup/NoThanks"))
+        Note("declined the nitro offer");
     for (std::size_t mode = 0; mode < report_.bestScores.size(); ++mode) {
         const std::string label = TextOf("Mod Selection/BestScore" + std::to_string(mode));
         report_.bestScores[mode] = label.substr(label.find('\n') + 1);

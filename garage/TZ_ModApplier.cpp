@@ -60,4 +60,13 @@ platform::CarController* TZ_ModApplier::carController() {
     return _carController.Get();
 }
 
+bool TZ_ModApplier::NitroMissing() {
+    const TZ_VehicleUpgrade_UpgradeManager* upgrades = upgradeManager();
+    return upgrades != nullptr && !upgrades->nosState;
+}
+
+void TZ_ModApplier::UpgradeNitro() {
+    if (auto* upgrades = upgradeManager()) upgrades->UpgradeNOS();
+}
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ICarNitro.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 
@@ -19,8 +20,9 @@ class TZ_VehicleUpgrade_WheelManager;
 
 // On a car's root object: hides the optional body parts once when the car is created and has every
 // customisation manager load and show the car's stored choices each time the car is enabled, which is
-// each display in the garage's showroom and the spawn in the race.
-class TZ_ModApplier final : public platform::Behaviour {
+// each display in the garage's showroom and the spawn in the race. The nitro offer and the nitro reward
+// reach the car's nitro through its ICarNitro seam.
+class TZ_ModApplier final : public platform::Behaviour, public ICarNitro {
   public:
     void Awake() override;
     void OnEnable() override;
@@ -36,6 +38,10 @@ class TZ_ModApplier final : public platform::Behaviour {
     TZ_VehicleUpgrade_SirenManager* sirenManager();
     // The vehicle controller on this object only, or null.
     platform::CarController* carController();
+
+    // Reads the upgrade manager's nitro mirror, which follows a purchase a frame later.
+    bool NitroMissing() override;
+    void UpgradeNitro() override;
 
   private:
     template <typename T>

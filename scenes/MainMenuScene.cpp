@@ -32,6 +32,7 @@
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
 #include "scenes/RewardedVideoButton.h"
+#include "scenes/StoreAndOffers.h"
 #include "scenes/UiBinding.h"
 #include "scenes/UiKit.h"
 
@@ -505,8 +506,12 @@ MainMenuParts BuildMainMenuScene() {
     handler.loadingBar = bar;
 
     BuildRewardedButtons(canvas);
+    BuildNitroOffer(canvas, *parts.playButton, modes);
     BuildTopBar(parts, handler, canvas, options, credits);
     BuildPopup(parts, canvas);
+    GameObject& shop = *parts.popup->Shop;
+    BuildStore(canvas, shop);
+    BuildCarOffer(canvas, carSelection, shop);
     parts.dailyReward = BuildDailyRewardPopup(canvas, DailyRewardLadder());
     return parts;
 }

@@ -66,8 +66,8 @@ struct MainMenuParts {
 // Builds the main menu and garage: the showroom floor and light, the orbiting camera, the showroom
 // handler with the test drives, the canvas "TZ_MainMenuCanvas" with the car selection, mode ("Mod
 // Selection") and scene panels, the customisation screen with its shop, the options, credits and
-// loading panels, the popup with the coin shop, the rewarded test-drive and tuning-bonus buttons, and the
-// daily reward popup over everything.
+// loading panels, the popup with the coin shop and its paid grants, the rewarded test-drive and
+// tuning-bonus buttons, the nitro and limited-time offers, and the daily reward popup over everything.
 // Call it from a scene builder, so that the components wake with their fields set.
 MainMenuParts BuildMainMenuScene();
 

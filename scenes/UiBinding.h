@@ -35,6 +35,10 @@ class UiBinding : public platform::Behaviour {
     // Adds a binding to the button's object that runs `call` on `target` at each click.
     template <typename T, typename F>
     static UiBinding& OnClick(platform::Button& source, T& receiver, F run);
+    // The same binding on `host`: it still hears the click when an earlier binding of that click has
+    // switched off the button's own screen.
+    template <typename T, typename F>
+    static UiBinding& OnClick(platform::Button& source, T& receiver, F run, platform::GameObject& host);
     // Adds a binding to `host` that runs `call` on `target` each time the host is enabled.
     template <typename T, typename F>
     static UiBinding& OnEnabled(platform::GameObject& host, T& receiver, F run);
@@ -79,7 +83,12 @@ class UiBinding : public platform::Behaviour {
 
 template <typename T, typename F>
 UiBinding& UiBinding::OnClick(platform::Button& source, T& receiver, F run) {
-    UiBinding& binding = Add(source.gameObject(), When::Clicked, receiver, run);
+    return OnClick(source, receiver, run, source.gameObject());
+}
+
+template <typename T, typename F>
+UiBinding& UiBinding::OnClick(platform::Button& source, T& receiver, F run, platform::GameObject& host) {
+    UiBinding& binding = Add(host, When::Clicked, receiver, run);
     binding.button = source;
     return binding;
 }
