@@ -7,6 +7,7 @@
 #include "platform/engine/World.h"
 #include "platform/store/InAppStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "rewards/InAppBonusesController.h"
 #include "rewards/LimitedCarOffer.h"
 #include "rewards/NitroOfferManager.h"
@@ -61,6 +62,49 @@ TEST_F(MainMenuOffersTest, PlayOffersNitroInPlaceOfTheModesUntilThePlayerDecline
     Press("NitroOffer/NitroOfferPopup/NoThanks");
     EXPECT_FALSE(Shown("NitroOffer/NitroOfferPopup"));
     EXPECT_TRUE(Shown("Mod Selection/Mode0"));
+}
+
+TEST_F(MainMenuOffersTest, ACarThatOwnsNitroGoesStraightOnToTheModes) {
+    Load();
+    ICarNitro* nitro = FindSeam<ICarNitro>();
+    ASSERT_NE(nitro, nullptr) << "the car on display offers its nitro";
+    ASSERT_TRUE(nitro->NitroMissing());
+    nitro->UpgradeNitro();
+    engine.Step(kFrame);  // the upgrade manager mirrors the nitro a frame later
+    EXPECT_FALSE(nitro->NitroMissing());
+    Press("CarSelection/Play");
+    EXPECT_FALSE(Shown("NitroOffer/NitroOfferPopup"));
+    EXPECT_TRUE(Shown("Mod Selection/Mode0"));
+}
+
+TEST_F(MainMenuOffersTest, TheStoreSellsCoinsAndTheRemovalOfAdsThroughTheStoresConfirmation) {
+    TZ_MainMenuHandler& handler = Load();
+    Press("StoreButton");
+    ASSERT_TRUE(Shown("InfoPopup/Shop/Coins120k"));
+    Press("InfoPopup/Shop/Coins120k");
+    Press("InfoPopup/Shop/RemoveAds");
+    EXPECT_EQ(handler.currency->text(), "0");
+    EXPECT_TRUE(Shown("InfoPopup/Shop/RemoveAds"));
+    StepFrames(32);  // the sandbox answers after half a second
+    EXPECT_EQ(handler.currency->text(), "120000");
+    EXPECT_EQ(platform::Preferences().GetInt("RemoveAds", 0), 1);
+    EXPECT_FALSE(Shown("InfoPopup/Shop/RemoveAds"));
+
+    // Back in the main menu later, the store opens without the button.
+    Load();
+    Press("StoreButton");
+    EXPECT_TRUE(Shown("InfoPopup/Shop/Coins1kk"));
+    EXPECT_FALSE(Shown("InfoPopup/Shop/RemoveAds"));
+}
+
+TEST_F(MainMenuOffersTest, TheCarOfferWindowStandsInTheCarSelectionForFiftyNineSeconds) {
+    Load();
+    EXPECT_TRUE(Shown("CarSelection/CarOfferWindow"));
+    EXPECT_EQ(At("CarSelection/CarOfferWindow/Countdown")->GetComponent<platform::Text>()->text(), "59");
+    Press("CarSelection/CarOfferWindow/OpenStore");
+    EXPECT_TRUE(Shown("InfoPopup/Shop"));
+    StepFrames(64 * 59);
+    EXPECT_FALSE(Shown("CarSelection/CarOfferWindow"));
 }
 
 }  // namespace
