@@ -43,21 +43,22 @@ class InAppBonusesControllerTest : public AdsTest {
 
 TEST_F(InAppBonusesControllerTest, EachPackPaysItsExactAmountOnlyWhenTheStoreConfirms) {
     struct Pack {
-        void (Controller::*press)();
+        void (*press)(Controller&);
         const char* product;
         int coins;
     };
-    const Pack packs[] = {{&Controller::Add1kkPurchase, Controller::kCoins1kkProduct, 1000000},
-                          {&Controller::Add500kPurchase, Controller::kCoins500kProduct, 500000},
-                          {&Controller::Add250kPurchase, Controller::kCoins250kProduct, 250000},
-                          {&Controller::Add120kPurchase, Controller::kCoins120kProduct, 120000}};
+    const Pack packs[] = {
+        {[](Controller& screen) { screen.Add1kkPurchase(); }, Controller::kCoins1kkProduct, 1000000},
+        {[](Controller& screen) { screen.Add500kPurchase(); }, Controller::kCoins500kProduct, 500000},
+        {[](Controller& screen) { screen.Add250kPurchase(); }, Controller::kCoins250kProduct, 250000},
+        {[](Controller& screen) { screen.Add120kPurchase(); }, Controller::kCoins120kProduct, 120000}};
     Open();
     TZ_API::AddCurrency(7);
     store.SetAnswer(PurchaseAnswer::Hold);
     for (const Pack& pack : packs) {
         SCOPED_TRACE(pack.product);
         const int before = Coins();
-        (controller->*pack.press)();
+        pack.press(*controller);
         Step(8);
         EXPECT_EQ(Coins(), before) << "a press alone grants nothing";
         EXPECT_TRUE(store.IsPurchasing(pack.product));
