@@ -17,6 +17,7 @@ const TZ_PlayerCars* TZ_PlayerCars::Instance() {
     auto& cached = platform::EngineStatic<std::unique_ptr<TZ_PlayerCars>>();
     if (cached) return cached.get();
     constexpr std::string_view kAsset = "TZ_PlayerCars";
+    constexpr int kMaxPrice = 1'000'000'000;
     const nlohmann::json* asset = platform::Assets().LoadData(kAsset);
     if (asset == nullptr || !asset->is_object()) return nullptr;
     auto catalogue = std::make_unique<TZ_PlayerCars>();
@@ -28,12 +29,13 @@ const TZ_PlayerCars* TZ_PlayerCars::Instance() {
             car.vehicleName = JsonRead(entry, "vehicleName", car.vehicleName, kAsset);
             car.playerCar =
                 platform::Assets().LoadTemplate(JsonRead(entry, "playerCar", std::string(), kAsset));
-            car.maxSpeed = JsonRead(entry, "maxSpeed", car.maxSpeed, kAsset);
-            car.maxHandling = JsonRead(entry, "maxHandling", car.maxHandling, kAsset);
-            car.maxBraking = JsonRead(entry, "maxBraking", car.maxBraking, kAsset);
+            // Catalogue figures: km/h and two ratings; a price of 0 or less means a free car.
+            car.maxSpeed = JsonRead(entry, "maxSpeed", car.maxSpeed, kAsset, 0.0f, 1000.0f);
+            car.maxHandling = JsonRead(entry, "maxHandling", car.maxHandling, kAsset, 0.0f, 10.0f);
+            car.maxBraking = JsonRead(entry, "maxBraking", car.maxBraking, kAsset, 0.0f, 10.0f);
             car.unlocked = JsonRead(entry, "unlocked", car.unlocked, kAsset);
-            car.price = JsonRead(entry, "price", car.price, kAsset);
-            car.realmoneyprice = JsonRead(entry, "realmoneyprice", car.realmoneyprice, kAsset);
+            car.price = JsonRead(entry, "price", car.price, kAsset, -kMaxPrice, kMaxPrice);
+            car.realmoneyprice = JsonRead(entry, "realmoneyprice", car.realmoneyprice, kAsset, 0, 1000);
             catalogue->cars.push_back(std::move(car));
         }
     }

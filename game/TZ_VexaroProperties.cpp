@@ -1,6 +1,7 @@
 #include "game/TZ_VexaroProperties.h"
 
 #include "platform/audio/AudioClips.h"
+#include "platform/core/Log.h"
 #include "platform/engine/JsonRead.h"
 #include "platform/engine/World.h"
 
@@ -14,6 +15,8 @@ namespace game {
 namespace {
 
 constexpr std::string_view kAsset = "TZ_VexaroProperties";
+// Coins per km, near miss or second: far above any tuning, yet a long run cannot overflow a pay-out.
+constexpr int kMaxMoneyPerUnit = 10'000;
 
 TZ_VexaroProperties::Clip ReadClip(const nlohmann::json& asset, std::string_view key) {
     const std::string name = platform::JsonRead(asset, key, std::string(), kAsset);
@@ -39,18 +42,22 @@ const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
     using platform::JsonRead;
     auto properties = std::make_unique<TZ_VexaroProperties>();
     TZ_VexaroProperties& p = *properties;
+    // Speeds in km/h, the crash threshold in contact impulse / 1000, the pay-out in coins per unit.
     p._minimumSpeedForGainScore =
-        JsonRead(*asset, "_minimumSpeedForGainScore", p._minimumSpeedForGainScore, kAsset);
+        JsonRead(*asset, "_minimumSpeedForGainScore", p._minimumSpeedForGainScore, kAsset, 0, 1000);
     p._minimumSpeedForHighSpeed =
-        JsonRead(*asset, "_minimumSpeedForHighSpeed", p._minimumSpeedForHighSpeed, kAsset);
+        JsonRead(*asset, "_minimumSpeedForHighSpeed", p._minimumSpeedForHighSpeed, kAsset, 0, 1000);
     p._minimumCollisionForGameOver =
-        JsonRead(*asset, "_minimumCollisionForGameOver", p._minimumCollisionForGameOver, kAsset);
+        JsonRead(*asset, "_minimumCollisionForGameOver", p._minimumCollisionForGameOver, kAsset, 0, 100'000);
     p._tiltCamera = JsonRead(*asset, "_tiltCamera", p._tiltCamera, kAsset);
-    p._totalDistanceMoneyMP = JsonRead(*asset, "_totalDistanceMoneyMP", p._totalDistanceMoneyMP, kAsset);
-    p._totalNearMissMoneyMP = JsonRead(*asset, "_totalNearMissMoneyMP", p._totalNearMissMoneyMP, kAsset);
-    p._totalOverspeedMoneyMP = JsonRead(*asset, "_totalOverspeedMoneyMP", p._totalOverspeedMoneyMP, kAsset);
-    p._totalOppositeDirectionMP =
-        JsonRead(*asset, "_totalOppositeDirectionMP", p._totalOppositeDirectionMP, kAsset);
+    p._totalDistanceMoneyMP =
+        JsonRead(*asset, "_totalDistanceMoneyMP", p._totalDistanceMoneyMP, kAsset, 0, kMaxMoneyPerUnit);
+    p._totalNearMissMoneyMP =
+        JsonRead(*asset, "_totalNearMissMoneyMP", p._totalNearMissMoneyMP, kAsset, 0, kMaxMoneyPerUnit);
+    p._totalOverspeedMoneyMP =
+        JsonRead(*asset, "_totalOverspeedMoneyMP", p._totalOverspeedMoneyMP, kAsset, 0, kMaxMoneyPerUnit);
+    p._totalOppositeDirectionMP = JsonRead(*asset, "_totalOppositeDirectionMP", p._totalOppositeDirectionMP,
+                                           kAsset, 0, kMaxMoneyPerUnit);
     p.explosionEffect =
         platform::Assets().LoadTemplate(JsonRead(*asset, "explosionEffect", std::string(), kAsset));
     p.mainMenuClips = ReadClips(*asset, "mainMenuClips");
@@ -62,8 +69,14 @@ const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
     p.bombTimerAudioClip = ReadClip(*asset, "bombTimerAudioClip");
     p.hornClip = ReadClip(*asset, "hornClip");
     p.sirenAudioClip = ReadClip(*asset, "sirenAudioClip");
+    // Without the traffic layer no hit on traffic ends a run: a name the layer table does not know is an
+    // error, not a silent empty mask.
     const std::string trafficLayer = JsonRead(*asset, "trafficCarsLayer", std::string(), kAsset);
-    p.trafficCarsLayer = platform::LayerTable::MaskOf(platform::Layers().NameToLayer(trafficLayer));
+    const int layer = platform::Layers().NameToLayer(trafficLayer);
+    if (!trafficLayer.empty() && layer < 0) {
+        platform::Log::Error("Asset '{}': trafficCarsLayer names no layer: '{}'", kAsset, trafficLayer);
+    }
+    p.trafficCarsLayer = platform::LayerTable::MaskOf(layer);
 
     cached = std::move(properties);
     return cached.get();

@@ -27,7 +27,8 @@ const TZ_Wheels* TZ_Wheels::Instance() {
             wheel.wheel = platform::Assets().LoadTemplate(model);
             if (!wheel.wheel) platform::Log::Warning("TZ_Wheels: no wheel model '{}'", model);
             wheel.unlocked = JsonRead(entry, "unlocked", wheel.unlocked, kAsset);
-            wheel.price = JsonRead(entry, "price", wheel.price, kAsset);
+            // 0 or less means a free wheel.
+            wheel.price = JsonRead(entry, "price", wheel.price, kAsset, -1'000'000'000, 1'000'000'000);
             catalogue->wheels.push_back(std::move(wheel));
         }
     }
