@@ -227,7 +227,7 @@ void GarageVisit::StartRace() {
         options_.mode.value_or(std::clamp(platform::Preferences().GetInt("SelectedModeIndex", 0), 0, 3));
     if (!Press("Mod Selection/Mode" + std::to_string(mode))) return;
     const std::string scene =
-        options_.scene.value_or(platform::Preferences().GetString("SelectedScene", scenes::kDayRaceScene));
+        options_.scene.value_or(RunOptions::SceneToRace(platform::Preferences()));
     report_.raceScene = scene;
     if (!Shown("SceneSelection/" + scene)) {
         platform::Log::Error("Garage visit: no road '{}' to choose", scene);

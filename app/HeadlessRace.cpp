@@ -35,7 +35,10 @@ namespace app {
 namespace {
 
 constexpr std::array<const char*, 4> kModeNames = {"one-way", "two-way", "time attack", "bomb"};
+constexpr double kCountdown = 4.0;    // game seconds from the scene load to the start
 constexpr double kFinishDelay = 2.0;  // real seconds from the crash button to the end menu
+constexpr double kMargin = 10.0;      // seconds beyond either budget before the runner stops waiting
+constexpr double kInterstitialWatchdogs = 132.0;  // real seconds before an interstitial's watchdogs end it
 
 // The player car drives itself: its player input gives way to the autopilot.
 void EngageAutopilot(game::TZ_PlayerHandler& player, float targetSpeed) {
@@ -101,6 +104,7 @@ RaceSummary HeadlessRace::Run() {
     bool died = false;
     bool crashButtonPressed = false;
     double startedAt = -1.0;
+    double diedAt = 0.0;  // unscaled time
 
     platform::Engine engine(
         {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
@@ -110,6 +114,8 @@ RaceSummary HeadlessRace::Run() {
 
     // The garage makes the choices of car, mode and scene.
     platform::PreferenceStore& store = platform::Preferences();
+    // A choice on the command line that cannot work stops the run before anything is stored.
+    if (!options_.CheckChoices(summary.refused)) return summary;
     if (options_.grantCoins > 0) game::TZ_API::AddCurrency(options_.grantCoins);
 
     const auto autopilotSpeed = static_cast<float>(options_.autopilotSpeed);
@@ -119,6 +125,7 @@ RaceSummary HeadlessRace::Run() {
     game::TZ_GamePlayHandler::OnPlayerDied().Subscribe(
         [&](game::TZ_PlayerHandler&, const game::TZ_GamePlayHandler::Money& money) {
             died = true;
+            diedAt = engine.Clock().unscaledTime;
             summary.money = money;
             summary.raceSeconds = engine.Clock().gameTime - startedAt;
         });
@@ -140,14 +147,14 @@ RaceSummary HeadlessRace::Run() {
     summary.scene = visit.raceScene;
     if (!visit.raceStarted) {
         summary.garage = visit;
-        engine.SavePreferences();
+        summary.saved = engine.SavePreferences() && !store.IsInMemory();
         return summary;
     }
 
-    // Countdown, the run up to the limit, the finish delay, and a margin.
-    const auto frameLimit =
-        static_cast<long long>((options_.maxSeconds + 4.0 + kFinishDelay + 10.0) / frontEnd.frameDelta());
-    long long frame = 0;
+    // The budget counts the clocks the race runs on, not frames: the engine caps a frame's game time, so
+    // at a low frame rate a frame is worth less game time than its length. Up to the end of the run: the
+    // countdown, the run up to the limit and a margin, in game time; then the finish in real time.
+    const double runBudget = engine.Clock().gameTime + options_.maxSeconds + kCountdown + kMargin;
     platform::Ref<game::AdvoraAdsService> watchedAds;
     const auto realTime = [&engine] { return engine.Clock().realtimeSinceStartup; };
     const auto interstitialEnded = [&](const platform::AdInfo& info) {
@@ -184,7 +191,12 @@ RaceSummary HeadlessRace::Run() {
         const bool adOnScreen =
             std::any_of(summary.interstitials.begin(), summary.interstitials.end(),
                         [](const RaceSummary::Interstitial& shown) { return shown.endedAt < 0.0; });
-        return ++frame < frameLimit && !(summary.finished && !adOnScreen);
+        // After the run, the finish counts real time, and an interstitial up at the end as long as its
+        // watchdogs may keep it.
+        const platform::FrameClock& clock = engine.Clock();
+        const double finishBudget = kFinishDelay + kMargin + (adOnScreen ? kInterstitialWatchdogs : 0.0);
+        const bool inBudget = died ? clock.unscaledTime - diedAt < finishBudget : clock.gameTime < runBudget;
+        return inBudget && !(summary.finished && !adOnScreen);
     });
 
     if (game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance()) {
@@ -208,7 +220,7 @@ RaceSummary HeadlessRace::Run() {
     summary.coins = game::TZ_API::GetCurrency();
     summary.bannerAfterCrash = adNetwork->BannersOnScreen() > 0;
     summary.paidImpressions = static_cast<int>(platform::AnalyticsSdk().recordedEvents().size());
-    engine.SavePreferences();
+    summary.saved = engine.SavePreferences() && !store.IsInMemory();
     return summary;
 }
 
@@ -238,8 +250,8 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         summary.scene, summary.mode, summary.car, summary.ending, summary.raceSeconds,
         summary.finished ? "" : " (the race did not reach its end menu)",
         platform::Saturate<int>(summary.score), summary.bestScore, summary.distance, summary.nearMisses,
-        summary.topSpeed, money[0], money[1], money[2], money[3], money[0] + money[1] + money[2] + money[3],
-        summary.coins, summary.bannerShown ? "shown" : "not shown",
+        summary.topSpeed, money[0], money[1], money[2], money[3], game::TotalOf(money), summary.coins,
+        summary.bannerShown ? "shown" : "not shown",
         summary.bannerAfterCrash ? "a banner still up" : "no banner", summary.paidImpressions,
         summary.results.score, summary.results.distance, summary.results.nearMisses,
         summary.results.highSpeed, summary.results.oppositeDirection, summary.results.earnings);

@@ -22,7 +22,9 @@ struct ResultsLabels {
 
 // What one race came to, as the runner prints it.
 struct RaceSummary {
+    std::string refused;    // why the race did not start (a choice that does not work), else empty
     bool finished = false;  // the race reached its end menu and the score was stored
+    bool saved = false;     // the progress reached the store's file
     std::string scene;
     std::string mode;
     std::string car;

@@ -1,10 +1,16 @@
 #include "app/RunOptions.h"
 
+#include "game/TZ_PlayerCars.h"
+#include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "scenes/RaceScene.h"
+
+#include <fmt/format.h>
 
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -25,6 +31,10 @@ std::optional<T> ParseNumber(const std::string& text) {
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (status != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+bool IsRaceScene(std::string_view name) {
+    return name == scenes::kDayRaceScene || name == scenes::kNightRaceScene;
 }
 
 constexpr std::array<const char*, 4> kModeNames = {"one-way", "two-way", "time-attack", "bomb"};
@@ -72,7 +82,10 @@ std::string RunOptions::Usage() {
            "  --real-time        pace frames to the wall clock instead of simulating them\n"
            "  --headless         race headless (the autopilot drives) even where a window could open\n"
            "  --background-trip AT:AWAY  headless: at AT seconds of real time, go to the background for\n"
-           "                     AWAY seconds of real time and come back (a player switching apps)\n";
+           "                     AWAY seconds of real time and come back (a player switching apps)\n"
+           "exit status: 0 the run ended and its progress is saved, 1 the race did not reach its end menu,\n"
+           "  2 a bad option, 3 the data folder is in use by another game or cannot be used, 4 the progress\n"
+           "  could not be saved\n";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& arguments, std::string& error,
@@ -98,6 +111,8 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
         const std::string& value = arguments[++index];
         if (argument == "--data-folder") {
             options.dataFolder = value;
+            // An empty path would put the progress in whatever folder the game happens to start in.
+            if (value.empty()) error = "--data-folder needs a folder, not an empty path";
         } else if (argument == "--assets") {
             options.assetFolder = value;
         } else if (argument == "--scene") {
@@ -155,10 +170,34 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
     return options;
 }
 
+bool RunOptions::CheckChoices(std::string& error) const {
+    if (scene && !IsRaceScene(*scene)) {
+        error = fmt::format("--scene needs {} or {}, not '{}'", scenes::kDayRaceScene,
+                            scenes::kNightRaceScene, *scene);
+        return false;
+    }
+    if (car) {
+        const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
+        const std::size_t count = catalogue != nullptr ? catalogue->cars.size() : 0;
+        if (static_cast<std::size_t>(*car) >= count) {
+            error = fmt::format("--car {} is not in the catalogue of {} cars", *car, count);
+            return false;
+        }
+    }
+    return true;
+}
+
 void RunOptions::StoreChoices(platform::PreferenceStore& store) const {
     if (car) store.SetInt("SelectedPlayerCarIndex", *car);
     if (mode) store.SetInt("SelectedModeIndex", *mode);
     if (scene) store.SetString("SelectedScene", *scene);
+}
+
+std::string RunOptions::SceneToRace(const platform::PreferenceStore& store) {
+    std::string scene = store.GetString("SelectedScene", scenes::kDayRaceScene);
+    if (IsRaceScene(scene)) return scene;
+    platform::Log::Warning("The stored scene '{}' is no race scene; racing {}", scene, scenes::kDayRaceScene);
+    return scenes::kDayRaceScene;
 }
 
 }  // namespace app

@@ -40,8 +40,14 @@ struct RunOptions {
                                            bool& help);
     static std::string Usage();
 
-    // The car, mode and scene given on the command line become the stored choices.
+    // Whether the car and scene given on the command line can work (a car of the loaded catalogue, a race
+    // scene); else false with a message in `error`. Checked before anything is stored, so one bad value
+    // never spoils a later run.
+    bool CheckChoices(std::string& error) const;
+    // The car, mode and scene given on the command line become the stored choices (once checked).
     void StoreChoices(platform::PreferenceStore& store) const;
+    // The scene to race: the stored choice when it is a race scene, else (with a warning) the day scene.
+    static std::string SceneToRace(const platform::PreferenceStore& store);
 };
 
 }  // namespace app

@@ -23,13 +23,16 @@ bool WindowedGame::Run(std::string& error) {
     const std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open({}, error);
     if (!window) return false;
 
-    options_.StoreChoices(engine.Preferences());
+    // A choice on the command line that cannot work stops the game before anything is stored.
+    if (!options_.CheckChoices(refused_)) return true;
+    platform::PreferenceStore& store = engine.Preferences();
+    options_.StoreChoices(store);
     if (options_.grantCoins > 0) game::TZ_API::AddCurrency(options_.grantCoins);
     RaiseSelectedCarUpgrades(options_);
     // The game opens in the garage, where the player starts the race.
     engine.Scenes().LoadScene(scenes::kMainMenuScene);
     RunFrames(engine, *window, 1.0 / options_.framesPerSecond, [] { return true; });
-    engine.SavePreferences();
+    saved_ = engine.SavePreferences() && !store.IsInMemory();
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 namespace app {
 
-// The game played in a window: loads the selected race scene and runs frames paced to the display
+// The game played in a window: opens in the garage and runs frames paced to the display
 // until the player closes the window or the game quits; the player drives with the keyboard and uses
 // the screens with the mouse. Progress is kept in the store of the data folder.
 class WindowedGame {
@@ -16,8 +16,15 @@ class WindowedGame {
     // False, with the reason in `error` and nothing stored, when no window opens here.
     bool Run(std::string& error);
 
+    // After a run: why it did not start (a choice that does not work), else empty.
+    const std::string& refused() const { return refused_; }
+    // After a run: whether the progress reached the store's file.
+    bool saved() const { return saved_; }
+
   private:
     RunOptions options_;
+    std::string refused_;
+    bool saved_ = false;
 };
 
 }  // namespace app

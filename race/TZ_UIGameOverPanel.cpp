@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <string>
 
 namespace game {
@@ -61,7 +60,7 @@ platform::Routine TZ_UIGameOverPanel::ShowResults(RunTotals totals, TZ_GamePlayH
     co_await platform::WaitForSecondsRealtime{kResultsDelay};
     SetActive(content, true);
 
-    const std::int64_t earnings = std::accumulate(money.begin(), money.end(), std::int64_t{0});
+    const std::int64_t earnings = TotalOf(money);
     SetText(totalScore, Fixed(std::floor(totals.score), "F0"));
     SetText(totalDistance, Fixed(totals.distance, "F2"));
     SetText(totalNearMiss, Fixed(totals.nearMisses, "F0"));

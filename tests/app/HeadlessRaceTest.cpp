@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -55,6 +56,7 @@ TEST_F(HeadlessRaceTest, EveryModeRunsToItsEndMenuAndPaysItsMoney) {
         const RaceSummary summary = HeadlessRace(Options(c.mode, c.maxSeconds)).Run();
         SCOPED_TRACE(HeadlessRace::Describe(summary));
         EXPECT_TRUE(summary.finished);
+        EXPECT_TRUE(summary.saved);
         EXPECT_EQ(summary.mode, c.modeName);
         EXPECT_TRUE(c.endings.count(summary.ending)) << summary.ending;
         EXPECT_EQ(summary.car, "Aurex Coupe");
@@ -151,13 +153,73 @@ TEST_F(HeadlessRaceTest, TheGarageBuysWhatTheCoinsAllowAndComesBackWithTheNewBal
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
-TEST_F(HeadlessRaceTest, AnUnknownSceneRunsNoRace) {
-    RunOptions options = Options(0, 5.0);
-    options.scene = "Nowhere";
-    const RaceSummary summary = HeadlessRace(options).Run();
-    EXPECT_FALSE(summary.finished);
-    EXPECT_TRUE(summary.mode.empty());
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "'Nowhere'"));
+// A choice on the command line that cannot work runs nothing and stores nothing: the earlier choices
+// stay, so the next run without options races as before.
+TEST_F(HeadlessRaceTest, ChoicesThatDoNotWorkAreRefusedBeforeAnythingIsStored) {
+    {
+        auto store = platform::PreferenceStore::OpenFile(folder_ / "preferences.db");
+        store->SetString("SelectedScene", "HighwayNight");
+        store->SetInt("SelectedPlayerCarIndex", 1);
+    }
+    struct Case {
+        std::optional<std::string> scene;
+        std::optional<int> car;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Nowhere", std::nullopt, "--scene needs HighwayDay or HighwayNight, not 'Nowhere'"},
+        {"CarMainMenu", std::nullopt, "not 'CarMainMenu'"},
+        {std::nullopt, 6, "--car 6 is not in the catalogue of 6 cars"},
+        {"HighwayDay", 1000, "--car 1000"},
+    };
+    for (const Case& c : cases) {
+        RunOptions options = Options(1, 5.0);
+        options.scene = c.scene;
+        options.car = c.car;
+        const RaceSummary summary = HeadlessRace(options).Run();
+        SCOPED_TRACE(summary.refused);
+        EXPECT_NE(summary.refused.find(c.message), std::string::npos);
+        EXPECT_TRUE(summary.mode.empty()) << "no race ran";
+        auto store = platform::PreferenceStore::OpenFile(folder_ / "preferences.db");
+        EXPECT_EQ(store->GetString("SelectedScene"), "HighwayNight");
+        EXPECT_EQ(store->GetInt("SelectedPlayerCarIndex"), 1);
+        EXPECT_FALSE(store->HasKey("SelectedModeIndex")) << "not even the good choices";
+    }
+}
+
+TEST_F(HeadlessRaceTest, AStoredSceneThatIsNoRaceSceneRacesTheDayScene) {
+    platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->SetString("SelectedScene", "Nowhere");
+    const RaceSummary summary = HeadlessRace(Options(0, 2.0)).Run();
+    EXPECT_EQ(summary.scene, "HighwayDay");
+    EXPECT_TRUE(summary.finished);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "The stored scene 'Nowhere' is no race scene"));
+}
+
+// The engine caps a frame's game time at a third of a second: below 3 frames per second the race still
+// runs its full time, since the budget counts game time, and ends as it really ended.
+TEST_F(HeadlessRaceTest, ALowFrameRateStillRunsTheRaceToItsEnd) {
+    for (const double fps : {2.0, 0.5}) {
+        SCOPED_TRACE(fps);
+        RunOptions options = Options(0, 6.0);
+        options.framesPerSecond = fps;
+        options.autopilotSpeed = 60.0;  // below the speed of the traffic: no crash
+        const RaceSummary summary = HeadlessRace(options).Run();
+        EXPECT_TRUE(summary.finished);
+        EXPECT_EQ(summary.ending, "time limit");
+        EXPECT_GE(summary.raceSeconds, 6.0);
+    }
+}
+
+TEST_F(HeadlessRaceTest, AFinalSaveThatFailsIsReportedAndTheStoreKeepsItsContents) {
+    platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->SetInt("Currency", 500);
+    // The store's log cannot be opened, so the store runs in memory.
+    std::filesystem::create_directory(folder_ / "preferences.db-wal");
+    const RaceSummary summary = HeadlessRace(Options(0, 3.0)).Run();
+    EXPECT_TRUE(summary.finished);
+    EXPECT_FALSE(summary.saved);
+    std::filesystem::remove(folder_ / "preferences.db-wal");
+    EXPECT_EQ(platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->GetInt("Currency"), 500);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "memory only"));
 }
 
 // The top banner shows in the race and goes at the crash; its impressions reach the analytics log of the

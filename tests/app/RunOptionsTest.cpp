@@ -70,6 +70,7 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
                                                {"--paint", "red"},
                                                {"--grant-coins", "-5"},
                                                {"--grant-coins", "99999999999"},
+                                               {"--data-folder", ""},
                                                {"--unknown", "1"}}) {
         error.clear();
         EXPECT_FALSE(RunOptions::Parse(bad, error, help)) << bad[0];
