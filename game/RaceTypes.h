@@ -1,8 +1,6 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
-#include <limits>
 
 // The race's plain types, shared by every subsystem that talks about a race. No dependencies.
 namespace game {
@@ -12,12 +10,12 @@ enum class Mode { OneWay = 0, TwoWay = 1, TimeAttack = 2, Bomb = 3 };
 enum class DayOrNight { Day = 0, Night = 1 };
 // A run's pay-out: distance, near misses, high speed, opposite direction.
 using Money = std::array<int, 4>;
-// The pay-out's total, held at the int range as every balance is.
-constexpr int TotalOf(const Money& money) {
+// The pay-out's total, exact: four ints always fit in 64 bits, while an int sum of saturated parts would
+// overflow.
+constexpr long long TotalOf(const Money& money) {
     long long total = 0;
     for (const int part : money) total += part;
-    return static_cast<int>(
-        std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return total;
 }
 // The side of a near miss, as the score popups place it.
 enum class Side { Left = 0, Right = 1, Center = 2 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -245,6 +246,13 @@ TEST_F(HeadlessRaceTest, TheTopBannerShowsUntilTheCrashAndRemoveAdsKeepsAdsOffAf
     EXPECT_EQ(withoutAds.paidImpressions, 0);
     EXPECT_EQ(platform::Analytics::ReadEventLog(folder_ / "analytics.jsonl").size(), logged.size());
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+
+TEST(HeadlessRaceDescribeTest, SaturatedPayOutPartsAddUpWithoutOverflow) {
+    RaceSummary summary;
+    summary.mode = "one-way";
+    constexpr int kMax = std::numeric_limits<int>::max();
+    summary.money = {kMax, kMax, kMax, kMax};
+    EXPECT_NE(HeadlessRace::Describe(summary).find("= 8589934588\n"), std::string::npos);
 }
 
 }  // namespace
