@@ -365,7 +365,9 @@ bool PreferenceStore::Commit(int busyMilliseconds, bool reportEveryFailure) {
 }
 
 void PreferenceStore::CommitPending() {
-    Commit(kFrameBusyMilliseconds, false);
+    // While a lock elsewhere keeps commits failing, a frame tries once without waiting, so the game
+    // stalls for one short wait, not for one in every frame.
+    Commit(commitFailing_ ? 0 : kFrameBusyMilliseconds, false);
 }
 
 bool PreferenceStore::Save() {

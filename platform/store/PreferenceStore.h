@@ -50,8 +50,9 @@ class PreferenceStore {
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes every pending set and delete in one transaction; no I/O when nothing is pending. On failure
-    // the error is logged and the changes stay pending for the next call.
+    // Writes every pending set and delete in one transaction; no I/O when nothing is pending. It waits
+    // briefly for a lock held elsewhere, and not at all while commits keep failing. On failure the error
+    // is logged (once per run of failures) and the changes stay pending for the next call.
     void CommitPending();
     // Commits (waiting longer for a lock) and then makes everything committed so far durable on disk.
     // False, with an error logged, when that failed; whatever could not be committed stays pending. Also
