@@ -22,7 +22,8 @@ inline const nlohmann::json* JsonField(const nlohmann::json& object, std::string
 // the asset, so a bad asset never stops the game. Fractions of integer fields are cut off.
 template <typename T>
 T JsonRead(const nlohmann::json& object, std::string_view key, T fallback, std::string_view asset) {
-    static_assert(!std::is_floating_point_v<T>, "a floating-point field takes the form with a range");
+    // A JSON number beyond the float range cannot be converted to one: float fields need a range.
+    static_assert(!std::is_same_v<T, float>, "a float field takes the form with a range");
     const nlohmann::json* found = JsonField(object, key);
     if (found == nullptr) return fallback;
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {

@@ -246,6 +246,7 @@ TEST_F(HeadlessRaceTest, TheTopBannerShowsUntilTheCrashAndRemoveAdsKeepsAdsOffAf
     EXPECT_EQ(withoutAds.paidImpressions, 0);
     EXPECT_EQ(platform::Analytics::ReadEventLog(folder_ / "analytics.jsonl").size(), logged.size());
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
 
 TEST(HeadlessRaceDescribeTest, SaturatedPayOutPartsAddUpWithoutOverflow) {
     RaceSummary summary;
