@@ -1,5 +1,6 @@
 #include "ads/AdvoraAdsService.h"
 
+#include "ads/AppOpenReturnAdsManager.h"
 #include "ads/QX_INIT.h"
 #include "game/IConsentPrompt.h"
 #include "game/Seam.h"
@@ -20,6 +21,7 @@ namespace game {
 namespace {
 
 constexpr std::string_view kWhitespace = " \t\n\r\f\v";
+constexpr float kStartSuppressionSeconds = 30.0f;
 
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(kWhitespace);
@@ -79,8 +81,9 @@ void AdvoraAdsService::Awake() {
     // A boot still asking for consent starts the SDK with the answer's flags.
     const IConsentPrompt* prompt = FindSeam<IConsentPrompt>();
     if (prompt == nullptr || !prompt->ConsentPending()) InitializeSdk();
-    // The return-from-background manager, once it exists in this subsystem, is told to hold its ad
-    // back for the first 30 s here.
+    // No return ad or cover in the first half minute, while the start-up flows show their own ads.
+    if (AppOpenReturnAdsManager* returnAds = AppOpenReturnAdsManager::Instance())
+        returnAds->SuppressBlackoutAndReturnAds(kStartSuppressionSeconds);
 }
 
 void AdvoraAdsService::Update() {

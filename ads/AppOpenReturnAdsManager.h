@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/InterstitialEvents.h"
+#include "game/IReturnAdSuppression.h"
 #include "platform/ads/AdRecords.h"
 #include "platform/core/Color.h"
 #include "platform/engine/Behaviour.h"
@@ -20,9 +21,10 @@ namespace game {
 // the background, and covers the game in black while it is away long enough. Process-wide: the first
 // one keeps itself across scene loads, later copies remove their object. Everything here runs on
 // real time. The other ad flows hold it off through SuppressBlackoutAndReturnAds and the stored
-// "InternalInterstitialActive" mark. A return ad that never reports back is given up after 12 s
-// without display or 120 s without close: the cover goes, time scale and audio are restored.
-class AppOpenReturnAdsManager : public platform::Behaviour {
+// "InternalInterstitialActive" mark; other subsystems find it through its IReturnAdSuppression seam. A return
+// ad that never reports back is given up after 12 s without display or 120 s without close: the cover goes,
+// time scale and audio are restored.
+class AppOpenReturnAdsManager : public platform::Behaviour, public IReturnAdSuppression {
   public:
     static constexpr const char* PP_InternalAdFlow = "InternalInterstitialActive";
     static constexpr const char* PP_AppStartShownOnce = "AppStart_ShownOnce";
@@ -40,7 +42,7 @@ class AppOpenReturnAdsManager : public platform::Behaviour {
 
     // Holds off both the cover and return ads for at least `seconds` from now (negative counts as 0;
     // a window never gets shorter) and hides the cover at once.
-    void SuppressBlackoutAndReturnAds(float seconds);
+    void SuppressBlackoutAndReturnAds(float seconds) override;
     void SuppressBlackout(float seconds);
     void SuppressReturnAds(float seconds);
 

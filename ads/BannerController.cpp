@@ -1,9 +1,16 @@
 #include "ads/BannerController.h"
 
+#include "ads/AppOpenReturnAdsManager.h"
 #include "ads/QX_INIT.h"
 #include "platform/engine/World.h"
 
 namespace game {
+
+namespace {
+
+constexpr float kClickSuppressionSeconds = 10.0f;
+
+}  // namespace
 
 void BannerController::OnEnable() {
     bindRoutine = StartRoutine(BindAndLoadWhenAvailable());
@@ -49,10 +56,22 @@ void BannerController::BindAds() {
     if (ads.Get() == current) return;
     UnbindAds();
     ads = current;
+    if (current) {
+        bannerClicked =
+            current->BannerClicked.Subscribe([this](const platform::AdInfo& info) { OnBannerClicked(info); });
+    }
 }
 
 void BannerController::UnbindAds() {
+    if (ads) ads->BannerClicked.Unsubscribe(bannerClicked);
+    bannerClicked = 0;
     ads = nullptr;
+}
+
+void BannerController::OnBannerClicked(const platform::AdInfo& adInfo) {
+    static_cast<void>(adInfo);
+    if (AppOpenReturnAdsManager* returnAds = AppOpenReturnAdsManager::Instance())
+        returnAds->SuppressBlackoutAndReturnAds(kClickSuppressionSeconds);
 }
 
 }  // namespace game

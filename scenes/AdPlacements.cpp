@@ -22,13 +22,14 @@ void InstallSandboxSdks(platform::Engine& engine, const std::filesystem::path& d
 
 void AddAdServices() {
     const platform::AdSettings settings = platform::AdSettings::Load(platform::Assets());
+    // The return-ad manager wakes first, so that the service's start finds it and holds it off.
+    platform::GameObject::Create("AppOpenReturnAdsManager").AddComponent<game::AppOpenReturnAdsManager>();
     game::QX_INIT& service = platform::GameObject::Create("AdvoraAdsService").AddComponent<game::QX_INIT>();
     service.QX_KEY = settings.appKey;
     service.INTERSTITIAL_AD_UNIT_ID = settings.interstitialAdUnitId;
     service.REWARDED_AD_UNIT_ID = settings.rewardedAdUnitId;
     service.BANNER_AD_UNIT_ID = settings.bannerAdUnitId;
     platform::GameObject::Create("TavloRevenueTracker").AddComponent<game::TavloRevenueTracker>();
-    platform::GameObject::Create("AppOpenReturnAdsManager").AddComponent<game::AppOpenReturnAdsManager>();
 }
 
 void AddInterstitialController() {

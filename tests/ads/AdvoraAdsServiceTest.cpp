@@ -1,4 +1,5 @@
 #include "ads/AdvoraAdsService.h"
+#include "ads/AppOpenReturnAdsManager.h"
 
 #include "AdsTestSupport.h"
 
@@ -438,6 +439,26 @@ TEST_F(AdvoraAdsServiceTest, DestroyingTheServiceReleasesEverySubscriptionAndObj
         EXPECT_FALSE(ad->impressionDataReady.HasSubscribers());
         EXPECT_EQ(ad->loaded.SubscriberCount(), 0u);
     }
+}
+
+TEST_F(AdvoraAdsServiceTest, ItsStartHoldsOffTheReturnAdForThirtySecondsWhenTheManagerIsThere) {
+    platform::Preferences().SetInt(AppOpenReturnAdsManager::PP_AppStartShownOnce, 1);
+    auto& manager = platform::GameObject::Create("Return").AddComponent<AppOpenReturnAdsManager>();
+    ReadyService();
+    Step();
+    platform::InterstitialAd& ad = *network.interstitial();
+    ad.ReportLoaded(ad.Info());
+    const auto trip = [this] {
+        engine.SetPresence(platform::ApplicationPresence::Background);
+        engine.SetPresence(platform::ApplicationPresence::Focused, 2.0);
+        Step(8);
+    };
+    Step(8 * 26);
+    trip();  // back at 29 s
+    EXPECT_TRUE(network.CallsOf(ad).shows.empty());
+    EXPECT_FALSE(manager.ReturnAdPending());
+    trip();  // back at 32 s
+    EXPECT_EQ(network.CallsOf(ad).shows, (std::vector<std::string>{"AppStart"}));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 #include "ads/AppOpenReturnAdsManager.h"
+#include "ads/BannerController.h"
+#include "game/IReturnAdSuppression.h"
+#include "game/Seam.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/Engine.h"
 
@@ -221,6 +224,35 @@ TEST_F(AppOpenReturnAdsManagerTest, ASecondManagerRemovesItselfAndAStaleInternal
     Step();
     platform::GameObject::Create("Next run").AddComponent<AppOpenReturnAdsManager>();
     EXPECT_EQ(Stored(AppOpenReturnAdsManager::PP_InternalAdFlow), 0);
+}
+
+TEST_F(AppOpenReturnAdsManagerTest, ABannerClickHoldsOffTheCoverAndTheReturnAdForTenSeconds) {
+    platform::GameObject::Create("Banner").AddComponent<BannerController>();
+    platform::BannerAd& banner = *network.banner();
+    banner.ReportLoaded(banner.Info());
+    Unfocused(1.0);  // the cover is up while the advertiser's page opens
+    banner.ReportClicked(banner.Info());
+    EXPECT_FALSE(manager->BlackoutShown()) << "hidden at once";
+    Trip(2.0);
+    StepSeconds(2.0);
+    EXPECT_EQ(AllShows(), 0u);
+    StepSeconds(7.0);
+    Trip(2.0);
+    StepSeconds(1.0);
+    EXPECT_EQ(AllShows(), 1u) << "the window ended 10 s after the click";
+}
+
+TEST_F(AppOpenReturnAdsManagerTest, OtherSubsystemsFindTheSuppressionThroughTheSeamAcrossSceneLoads) {
+    engine.Scenes().AddToBuild("Next", [] { platform::GameObject::Create("Scene object"); });
+    engine.Scenes().LoadScene("Next");
+    Step(2);
+    IReturnAdSuppression* seam = FindSeam<IReturnAdSuppression>();
+    ASSERT_EQ(seam, static_cast<IReturnAdSuppression*>(manager));
+    seam->SuppressBlackoutAndReturnAds(90.0f);  // the rewarded request's window
+    StepSeconds(80.0);
+    Trip(2.0);
+    StepSeconds(2.0);
+    EXPECT_EQ(AllShows(), 0u);
 }
 
 }  // namespace
