@@ -42,6 +42,12 @@ AppOpenReturnAdsManager* AppOpenReturnAdsManager::Instance() {
     return Live().Get();
 }
 
+void AppOpenReturnAdsManager::SetInternalAdFlow(bool active) {
+    platform::PreferenceStore& store = platform::Preferences();
+    store.SetInt(PP_InternalAdFlow, active ? 1 : 0);
+    store.Save();
+}
+
 void AppOpenReturnAdsManager::Awake() {
     if (Instance() && Instance() != this) {
         platform::Destroy(gameObject());
@@ -51,11 +57,7 @@ void AppOpenReturnAdsManager::Awake() {
     platform::DontDestroyOnLoad(gameObject());
     // No internal interstitial runs before this first manager exists: a mark left by a run that
     // ended mid-ad would otherwise silence the cover and return ads for good.
-    if (StoredFlagIsOne(PP_InternalAdFlow)) {
-        platform::PreferenceStore& store = platform::Preferences();
-        store.SetInt(PP_InternalAdFlow, 0);
-        store.Save();
-    }
+    if (StoredFlagIsOne(PP_InternalAdFlow)) SetInternalAdFlow(false);
     BuildPersistentBlackout();
 }
 
@@ -220,22 +222,19 @@ platform::Routine AppOpenReturnAdsManager::ReturnAdFlow() {
         EndFlowWithoutAd();
         co_return;
     }
-    activeInterstitialPlacement = placementName;
+    returnAd_.Begin(placementName);
     isAdShowing = true;
-    awaitingInterstitialResult = true;
-    returnAdDisplayed_ = false;
     savedTimeScale_ = platform::Time::TimeScale();
     savedAudioPause_ = platform::AudioListener::Paused();
     if (ads.service() && ads.service()->ShowInterstitial(placementName)) {
         StopRoutineIfRunning(returnAdWatchdog_);
         // Started only when the request was accepted and not already answered within the call.
-        if (awaitingInterstitialResult) returnAdWatchdog_ = StartRoutine(ReturnAdWatchdog());
+        if (returnAd_.awaiting()) returnAdWatchdog_ = StartRoutine(ReturnAdWatchdog());
         if (overlayMinHoldSeconds > 0.0f) co_await platform::WaitForSecondsRealtime{overlayMinHoldSeconds};
         overlayFlowRunning = false;
         co_return;
     }
-    activeInterstitialPlacement.clear();
-    awaitingInterstitialResult = false;
+    returnAd_.Clear();
     isAdShowing = false;
     CloseResumeOverlay();
     EndFlowWithoutAd();
@@ -248,22 +247,14 @@ void AppOpenReturnAdsManager::EndFlowWithoutAd() {
 }
 
 platform::Routine AppOpenReturnAdsManager::ReturnAdWatchdog() {
-    const double displayDeadline = Now() + kDisplayTimeoutSeconds;
-    while (awaitingInterstitialResult && !returnAdDisplayed_ && Now() < displayDeadline) {
-        co_await platform::NextFrame{};
-    }
-    if (awaitingInterstitialResult && returnAdDisplayed_) {
-        const double closeDeadline = Now() + kCloseTimeoutSeconds;
-        while (awaitingInterstitialResult && Now() < closeDeadline) co_await platform::NextFrame{};
-    }
+    co_await returnAd_.WaitForResult(static_cast<float>(kDisplayTimeoutSeconds),
+                                     static_cast<float>(kCloseTimeoutSeconds));
     returnAdWatchdog_ = {};
-    if (!awaitingInterstitialResult) co_return;
-    platform::Log::Warning("Advora interstitial callback timed out for '{}'. Recovering the ad instance.",
-                           activeInterstitialPlacement);
+    if (!returnAd_.awaiting()) co_return;
     platform::Time::SetTimeScale(savedTimeScale_);
     platform::AudioListener::SetPaused(savedAudioPause_);
     BindAds();
-    if (ads.service()) ads.service()->RecoverInterstitialAfterTimeout();
+    returnAd_.RecoverTimedOut(ads.service());
     CompleteReturnAd();
     BlackoutHideNow();
 }
@@ -326,34 +317,26 @@ void AppOpenReturnAdsManager::CloseResumeOverlay() {
     resumeOverlayInstance = nullptr;
 }
 
-bool AppOpenReturnAdsManager::IsOwnedInterstitial(const platform::AdInfo& adInfo) const {
-    if (!awaitingInterstitialResult) return false;
-    return adInfo.placement.empty() || activeInterstitialPlacement.empty() ||
-           adInfo.placement == activeInterstitialPlacement;
-}
-
 void AppOpenReturnAdsManager::CompleteReturnAd() {
     StopRoutineIfRunning(returnAdWatchdog_);
-    awaitingInterstitialResult = false;
-    activeInterstitialPlacement.clear();
+    returnAd_.Clear();
     isAdShowing = false;
-    returnAdDisplayed_ = false;
     CloseResumeOverlay();
     BlackoutHideDelayed(hideDelayAfterResume);
     if (ads.service()) ads.service()->LoadInterstitial();
 }
 
 void AppOpenReturnAdsManager::OnInterstitialDisplayed(const platform::AdInfo& adInfo) {
-    if (IsOwnedInterstitial(adInfo)) returnAdDisplayed_ = true;
+    if (returnAd_.Owns(adInfo)) returnAd_.MarkDisplayed();
 }
 
 void AppOpenReturnAdsManager::OnInterstitialClosed(const platform::AdInfo& adInfo) {
-    if (IsOwnedInterstitial(adInfo)) CompleteReturnAd();
+    if (returnAd_.Owns(adInfo)) CompleteReturnAd();
 }
 
 void AppOpenReturnAdsManager::OnAdShowFailed(const platform::AdInfo& adInfo, const platform::AdError& error) {
     static_cast<void>(error);
-    if (IsOwnedInterstitial(adInfo)) CompleteReturnAd();
+    if (returnAd_.Owns(adInfo)) CompleteReturnAd();
 }
 
 }  // namespace game

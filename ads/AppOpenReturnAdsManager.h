@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/AwaitedInterstitial.h"
 #include "ads/InterstitialEvents.h"
 #include "game/IReturnAdSuppression.h"
 #include "platform/ads/AdRecords.h"
@@ -33,6 +34,9 @@ class AppOpenReturnAdsManager : public platform::Behaviour, public IReturnAdSupp
     static constexpr double kCloseTimeoutSeconds = 120.0;
 
     static AppOpenReturnAdsManager* Instance();
+    // The stored mark of an internal interstitial flow on screen, saved at once; while it is set no
+    // cover and no return ad come.
+    static void SetInternalAdFlow(bool active);
 
     void Awake() override;
     void Start() override;
@@ -89,7 +93,6 @@ class AppOpenReturnAdsManager : public platform::Behaviour, public IReturnAdSupp
     void EndFlowWithoutAd();
     void OpenResumeOverlay();
     void CloseResumeOverlay();
-    bool IsOwnedInterstitial(const platform::AdInfo& adInfo) const;
     void CompleteReturnAd();
     void StopRoutineIfRunning(platform::RoutineHandle& handle);
     void OnInterstitialDisplayed(const platform::AdInfo& adInfo);
@@ -99,9 +102,7 @@ class AppOpenReturnAdsManager : public platform::Behaviour, public IReturnAdSupp
     platform::Ref<platform::GameObject> resumeOverlayInstance;
     bool overlayFlowRunning = false;
     bool isAdShowing = false;
-    bool awaitingInterstitialResult = false;
-    bool returnAdDisplayed_ = false;
-    std::string activeInterstitialPlacement;
+    AwaitedInterstitial returnAd_;
     double lastPauseStartRt = -1.0;
     double lastResumeRt = -1.0;
     bool appPaused = false;

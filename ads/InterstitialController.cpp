@@ -9,7 +9,6 @@
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -22,7 +21,6 @@ constexpr float kCallbackSuppressionSeconds = 30.0f;
 constexpr float kDirectSuppressionSeconds = 30.0f;
 constexpr int kArrowClicksBeforeFirstAd = 15;
 constexpr int kArrowClicksBetweenAds = 6;
-constexpr float kShortestWatchdogWait = 1.0f;
 
 void SuppressReturnAds(float seconds) {
     if (AppOpenReturnAdsManager* manager = AppOpenReturnAdsManager::Instance()) {
@@ -45,16 +43,16 @@ void InterstitialController::OnDestroy() {
     CloseAdBreakPopupIfAny();
     // A show cut off here never reports back to this controller: clear the internal-ad mark, or the
     // return-from-background flow would stay silent for good.
-    if (isAdShowing) {
-        isAdShowing = false;
-        SetInternalAdFlow(false);
+    if (pending.awaiting()) {
+        pending.Clear();
+        AppOpenReturnAdsManager::SetInternalAdFlow(false);
     }
 }
 
 bool InterstitialController::CanShowInterstitial(const std::string& placementName) {
     platform::PreferenceStore& store = platform::Preferences();
     if (store.GetInt("RemoveAds", 0) == 1) return false;
-    if (isAdShowing) return false;
+    if (pending.awaiting()) return false;
     if (!placementName.empty() && store.GetInt(placementName, 1) == 0) return false;
     BindAds();
     if (!ads.service()) return false;
@@ -65,10 +63,8 @@ bool InterstitialController::CanShowInterstitial(const std::string& placementNam
 
 void InterstitialController::BeginPendingShow(const std::string& placementName,
                                               std::function<void()> onDisplayed, bool isDirectFlow) {
-    isAdShowing = true;
-    pendingPlacement = placementName;
+    pending.Begin(placementName);
     pendingUserCallback = std::move(onDisplayed);
-    pendingDisplayStarted = false;
     pendingDirectFlow = isDirectFlow;
     if (isDirectFlow) {
         directPreviousTimeScale = platform::Time::TimeScale();
@@ -79,7 +75,7 @@ void InterstitialController::BeginPendingShow(const std::string& placementName,
 void InterstitialController::ShowInterstitialAd(const std::string& placementName) {
     if (!CanShowInterstitial(placementName)) return;
     BeginPendingShow(placementName, nullptr, false);
-    SetInternalAdFlow(true);
+    AppOpenReturnAdsManager::SetInternalAdFlow(true);
     OpenAdBreakPopup();
     SuppressReturnAds(kPopupSuppressionSeconds);
     if (ads.service() && ads.service()->ShowInterstitial(placementName)) {
@@ -96,7 +92,7 @@ void InterstitialController::ShowInterstitialAdWithCallback(const std::string& p
         return;
     }
     BeginPendingShow(placementName, std::move(onComplete), false);
-    SetInternalAdFlow(true);
+    AppOpenReturnAdsManager::SetInternalAdFlow(true);
     OpenAdBreakPopup();
     SuppressReturnAds(kCallbackSuppressionSeconds);
     if (ads.service() && ads.service()->ShowInterstitial(placementName)) {
@@ -151,20 +147,13 @@ void InterstitialController::ArrowClicked() {
     }
 }
 
-bool InterstitialController::IsPendingShow(const platform::AdInfo& adInfo) const {
-    if (!isAdShowing) return false;
-    return pendingPlacement.empty() || adInfo.placement.empty() || adInfo.placement == pendingPlacement;
-}
-
 bool InterstitialController::ClearPendingShow() {
     StopPendingShowWatchdog();
     const bool wasDirect = pendingDirectFlow;
-    pendingPlacement.clear();
-    pendingDisplayStarted = false;
-    isAdShowing = false;
+    pending.Clear();
     pendingDirectFlow = false;
     CloseAdBreakPopupIfAny();
-    SetInternalAdFlow(false);
+    AppOpenReturnAdsManager::SetInternalAdFlow(false);
     return wasDirect;
 }
 
@@ -196,7 +185,7 @@ void InterstitialController::CancelPendingShowBeforeDisplay(bool invokeStartCall
 
 void InterstitialController::StartPendingShowWatchdog() {
     StopPendingShowWatchdog();
-    if (isAdShowing) pendingShowWatchdog = StartRoutine(PendingShowWatchdog());
+    if (pending.awaiting()) pendingShowWatchdog = StartRoutine(PendingShowWatchdog());
 }
 
 void InterstitialController::StopPendingShowWatchdog() {
@@ -205,23 +194,11 @@ void InterstitialController::StopPendingShowWatchdog() {
 }
 
 platform::Routine InterstitialController::PendingShowWatchdog() {
-    const auto now = [] { return platform::Time::RealtimeSinceStartupAsDouble(); };
-    const double displayDeadline = now() + std::max(displayCallbackTimeout, kShortestWatchdogWait);
-    while (isAdShowing && !pendingDisplayStarted && now() < displayDeadline) co_await platform::NextFrame{};
-    if (!isAdShowing) {
-        pendingShowWatchdog = {};
-        co_return;
-    }
-    if (pendingDisplayStarted) {
-        const double closeDeadline = now() + std::max(closeCallbackTimeout, kShortestWatchdogWait);
-        while (isAdShowing && now() < closeDeadline) co_await platform::NextFrame{};
-    }
+    co_await pending.WaitForResult(displayCallbackTimeout, closeCallbackTimeout);
     pendingShowWatchdog = {};
-    if (!isAdShowing) co_return;
-    platform::Log::Warning("Advora interstitial callback timed out for '{}'. Recovering the ad instance.",
-                           pendingPlacement);
+    if (!pending.awaiting()) co_return;
     BindAds();
-    if (ads.service()) ads.service()->RecoverInterstitialAfterTimeout();
+    pending.RecoverTimedOut(ads.service());
     CompletePendingShow(true);
     LoadInterstitial();
 }
@@ -229,12 +206,6 @@ platform::Routine InterstitialController::PendingShowWatchdog() {
 void InterstitialController::InvokePendingUserCallback() {
     // Taken out first: the completion may start the next show, which sets a new callback.
     if (std::function<void()> callback = std::exchange(pendingUserCallback, nullptr)) callback();
-}
-
-void InterstitialController::SetInternalAdFlow(bool active) {
-    platform::PreferenceStore& store = platform::Preferences();
-    store.SetInt(PP_InternalAdFlow, active ? 1 : 0);
-    store.Save();
 }
 
 void InterstitialController::OpenAdBreakPopup() {
@@ -259,7 +230,7 @@ void InterstitialController::CloseAdBreakPopupIfAny() {
 }
 
 void InterstitialController::LoadInterstitial() {
-    if (isAdShowing) return;
+    if (pending.awaiting()) return;
     BindAds();
     if (ads.service()) ads.service()->LoadInterstitial();
 }
@@ -277,8 +248,8 @@ void InterstitialController::UnbindAds() {
 }
 
 void InterstitialController::InterstitialOnAdShowSucceededEvent(const platform::AdInfo& adInfo) {
-    if (!IsPendingShow(adInfo)) return;
-    pendingDisplayStarted = true;
+    if (!pending.Owns(adInfo)) return;
+    pending.MarkDisplayed();
     CloseAdBreakPopupIfAny();
     InvokePendingUserCallback();
 }
@@ -286,13 +257,13 @@ void InterstitialController::InterstitialOnAdShowSucceededEvent(const platform::
 void InterstitialController::InterstitialOnAdShowFailedEvent(const platform::AdInfo& adInfo,
                                                              const platform::AdError& error) {
     static_cast<void>(error);
-    if (!IsPendingShow(adInfo)) return;
+    if (!pending.Owns(adInfo)) return;
     CompletePendingShow(true);
     LoadInterstitial();
 }
 
 void InterstitialController::InterstitialOnAdClosedEvent(const platform::AdInfo& adInfo) {
-    if (!IsPendingShow(adInfo)) return;
+    if (!pending.Owns(adInfo)) return;
     CompletePendingShow(true);
     LoadInterstitial();
 }

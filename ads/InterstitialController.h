@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/AwaitedInterstitial.h"
 #include "ads/InterstitialEvents.h"
 #include "game/ICrashInterstitial.h"
 #include "platform/ads/AdRecords.h"
@@ -26,7 +27,7 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     void Start() override;
     void OnDestroy() override;
 
-    bool IsAdShowing() const { return isAdShowing; }
+    bool IsAdShowing() const { return pending.awaiting(); }
 
     // Popup flow: the ad-break popup, the internal-ad mark, 60 s without return ads.
     void ShowInterstitialAd(const std::string& placementName);
@@ -50,7 +51,6 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     bool CanShowInterstitial(const std::string& placementName);
     void BeginPendingShow(const std::string& placementName, std::function<void()> onDisplayed,
                           bool isDirectFlow);
-    bool IsPendingShow(const platform::AdInfo& adInfo) const;
     // Clears the pending show; returns whether it was a direct one.
     bool ClearPendingShow();
     void CompletePendingShow(bool invokeStartCallback);
@@ -59,7 +59,6 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     void StopPendingShowWatchdog();
     platform::Routine PendingShowWatchdog();
     void InvokePendingUserCallback();
-    static void SetInternalAdFlow(bool active);
     void OpenAdBreakPopup();
     void CloseAdBreakPopupIfAny();
     void LoadInterstitial();
@@ -69,16 +68,14 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     void InterstitialOnAdShowFailedEvent(const platform::AdInfo& adInfo, const platform::AdError& error);
     void InterstitialOnAdClosedEvent(const platform::AdInfo& adInfo);
 
-    bool isAdShowing = false;
+    AwaitedInterstitial pending;
     bool pendingDirectFlow = false;
     int clickCount = 0;
     platform::Ref<platform::GameObject> currentAdBreakPopup;
     std::function<void()> pendingUserCallback;
-    std::string pendingPlacement;
     InterstitialEvents ads;
     float directPreviousTimeScale = 1.0f;
     bool directPreviousAudioPause = false;
-    bool pendingDisplayStarted = false;
     platform::RoutineHandle pendingShowWatchdog{};
 };
 

@@ -18,6 +18,10 @@ AdvoraAdsService* InterstitialEvents::Bind(const OnAd& displayed, const OnAd& cl
     return current;
 }
 
+AdvoraAdsService* InterstitialEvents::service() const {
+    return ads_.Get();
+}
+
 void InterstitialEvents::Unbind() {
     if (AdvoraAdsService* bound = ads_.Get()) {
         bound->InterstitialDisplayed.Unsubscribe(displayed_);

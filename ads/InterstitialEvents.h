@@ -26,7 +26,7 @@ class InterstitialEvents {
     // The bound service, or null. An empty handler is not subscribed.
     AdvoraAdsService* Bind(const OnAd& displayed, const OnAd& closed, const OnFailure& displayFailed);
     void Unbind();
-    AdvoraAdsService* service() const { return ads_.Get(); }
+    AdvoraAdsService* service() const;
 
   private:
     platform::Ref<AdvoraAdsService> ads_;
