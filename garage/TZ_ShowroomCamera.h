@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/IShowroomOrbit.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Transform.h"
@@ -9,10 +10,17 @@ namespace game {
 
 // The main menu's camera: orbits the car on display, turning slowly by itself on game time and
 // following drags, with its pitch kept between two limits; it glides to each new pose on unscaled
-// time, so it keeps gliding while the game clock stands. The garage's ad flows drive the orbit fields.
-class TZ_ShowroomCamera : public platform::Behaviour {
+// time, so it keeps gliding while the game clock stands. The garage's ad flows drive the orbit fields
+// through the IShowroomOrbit seam.
+class TZ_ShowroomCamera : public platform::Behaviour, public IShowroomOrbit {
   public:
     void LateUpdate() override;
+
+    ShowroomOrbit Orbit() const override { return {orbitX, orbitingNow}; }
+    void SetOrbit(ShowroomOrbit orbit) override {
+        orbitX = orbit.yaw;
+        orbitingNow = orbit.autoOrbit;
+    }
 
     void ToggleAutoRotation(bool state);
     // One drag notification: its pixel movement turns the yaw and the pitch.
