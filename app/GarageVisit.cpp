@@ -27,6 +27,9 @@ constexpr int kFramesToOpenTheRace = 30;
 constexpr int kFramesToComeBack = 30;
 constexpr int kFramesToSkip = 600;
 constexpr const char* kDailyReward = "DailyReward/Popup/Window";
+// A staged interstitial takes the menu away for a few seconds; a player waits for it (30 s at 60
+// frames a second).
+constexpr int kFramesToWaitForTheMenu = 60 * 30;
 
 platform::Transform* Under(const std::string& path) {
     platform::GameObject* canvas = platform::GameObject::Find("TZ_MainMenuCanvas");
@@ -69,6 +72,7 @@ bool GarageVisit::Press(const std::string& path) {
         platform::Log::Error("Garage visit: no button '{}' on the screen", path);
         return false;
     }
+    for (int frame = 0; frame < kFramesToWaitForTheMenu && !button->IsInteractable(); ++frame) step_();
     button->Click();
     step_();
     return true;

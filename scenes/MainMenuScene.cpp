@@ -1,5 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
+#include "ads/GarageInterController.h"
+#include "ads/MainMenuReturnInterController.h"
 #include "game/TZ_PlayerCars.h"
 #include "garage/ArrowMovement.h"
 #include "garage/ArrowMovementRight.h"
@@ -21,8 +23,10 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/vehicle/CarModelBuilder.h"
 #include "race/TZ_QualitySettingsApplier.h"
 #include "race/TZ_UIOptionsManager.h"
@@ -56,6 +60,8 @@ constexpr int kNeonPrice = 4000;
 constexpr int kDecalPrice = 2000;
 constexpr int kSirenPrice = 6000;
 constexpr int kSpoilerPrice = 5000;
+// Above every menu, below the return-from-background cover.
+constexpr int kScreenFadeSortingOrder = 4000;
 
 constexpr std::array<platform::Color, 6> kPaints = {{{0.85f, 0.05f, 0.05f, 1.0f},
                                                      {0.05f, 0.35f, 0.85f, 1.0f},
@@ -115,8 +121,9 @@ GameObject& Menu(GameObject& canvas, const char* name) {
 // An arrow that steps through the catalogue and pulses to draw the eye; the slider follows after the
 // showroom has changed the car.
 Button& Arrow(GameObject& parent, const char* name, const char* caption, float x, TZ_MainMenuHandler& handler,
-              game::CarSlider& slider, bool next) {
+              game::CarSlider& slider, game::GarageInterController& ads, bool next) {
     Button& arrow = ui::MakeButton(parent, name, caption, {x, 0.0f}, {140.0f, 200.0f});
+    UiBinding::OnClick(arrow, ads, [](game::GarageInterController& garageAds) { garageAds.ArrowClicked(); });
     if (next) {
         UiBinding::OnClick(arrow, handler, [](TZ_MainMenuHandler& menu) { menu.PositiveCarIndex(); });
         UiBinding::OnClick(arrow, slider, [](game::CarSlider& s) { s.OnNextCarClicked(); });
@@ -143,8 +150,10 @@ void BuildCarSelection(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameOb
     slider.carIndexSlider = position;
     slider.mainMenuHandler = handler;
 
-    parts.previousCarButton = Arrow(menu, "PreviousCar", "<", -800.0f, handler, slider, false);
-    parts.nextCarButton = Arrow(menu, "NextCar", ">", 800.0f, handler, slider, true);
+    parts.previousCarButton =
+        Arrow(menu, "PreviousCar", "<", -800.0f, handler, slider, *parts.garageInterstitial, false);
+    parts.nextCarButton =
+        Arrow(menu, "NextCar", ">", 800.0f, handler, slider, *parts.garageInterstitial, true);
     parts.nextCarButton->gameObject().AddComponent<game::ArrowMovementRight>();
 
     Button& buy = ui::MakeButton(menu, "BuyCar", "", {0.0f, -420.0f}, {420.0f, 100.0f}, ui::kAccent);
@@ -452,6 +461,31 @@ void BuildTopBar(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& 
                        handler, [](TZ_MainMenuHandler& menu) { menu.QuitGame(); });
 }
 
+// The garage's and the main menu's staged interstitials: around their ads the menu's canvas fades out,
+// the screen fades to black and the camera swings round the car.
+void BuildStagedInterstitials(MainMenuParts& parts, GameObject& canvas) {
+    platform::CanvasGroup& menu = canvas.AddComponent<platform::CanvasGroup>();
+    GameObject& fadeRoot = GameObject::Create("ScreenFade");
+    ui::AddCanvas(fadeRoot, kScreenFadeSortingOrder);
+    fadeRoot.AddComponent<platform::CanvasGroup>();
+    ui::Backdrop(fadeRoot, "Black", platform::Color::Black());
+    platform::ScreenFade& fade = fadeRoot.AddComponent<platform::ScreenFade>();
+
+    GameObject& host = GameObject::Create("StagedInterstitials");
+    game::GarageInterController& garage = host.AddComponent<game::GarageInterController>();
+    garage.garageUI = menu;
+    game::MainMenuReturnInterController& returning = host.AddComponent<game::MainMenuReturnInterController>();
+    returning.menuUI = menu;
+    for (game::SafeInterstitialFlow* flow : {static_cast<game::SafeInterstitialFlow*>(&garage),
+                                             static_cast<game::SafeInterstitialFlow*>(&returning)}) {
+        flow->screenFade = fade;
+        flow->showroomCamera = *parts.camera;
+    }
+    parts.garageInterstitial = garage;
+    parts.returnInterstitial = returning;
+    parts.screenFade = fade;
+}
+
 }  // namespace
 
 MainMenuParts BuildMainMenuScene() {
@@ -474,6 +508,7 @@ MainMenuParts BuildMainMenuScene() {
     // Drags on the free screen turn the camera: the area lies below every other element.
     GameObject& drag = ui::Backdrop(canvas, "DragArea", platform::Color::Clear());
     drag.AddComponent<game::TZ_UIMobileDrag>();
+    BuildStagedInterstitials(parts, canvas);
 
     GameObject& carSelection = Menu(canvas, "CarSelection");
     GameObject& modes = Menu(canvas, "Mod Selection");

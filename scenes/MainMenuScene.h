@@ -13,11 +13,14 @@ class TZ_UIOptionsManager;
 class TestDriveManager;
 class TZ_ShowroomCamera;
 class DailyRewardCarousel;
+class GarageInterController;
+class MainMenuReturnInterController;
 }  // namespace game
 
 namespace platform {
 class Button;
-}
+class ScreenFade;
+}  // namespace platform
 
 namespace scenes {
 
@@ -48,6 +51,10 @@ struct MainMenuParts {
     platform::Ref<game::TZ_UIOptionsManager> options;
     platform::Ref<game::TZ_ShowroomCamera> camera;
     platform::Ref<platform::GameObject> canvas;
+    // The staged interstitials (car arrows; back from a race) and the screen fade they use.
+    platform::Ref<game::GarageInterController> garageInterstitial;
+    platform::Ref<game::MainMenuReturnInterController> returnInterstitial;
+    platform::Ref<platform::ScreenFade> screenFade;
     platform::Ref<platform::Button> nextCarButton;
     platform::Ref<platform::Button> previousCarButton;
     platform::Ref<platform::Button> buyCarButton;
@@ -67,7 +74,8 @@ struct MainMenuParts {
 // handler with the test drives, the canvas "TZ_MainMenuCanvas" with the car selection, mode ("Mod
 // Selection") and scene panels, the customisation screen with its shop, the options, credits and
 // loading panels, the popup with the coin shop and its paid grants, the rewarded test-drive and
-// tuning-bonus buttons, the nitro and limited-time offers, and the daily reward popup over everything.
+// tuning-bonus buttons, the nitro and limited-time offers, the daily reward popup over everything, and
+// the staged interstitials with their screen fade.
 // Call it from a scene builder, so that the components wake with their fields set.
 MainMenuParts BuildMainMenuScene();
 

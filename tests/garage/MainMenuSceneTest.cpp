@@ -1,6 +1,9 @@
+#include "ads/GarageInterController.h"
+#include "ads/MainMenuReturnInterController.h"
 #include "game/IRewardedVideo.h"
 #include "game/TZ_API.h"
 #include "garage/TZ_ModHandler.h"
+#include "garage/TZ_ShowroomCamera.h"
 #include "garage/TZ_UIInfoDisplayer.h"
 #include "garage/TZ_UIModificationUpgrade.h"
 #include "garage/TZ_UI_Color.h"
@@ -8,6 +11,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ScreenFade.h"
 #include "race/TZ_GamePlayHandler.h"
 #include "race/TZ_UIOptionsHandler.h"
 #include "race/TZ_UIOptionsManager.h"
@@ -137,7 +142,8 @@ TEST_F(MainMenuSceneTest, BrowsingBuyingCustomisingAndStartingTheRaceThroughTheB
 TEST_F(MainMenuSceneTest, ARewardedButtonWithoutAVideoReadyWarns) {
     Load();
     Press(ButtonNamed(Canvas(), "Test Drive"));
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "No rewarded video is ready for placement 'Test_Drive'"));
+    EXPECT_TRUE(
+        log.Contains(platform::LogLevel::Warning, "No rewarded video is ready for placement 'Test_Drive'"));
 }
 
 TEST_F(MainMenuSceneTest, TheOptionsAreStoredAndAppliedInTheGarage) {
@@ -176,6 +182,46 @@ TEST_F(MainMenuSceneTest, TheRacesPauseMenuHoldsTheSameOptions) {
     ButtonNamed(*pause.optionsMenu, "OptionsBack").Click();
     EXPECT_FALSE(pause.optionsMenu->activeSelf());
     EXPECT_TRUE(pause.pausedButtons->activeSelf());
+}
+
+}  // namespace
+}  // namespace garage_testing
+
+namespace garage_testing {
+namespace {
+
+TEST_F(MainMenuSceneTest, TheSeventhArrowPressStagesTheGaragesInterstitialAndTheMenuComesBack) {
+    Load();
+    platform::GameObject& canvas = Canvas();
+    const platform::CanvasGroup& menu = *canvas.GetComponent<platform::CanvasGroup>();
+    const platform::ScreenFade& fade = *platform::FindObjectOfType<platform::ScreenFade>();
+    const TZ_ShowroomCamera& camera = *platform::FindObjectOfType<TZ_ShowroomCamera>();
+    const GarageInterController& garageAds = *platform::FindObjectOfType<GarageInterController>();
+    ASSERT_TRUE(camera.orbitingNow);
+    for (int press = 0; press < 6; ++press) Press(ButtonNamed(canvas, press % 2 ? "PreviousCar" : "NextCar"));
+    EXPECT_FALSE(garageAds.FlowActive());
+    Press(ButtonNamed(canvas, "NextCar"));
+    EXPECT_TRUE(garageAds.FlowActive());
+    EXPECT_EQ(engine.Preferences().GetInt(GarageInterController::ArrowClicksKey, 0), 7);
+    StepFrames(64 * 2);  // settle, the menu fades out, the screen goes dark, the camera swings
+    EXPECT_EQ(menu.alpha(), 0.0f);
+    EXPECT_FALSE(ButtonNamed(canvas, "NextCar").IsInteractable());
+    EXPECT_EQ(fade.alpha(), 1.0f);
+    EXPECT_FALSE(camera.orbitingNow);
+    StepFrames(64 * 4);  // no ad is ready here: the show is refused and everything is undone
+    EXPECT_FALSE(garageAds.FlowActive());
+    EXPECT_EQ(menu.alpha(), 1.0f);
+    EXPECT_TRUE(ButtonNamed(canvas, "NextCar").IsInteractable());
+    EXPECT_EQ(fade.alpha(), 0.0f);
+    EXPECT_TRUE(camera.orbitingNow);
+}
+
+TEST_F(MainMenuSceneTest, ComingBackFromTheRacesPauseMenuUsesUpItsInterstitialRequest) {
+    MainMenuReturnInterController::ScheduleOnNextMainMenu();
+    Load();
+    EXPECT_NE(platform::FindObjectOfType<MainMenuReturnInterController>(), nullptr);
+    EXPECT_EQ(engine.Preferences().GetInt(MainMenuReturnInterController::PP_PendingKey, -1), 0);
+    EXPECT_EQ(engine.Preferences().GetInt("InternalInterstitialActive", 0), 0) << "no ad ready, no flow";
 }
 
 }  // namespace
