@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "rewards/DailyRewardCarousel.h"
@@ -27,6 +28,8 @@ constexpr Color kRare{0.2f, 0.5f, 0.95f, 1.0f};
 constexpr Color kEpic{0.6f, 0.25f, 0.85f, 1.0f};
 constexpr Color kLegendary{1.0f, 0.7f, 0.1f, 1.0f};
 constexpr int kPrizeCar = 1;  // the second car of the catalogue
+// Above every other canvas of the main menu: nothing else takes a press while the popup is up.
+constexpr int kSortingOrder = 20;
 
 struct Card {
     Ref<platform::Image> icon;
@@ -85,6 +88,7 @@ std::vector<RewardData> DailyRewardLadder() {
 
 game::DailyRewardCarousel& BuildDailyRewardPopup(GameObject& canvas, std::vector<RewardData> ladder) {
     GameObject& host = Layer(canvas, "DailyReward");
+    host.AddComponent<platform::Canvas>().SetSortingOrder(kSortingOrder);
     game::DailyRewardCarousel& carousel = host.AddComponent<game::DailyRewardCarousel>();
     carousel.rewards = std::move(ladder);
     // The sound lives on the host: the popup is hidden in the frame of the claim.
@@ -116,7 +120,7 @@ game::DailyRewardCarousel& BuildDailyRewardPopup(GameObject& canvas, std::vector
     carousel.timerText = ui::Label(window, "Timer", "", {0.0f, -240.0f}, {1000.0f, 50.0f}, 34);
     carousel.claimButton =
         ui::MakeButton(window, "ClaimButton", "CLAIM 500", {-250.0f, -330.0f}, {420.0f, 90.0f});
-    platform::Button& claimDouble = ui::MakeButton(window, "ClaimDoubleButton", "WATCH AD: FULL REWARD",
+    platform::Button& claimDouble = ui::MakeButton(window, "ClaimDoubleButton", "FULL REWARD (AD)",
                                                    {250.0f, -330.0f}, {460.0f, 90.0f}, ui::kAccent);
     claimDouble.gameObject().AddComponent<game::UIShaker>();
     carousel.claimDoubleButton = claimDouble;

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "rewards/DailyRewardCarousel.h"
@@ -61,6 +62,16 @@ TEST_F(MainMenuFrameTest, TheFirstVisitOpensTheDailyRewardOverTheShowroomUntilIt
     EXPECT_NEAR(shown.r / 255.0f, expected.r, 0.1f);
     EXPECT_NEAR(shown.g / 255.0f, expected.g, 0.1f);
     EXPECT_NEAR(shown.b / 255.0f, expected.b, 0.1f);
+
+    // The popup takes every press meant for the menu, the privacy button's canvas included.
+    for (const char* covered : {"PrivacyButton", "OptionsButton"}) {
+        const platform::GameObject* button = platform::GameObject::Find(covered);
+        ASSERT_NE(button, nullptr) << covered;
+        const platform::Rect area = button->GetComponent<platform::RectTransform>()->screenRect();
+        const platform::Graphic* hit = platform::EventSystem::Current().Raycast((area.min + area.max) * 0.5f);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->gameObject().name(), "Backdrop") << covered;
+    }
 
     carousel->claimButton->Click();
     Frames(2);
