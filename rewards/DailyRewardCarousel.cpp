@@ -55,18 +55,16 @@ bool& DailyRewardCarousel::OpenedOnceThisSession() {
 }
 
 void DailyRewardCarousel::Start() {
-    if (OpenedOnceThisSession()) {
-        HidePopup();
-        return;
-    }
     if (rewards.empty()) {
         platform::Log::Error("DailyRewardCarousel: the reward ladder is empty; the popup stays closed");
         HidePopup();
         return;
     }
+    // Loaded also when the popup stays closed: a rewarded video may still claim through this carousel,
+    // and must see today's claim.
     LoadProgress();
     // Once claimed, the popup stays closed for the rest of that local day, however often the game starts.
-    if (ClaimedToday()) {
+    if (OpenedOnceThisSession() || ClaimedToday()) {
         HidePopup();
         return;
     }

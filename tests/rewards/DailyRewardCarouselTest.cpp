@@ -147,6 +147,21 @@ TEST_F(DailyRewardCarouselTest, AClaimKeepsThePopupClosedForTheRestOfTheDayAndOn
     EXPECT_TRUE(carousel->Claimable()) << "hidden for the session, still claimable";
 }
 
+TEST_F(DailyRewardCarouselTest, ACarouselHiddenForTheSessionStillKnowsTodaysClaim) {
+    Open();
+    carousel->claimButton->Click();
+    const int paid = Coins();
+    // Back from a race: the menu's new carousel stays hidden, and a rewarded video's full claim through
+    // it pays nothing more today and keeps the ladder where it is.
+    Open();
+    EXPECT_FALSE(PopupShown());
+    EXPECT_FALSE(carousel->Claimable());
+    EXPECT_EQ(carousel->CurrentIndex(), 1);
+    carousel->ClaimReward(true);
+    EXPECT_EQ(Coins(), paid);
+    EXPECT_EQ(store().GetInt(DailyRewardCarousel::kIndexKey), 1);
+}
+
 TEST_F(DailyRewardCarouselTest, TheTimerCountsDownToLocalMidnightAndThenTheRewardIsReady) {
     SetLocal(Moment(2026, 12, 26, 20, 0, 0));
     Open();
@@ -275,6 +290,15 @@ TEST_F(DailyRewardCarouselTest, TextThatIsNoDateCountsAsClaimableOnceAndIsRewrit
     carousel->claimButton->Click();
     LaunchAndOpen();
     EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(DailyRewardCarouselTest, AClaimMomentStoredAsANumberIsRewrittenAsText) {
+    store().SetInt(DailyRewardCarousel::kTimeKey, 20261226);
+    Open();
+    EXPECT_TRUE(carousel->Claimable());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "reads as no date"));
+    carousel->claimButton->Click();
+    EXPECT_EQ(store().GetString(DailyRewardCarousel::kTimeKey), "12/26/2026 12:00:00");
 }
 
 TEST_F(DailyRewardCarouselTest, AClockSetBackOnTheClaimsDayNeitherPaysTwiceNorCountsBelowZero) {
