@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -62,6 +63,18 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         if (error) return std::nullopt;
     }
     return aside;
+}
+
+// The write-ahead log files of `file` that do not exist yet.
+std::vector<std::filesystem::path> AbsentLogFiles(const std::filesystem::path& file) {
+    std::vector<std::filesystem::path> absent;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path log = file;
+        log += suffix;
+        std::error_code error;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(log, error))) absent.push_back(log);
+    }
+    return absent;
 }
 
 }  // namespace
@@ -127,6 +140,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem::path& file) {
+    const std::vector<std::filesystem::path> newLogFiles = AbsentLogFiles(file);
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     database_.reset(raw);
@@ -150,6 +164,10 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
         // What the file holds is worth showing, but nothing can be written back to it.
         result = {SQLITE_READONLY, "the file is read-only"};
         CloseDatabase();
+        // A reader leaves the log files it made behind, read-only like the file: once the file is
+        // writable again they would keep every commit out. They hold nothing, as nothing was written.
+        std::error_code error;
+        for (const std::filesystem::path& made : newLogFiles) std::filesystem::remove(made, error);
         return result;
     }
     if (result.code != SQLITE_OK) {

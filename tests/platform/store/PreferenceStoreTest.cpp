@@ -369,6 +369,32 @@ TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
     EXPECT_EQ(ReadBytes(folder_ / "data"), "a file where the folder should be");
 }
 
+// A store file opened read-only gets no log files of the store's making: they would be read-only like
+// the file and keep every commit out once the file is writable again.
+TEST_F(PreferenceStoreTest, AReadOnlyFileIsLeftWithoutLogFilesOfTheStoresMaking) {
+    {
+        auto store = PreferenceStore::OpenFile(file_);
+        store->SetInt("Currency", 5);
+        ASSERT_TRUE(store->Save());
+    }
+    const auto logFiles = [this] {
+        return fs::exists(file_.string() + "-wal") || fs::exists(file_.string() + "-shm");
+    };
+    ASSERT_FALSE(logFiles());
+    {
+        FaultyVfs vfs;
+        vfs.databaseReadOnly = true;
+        LogCapture capture;
+        auto store = PreferenceStore::OpenFile(file_);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "the file is read-only"));
+        EXPECT_EQ(store->GetInt("Currency"), 5);
+        EXPECT_FALSE(logFiles());
+    }
+    auto store = PreferenceStore::OpenFile(file_);
+    store->SetInt("Currency", 6);
+    EXPECT_TRUE(store->Save());
+}
+
 // Ways a healthy store file cannot be opened that say nothing about its contents.
 struct OpenFault {
     const char* name;
