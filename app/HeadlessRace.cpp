@@ -47,8 +47,7 @@ void EngageAutopilot(game::TZ_PlayerHandler& player, float targetSpeed) {
     platform::AutopilotInput& pilot = car.AddComponent<platform::AutopilotInput>();
     pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
     pilot.targetSpeed = targetSpeed;
-    if (const game::TZ_VexaroProperties* tuning = game::TZ_VexaroProperties::Instance())
-        pilot.obstacleMask = tuning->trafficCarsLayer;
+    pilot.obstacleMask = game::TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer;
 }
 
 // The driver presses the crash screen's button; false while no crash screen is up.

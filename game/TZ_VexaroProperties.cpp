@@ -15,6 +15,9 @@ namespace game {
 namespace {
 
 constexpr std::string_view kAsset = "TZ_VexaroProperties";
+// The layer of the traffic cars when the asset names none, names one the layer table does not know, or is
+// missing: without it no hit on traffic would end a run.
+constexpr std::string_view kDefaultTrafficLayer = "TrafficCar";
 // Coins per km, near miss or second: far above any tuning, yet a long run cannot overflow a pay-out.
 constexpr int kMaxMoneyPerUnit = 10'000;
 
@@ -69,12 +72,13 @@ const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
     p.bombTimerAudioClip = ReadClip(*asset, "bombTimerAudioClip");
     p.hornClip = ReadClip(*asset, "hornClip");
     p.sirenAudioClip = ReadClip(*asset, "sirenAudioClip");
-    // Without the traffic layer no hit on traffic ends a run: a name the layer table does not know is an
-    // error, not a silent empty mask.
-    const std::string trafficLayer = JsonRead(*asset, "trafficCarsLayer", std::string(), kAsset);
-    const int layer = platform::Layers().NameToLayer(trafficLayer);
-    if (!trafficLayer.empty() && layer < 0) {
-        platform::Log::Error("Asset '{}': trafficCarsLayer names no layer: '{}'", kAsset, trafficLayer);
+    const std::string trafficLayer =
+        JsonRead(*asset, "trafficCarsLayer", std::string(kDefaultTrafficLayer), kAsset);
+    int layer = platform::Layers().NameToLayer(trafficLayer);
+    if (layer < 0) {
+        platform::Log::Error("Asset '{}': trafficCarsLayer names no layer: '{}'; using '{}'", kAsset,
+                             trafficLayer, kDefaultTrafficLayer);
+        layer = platform::Layers().NameToLayer(kDefaultTrafficLayer);
     }
     p.trafficCarsLayer = platform::LayerTable::MaskOf(layer);
 
@@ -83,8 +87,14 @@ const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
 }
 
 const TZ_VexaroProperties& TZ_VexaroProperties::InstanceOrDefaults() {
-    const TZ_VexaroProperties* loaded = Instance();
-    return loaded != nullptr ? *loaded : platform::EngineStatic<TZ_VexaroProperties, struct DefaultsTag>();
+    if (const TZ_VexaroProperties* loaded = Instance()) return *loaded;
+    auto& defaults = platform::EngineStatic<std::unique_ptr<TZ_VexaroProperties>, struct DefaultsTag>();
+    if (!defaults) {
+        defaults = std::make_unique<TZ_VexaroProperties>();
+        defaults->trafficCarsLayer =
+            platform::LayerTable::MaskOf(platform::Layers().NameToLayer(kDefaultTrafficLayer));
+    }
+    return *defaults;
 }
 
 }  // namespace game

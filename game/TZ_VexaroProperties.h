@@ -19,7 +19,7 @@ class TZ_VexaroProperties {
 
     // Loaded on first use and cached for the engine's life; null while the asset is missing.
     static const TZ_VexaroProperties* Instance();
-    // The asset, or the code defaults while it is missing.
+    // The asset, or the code defaults while it is missing (the traffic layer is then "TrafficCar").
     static const TZ_VexaroProperties& InstanceOrDefaults();
 
     int _minimumSpeedForGainScore = 80;

@@ -37,8 +37,7 @@ bool IsTwoWay() {
 }
 
 std::uint32_t TrafficMask() {
-    const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
-    return properties != nullptr ? properties->trafficCarsLayer : 0u;
+    return TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer;
 }
 
 int LineCount() {

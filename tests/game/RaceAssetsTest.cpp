@@ -75,13 +75,28 @@ TEST(RaceAssetsTest, TuningFieldsOutOfRangeTakeTheCodeDefault) {
     }
 }
 
+// Hits on traffic must still end a run: a bad or absent layer name falls back to the traffic layer.
 TEST(RaceAssetsTest, AnUnknownTrafficLayerIsAnErrorNamingIt) {
-    platform::LogCapture log;
-    AssetFolder assets("TZ_VexaroProperties", R"({"trafficCarsLayer": "Trafic"})");
-    ASSERT_NE(TZ_VexaroProperties::Instance(), nullptr);
-    EXPECT_EQ(TZ_VexaroProperties::Instance()->trafficCarsLayer, 0u);
-    ASSERT_EQ(log.Count(platform::LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "trafficCarsLayer names no layer: 'Trafic'"));
+    struct Case {
+        const char* value;
+        platform::LogLevel level;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"Trafic\"", platform::LogLevel::Error,
+         "trafficCarsLayer names no layer: 'Trafic'; using 'TrafficCar'"},
+        {"\"\"", platform::LogLevel::Error, "trafficCarsLayer names no layer: ''"},
+        {"7", platform::LogLevel::Warning, "field 'trafficCarsLayer' has the wrong type"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.value);
+        platform::LogCapture log;
+        AssetFolder assets("TZ_VexaroProperties", std::string(R"({"trafficCarsLayer": )") + test.value + "}");
+        ASSERT_NE(TZ_VexaroProperties::Instance(), nullptr);
+        EXPECT_EQ(TZ_VexaroProperties::Instance()->trafficCarsLayer, 1u << 9);
+        EXPECT_EQ(log.Entries().size(), 1u);
+        EXPECT_TRUE(log.Contains(test.level, test.message));
+    }
 }
 
 TEST(RaceAssetsTest, AMissingTuningAssetIsReportedOnce) {
@@ -90,6 +105,7 @@ TEST(RaceAssetsTest, AMissingTuningAssetIsReportedOnce) {
     for (int access = 0; access < 3; ++access) {
         EXPECT_EQ(TZ_VexaroProperties::Instance(), nullptr);
         EXPECT_EQ(TZ_VexaroProperties::InstanceOrDefaults()._totalDistanceMoneyMP, 360);
+        EXPECT_EQ(TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer, 1u << 9) << "hits still count";
     }
     EXPECT_EQ(log.Count(platform::LogLevel::Warning), 1u);
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "Asset 'TZ_VexaroProperties' is missing"));
