@@ -32,10 +32,7 @@ double ReadDelay(const nlohmann::json& object, std::string_view key, double fall
 AdSettings AdSettings::Load(AssetLibrary& assets) {
     AdSettings settings;
     const nlohmann::json* asset = assets.LoadData(kAssetName);
-    if (asset == nullptr) {
-        Log::Warning("Asset '{}' is missing: no ad SDK key or ad units are configured", kAssetName);
-        return settings;
-    }
+    if (asset == nullptr) return settings;  // the asset library has said why; no ads are configured
     settings.appKey = JsonRead<std::string>(*asset, "appKey", "", kAssetName);
     settings.interstitialAdUnitId = JsonRead<std::string>(*asset, "interstitialAdUnitId", "", kAssetName);
     settings.rewardedAdUnitId = JsonRead<std::string>(*asset, "rewardedAdUnitId", "", kAssetName);

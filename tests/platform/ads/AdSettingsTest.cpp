@@ -36,6 +36,7 @@ TEST(AdSettingsTest, AMissingAssetOrWrongFieldsLeaveAdsUnconfiguredWithAWarning)
         const AdSettings settings = AdSettings::Load(engine.Assets());
         EXPECT_TRUE(settings.appKey.empty());
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "Asset 'AdSettings' is missing"));
+        EXPECT_EQ(log.Entries().size(), 1u) << "said once";
     }
     folder.Write("AdSettings.json", R"({"appKey": 12, "bannerAdUnitId": "b", "sandbox": "fast"})");
     Engine engine{Engine::Options{nullptr, folder.path()}};
