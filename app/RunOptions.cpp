@@ -179,8 +179,12 @@ bool RunOptions::CheckChoices(std::string& error) const {
     if (car) {
         const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
         const std::size_t count = catalogue != nullptr ? catalogue->cars.size() : 0;
+        if (count == 0) {
+            error = fmt::format("--car {} cannot be chosen: there is no car catalogue", *car);
+            return false;
+        }
         if (static_cast<std::size_t>(*car) >= count) {
-            error = fmt::format("--car {} is not in the catalogue of {} cars", *car, count);
+            error = fmt::format("--car needs a catalogue index from 0 to {}, not {}", count - 1, *car);
             return false;
         }
     }

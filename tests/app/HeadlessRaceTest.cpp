@@ -170,8 +170,8 @@ TEST_F(HeadlessRaceTest, ChoicesThatDoNotWorkAreRefusedBeforeAnythingIsStored) {
     const Case cases[] = {
         {"Nowhere", std::nullopt, "--scene needs HighwayDay or HighwayNight, not 'Nowhere'"},
         {"CarMainMenu", std::nullopt, "not 'CarMainMenu'"},
-        {std::nullopt, 6, "--car 6 is not in the catalogue of 6 cars"},
-        {"HighwayDay", 1000, "--car 1000"},
+        {std::nullopt, 6, "--car needs a catalogue index from 0 to 5, not 6"},
+        {"HighwayDay", 1000, "not 1000"},
     };
     for (const Case& c : cases) {
         RunOptions options = Options(1, 5.0);

@@ -1,0 +1,137 @@
+#include "app/Launch.h"
+#include "platform/core/Log.h"
+#include "platform/store/FolderLock.h"
+#include "platform/store/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An anonymous temporary file standing in for the console, read back as text.
+class Console {
+  public:
+    Console() : file_(std::tmpfile(), &std::fclose) {}
+    std::FILE* get() const { return file_.get(); }
+    std::string Text() const {
+        std::fflush(file_.get());
+        std::rewind(file_.get());
+        std::string text;
+        for (int c = std::fgetc(file_.get()); c != EOF; c = std::fgetc(file_.get()))
+            text.push_back(static_cast<char>(c));
+        return text;
+    }
+
+  private:
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+};
+
+class LaunchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / ("launch_" + std::to_string(::getpid()) + "_" + test->name());
+        fs::remove_all(folder_);
+        // What earlier runs left: coins and a choice of road.
+        auto store = platform::PreferenceStore::OpenFile(folder_ / "preferences.db");
+        store->SetInt("Currency", 500);
+        store->SetString("SelectedScene", "HighwayNight");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    int Launch(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--headless", "--max-seconds", "2", "--assets", GAME_ASSET_DIR});
+        return app::Launch(arguments, out.get(), err.get());
+    }
+    int StoredCoins() const {
+        return platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->GetInt("Currency");
+    }
+
+    platform::LogCapture log;
+    Console out;
+    Console err;
+    fs::path folder_;
+};
+
+// Each way a run can go wrong ends with its own exit status and a message saying why, and the store
+// keeps what it held.
+TEST_F(LaunchTest, EachFailureHasItsExitStatusAndMessageAndTheStoreKeepsItsContents) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;                           // after the data folder
+        std::function<std::shared_ptr<void>(const fs::path&)> fault;  // kept up during the run
+        int status;
+        const char* message;
+    };
+    const auto none = [](const fs::path&) { return std::shared_ptr<void>(); };
+    const Case cases[] = {
+        {"unknown road",
+         {"--scene", "Nowhere"},
+         none,
+         kExitBadArguments,
+         "--scene needs HighwayDay or HighwayNight, not 'Nowhere'; nothing was stored"},
+        {"car beyond the catalogue",
+         {"--car", "6"},
+         none,
+         kExitBadArguments,
+         "--car needs a catalogue index from 0 to 5, not 6; nothing was stored"},
+        {"bad frame rate", {"--fps", "0"}, none, kExitBadArguments, "--fps needs a positive number"},
+        {"second game",
+         {},
+         [](const fs::path& folder) {
+             return std::make_shared<platform::FolderLock>(
+                 std::move(*platform::FolderLock::Acquire(folder).lock));
+         },
+         kExitFolderUnusable,
+         "The game cannot start: the data folder '"},
+        {"store log cannot be opened",
+         {},
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "preferences.db-wal");
+             return std::shared_ptr<void>(nullptr,
+                                          [folder](void*) { fs::remove(folder / "preferences.db-wal"); });
+         },
+         kExitNotSaved,
+         "The progress of this run could not be saved"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        out = Console();
+        err = Console();
+        std::vector<std::string> arguments = {"--data-folder", folder_.string()};
+        arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+        {
+            const std::shared_ptr<void> fault = test.fault(folder_);
+            EXPECT_EQ(Launch(arguments), test.status);
+        }
+        EXPECT_NE(err.Text().find(test.message), std::string::npos) << err.Text();
+        EXPECT_EQ(StoredCoins(), 500);
+        EXPECT_EQ(platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->GetString("SelectedScene"),
+                  "HighwayNight");
+    }
+}
+
+TEST_F(LaunchTest, ARunThatEndsWellSavesItsPayOutAndSaysSo) {
+    EXPECT_EQ(Launch({"--data-folder", folder_.string(), "--fps", "1"}), kExitDone);
+    EXPECT_TRUE(err.Text().empty()) << err.Text();
+    EXPECT_NE(out.Text().find("time limit after 2.0 s"), std::string::npos) << out.Text();
+    EXPECT_GT(StoredCoins(), 500);
+}
+
+TEST_F(LaunchTest, AnEmptyDataFolderIsRefused) {
+    EXPECT_EQ(Launch({"--data-folder", ""}), kExitBadArguments);
+    EXPECT_NE(err.Text().find("--data-folder needs a folder, not an empty path"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
