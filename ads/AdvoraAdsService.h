@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/IAdPrivacy.h"
-#include "game/IRewardedVideo.h"
+#include "game/IRewardedVideoService.h"
 #include "platform/ads/AdObjects.h"
 #include "platform/ads/AdRecords.h"
 #include "platform/core/ConcurrentQueue.h"
@@ -42,9 +42,10 @@ class QX_INIT;
 // top banner in the next frame.
 //
 // Abstract: QX_INIT supplies the application key and the ad-unit identifiers. Other subsystems request
-// rewarded videos through its IRewardedVideo seam; the boot sets its privacy flags through IAdPrivacy
+// rewarded videos through its IRewardedVideo seam (the rewards' dispatch also hears the rewarded
+// notifications, through IRewardedVideoService); the boot sets its privacy flags through IAdPrivacy
 // and, while the boot still asks for consent (IConsentPrompt), starts the SDK once it has the answer.
-class AdvoraAdsService : public platform::Behaviour, public IRewardedVideo, public IAdPrivacy {
+class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoService, public IAdPrivacy {
   public:
     static constexpr const char* RemoveAdsKey = "RemoveAds";
 
@@ -67,8 +68,11 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideo, publ
     void RecoverInterstitialAfterTimeout();
 
     void LoadRewarded() override;
-    bool IsRewardedReady() const;
+    bool IsRewardedReady() const override;
     bool ShowRewarded(const std::string& placementName) override;
+    RewardGrantedEvent& RewardGrantedNotification() override { return RewardGranted; }
+    ClosedEvent& RewardedClosedNotification() override { return RewardedClosed; }
+    DisplayFailedEvent& RewardedDisplayFailedNotification() override { return RewardedDisplayFailed; }
 
     void LoadAndShowTopBanner();
     void ShowBanner();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/IMainMenuSoundtrack.h"
+#include "game/IShowroom.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -21,20 +22,23 @@ class TZ_ModApplier;
 // The garage of the main menu: spawns one showroom car per catalogue entry once, shows the one chosen
 // last, lets the player browse, buy with coins, pick mode and race scene, and starts the race behind the
 // loading panel. It also switches the six panels, fills the best scores and shows the coin balance.
-class TZ_MainMenuHandler : public platform::SceneSingleton<TZ_MainMenuHandler>, public IMainMenuSoundtrack {
+class TZ_MainMenuHandler : public platform::SceneSingleton<TZ_MainMenuHandler>,
+                           public IMainMenuSoundtrack,
+                           public IShowroom {
   public:
     void Awake() override;
     void Update() override;
 
     void CreateCars();
     // Shows the car at carIndex with the buttons that fit whether it is owned.
-    void SpawnCar();
+    void SpawnCar() override;
     void BuyCar();
     void SelectCar();
     void PositiveCarIndex();
     void NegativeCarIndex();
     // Hides the six panels, then shows `activeMenu` (any object).
-    void EnableMenu(const platform::Ref<platform::GameObject>& activeMenu);
+    void EnableMenu(const platform::Ref<platform::GameObject>& activeMenu) override;
+    int DisplayedCarIndex() const override { return carIndex; }
     void BestScores();
     void SelectScene(const std::string& levelName);
     void SelectMode(int _modeIndex);

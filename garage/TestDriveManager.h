@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ITestDrives.h"
 #include "platform/calendar/DateTime.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
@@ -12,13 +13,13 @@ namespace game {
 // Lends locked cars for a while. Keeps each lent car's end moment, stored as "TestDriveData", checks the
 // car on display once a second, shows the time left on the play button and relocks the car once its time
 // is over. Only the car on display in the main menu is examined.
-class TestDriveManager : public platform::Behaviour {
+class TestDriveManager : public platform::Behaviour, public ITestDrives {
   public:
     void Start() override;
     void Update() override;
 
     // Lends nothing by itself: the caller has unlocked the car.
-    void AddTestDrive(int carIndex, int durationMinutes);
+    void AddTestDrive(int carIndex, int durationMinutes) override;
     void LoadData();
     void SaveData();
     void LockAndRemoveCar(int index);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/IResultsReward.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -11,7 +12,7 @@ namespace game {
 // The results panel: 1 s of real time after the player's death it shows the run's totals and money,
 // starts the 3x countdown and offers to triple the earnings with the "Game_Over" rewarded video. The
 // grant pays twice the earnings on top, once per panel, and switches to the tripled totals.
-class TZ_UIGameOverPanel : public platform::Behaviour {
+class TZ_UIGameOverPanel : public platform::Behaviour, public IResultsReward {
   public:
     void OnEnable() override;
     void OnDisable() override;
@@ -20,7 +21,7 @@ class TZ_UIGameOverPanel : public platform::Behaviour {
     // The 3x offer's button.
     void ShowRewardedAd();
     // The rewarded video's payout. Only the first call pays: one run is tripled once.
-    void GrantReward();
+    void GrantReward() override;
 
     static constexpr const char* kRewardedPlacement = "Game_Over";
     static constexpr float kResultsDelay = 1.0f;

@@ -12,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "rewards/AdManager.h"
+#include "rewards/RewardManager.h"
 
 namespace scenes {
 
@@ -30,6 +32,11 @@ void AddAdServices() {
     service.REWARDED_AD_UNIT_ID = settings.rewardedAdUnitId;
     service.BANNER_AD_UNIT_ID = settings.bannerAdUnitId;
     platform::GameObject::Create("TavloRevenueTracker").AddComponent<game::TavloRevenueTracker>();
+}
+
+void AddRewardedDispatch() {
+    platform::GameObject::Create("AdManager").AddComponent<game::AdManager>();
+    platform::GameObject::Create("RewardManager").AddComponent<game::RewardManager>();
 }
 
 void AddInterstitialController() {

@@ -18,6 +18,7 @@ void RegisterBuildList(platform::Engine& engine) {
     });
     engine.Scenes().AddToBuild(kMainMenuScene, [] {
         AddAdServices();
+        AddRewardedDispatch();
         BuildMainMenuScene();
         AddTopBanner();
         AddMediumRectangleBanner({50.0f, 100.0f});
@@ -29,6 +30,7 @@ void RegisterBuildList(platform::Engine& engine) {
                                       std::pair{kNightRaceScene, game::DayOrNight::Night}}) {
         engine.Scenes().AddToBuild(name, [light] {
             AddAdServices();
+            AddRewardedDispatch();
             BuildRaceScene(light);
             AddTopBanner();
             AddInterstitialController();

@@ -31,6 +31,7 @@
 #include "race/TZ_QualitySettingsApplier.h"
 #include "race/TZ_UIOptionsManager.h"
 #include "rewards/DailyRewardCarousel.h"
+#include "rewards/RewardButtonHandler.h"
 #include "scenes/DailyRewardPopup.h"
 #include "scenes/OptionsPanel.h"
 #include "scenes/ProjectSettings.h"
@@ -430,21 +431,19 @@ void BuildPopup(MainMenuParts& parts, GameObject& canvas) {
 // scene-bound test drive ("Test Drive", placement "Test_Drive"), the typed test drive ("TestDriveNew")
 // and the tuning bonus ("WatchAd") that unlocks the car on display.
 void BuildRewardedButtons(GameObject& canvas) {
-    struct Entry {
-        const char* name;
-        const char* caption;
-        const char* placement;
-        Vec2 position;
+    auto button = [&canvas](const char* name, const char* caption, Vec2 position) -> Button& {
+        return ui::MakeButton(canvas, name, caption, position, {360.0f, 80.0f}, ui::kAccent);
     };
-    for (const Entry& entry : {Entry{"Test Drive", "TEST DRIVE (AD)", "Test_Drive", {-700.0f, -180.0f}},
-                               Entry{"TestDriveNew", "FREE TEST DRIVE", "TestDrive", {-700.0f, -280.0f}},
-                               Entry{"WatchAd", "UNLOCK (AD)", "TuningBonus", {700.0f, -180.0f}}}) {
-        Button& button =
-            ui::MakeButton(canvas, entry.name, entry.caption, entry.position, {360.0f, 80.0f}, ui::kAccent);
-        RewardedVideoButton& request = button.gameObject().AddComponent<RewardedVideoButton>();
-        request.placementName = entry.placement;
-        UiBinding::OnClick(button, request, [](RewardedVideoButton& video) { video.Request(); });
-    }
+    Button& scenesTestDrive = button("Test Drive", "TEST DRIVE (AD)", {-700.0f, -180.0f});
+    RewardedVideoButton& request = scenesTestDrive.gameObject().AddComponent<RewardedVideoButton>();
+    request.placementName = "Test_Drive";
+    UiBinding::OnClick(scenesTestDrive, request, [](RewardedVideoButton& video) { video.Request(); });
+
+    auto& rewards = canvas.AddComponent<game::RewardButtonHandler>();
+    UiBinding::OnClick(button("TestDriveNew", "FREE TEST DRIVE", {-700.0f, -280.0f}), rewards,
+                       [](game::RewardButtonHandler& handler) { handler.OnWatchAdForTestDrive(); });
+    UiBinding::OnClick(button("WatchAd", "UNLOCK (AD)", {700.0f, -180.0f}), rewards,
+                       [](game::RewardButtonHandler& handler) { handler.OnWatchAdForTuningBonus(); });
 }
 
 void BuildTopBar(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& canvas, GameObject& options,

@@ -1,0 +1,43 @@
+#include "rewards/ShowroomTestDrive.h"
+
+#include "game/ITestDrives.h"
+#include "game/Seam.h"
+#include "game/TZ_API.h"
+#include "platform/engine/Transform.h"
+
+namespace game {
+
+namespace {
+
+platform::GameObject* ChildOf(const platform::GameObject& parent, std::string_view name) {
+    platform::Transform* child = parent.transform().Find(name);
+    return child != nullptr ? &child->gameObject() : nullptr;
+}
+
+}  // namespace
+
+ShowroomTestDrive ShowroomTestDrive::Find(std::string_view buttonName) {
+    ShowroomTestDrive found;
+    found.canvas = platform::GameObject::Find("TZ_MainMenuCanvas");
+    if (found.canvas == nullptr) return found;
+    found.handler = platform::GameObject::Find("TZ_MainMenu Handler");
+    found.button = ChildOf(*found.canvas, buttonName);
+    found.modSelection = ChildOf(*found.canvas, "Mod Selection");
+    return found;
+}
+
+IShowroom* ShowroomTestDrive::Showroom() const {
+    return handler != nullptr ? handler->GetComponent<IShowroom>() : nullptr;
+}
+
+void ShowroomTestDrive::Grant(IShowroom& showroom) const {
+    const int index = showroom.DisplayedCarIndex();
+    const bool ownedBefore = TZ_API::OwnedVehicle(index);
+    TZ_API::UnlockVehice(index);
+    if (!ownedBefore) {
+        if (ITestDrives* testDrives = FindSeam<ITestDrives>()) testDrives->AddTestDrive(index, kMinutes);
+    }
+    showroom.EnableMenu(modSelection);
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/IShowroom.h"
+#include "platform/engine/GameObject.h"
+
+#include <string_view>
+
+namespace game {
+
+// The main menu's objects a rewarded test drive works on, found by their scene names: the canvas, the
+// garage's handler object and, under the canvas, the test-drive button and the tuning menu.
+struct ShowroomTestDrive {
+    static constexpr int kMinutes = 5;
+
+    // Looks the objects up (the handler and the button only when the canvas exists).
+    static ShowroomTestDrive Find(std::string_view buttonName);
+
+    // The garage on the handler object, or null.
+    IShowroom* Showroom() const;
+    // Unlocks the car on display and opens the tuning menu. Only a car that was not owned before is
+    // lent for kMinutes: a timed drive on a bought car would lock it again at its end.
+    void Grant(IShowroom& showroom) const;
+
+    platform::GameObject* canvas = nullptr;
+    platform::GameObject* handler = nullptr;
+    platform::GameObject* button = nullptr;
+    platform::GameObject* modSelection = nullptr;
+};
+
+}  // namespace game
