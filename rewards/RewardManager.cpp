@@ -8,6 +8,7 @@
 #include "game/TZ_PlayerCars.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
+#include "rewards/DailyRewardCarousel.h"
 #include "rewards/ShowroomTestDrive.h"
 
 #include <string>
@@ -63,6 +64,10 @@ void RewardManager::GiveReward(RewardType rewardType) {
     switch (rewardType) {
         case RewardType::TripleCoins:
             if (IResultsReward* results = FindSeam<IResultsReward>()) results->GrantReward();
+            break;
+        case RewardType::ClaimDailyReward:
+            if (auto* carousel = platform::FindObjectOfType<DailyRewardCarousel>())
+                carousel->ClaimReward(true);
             break;
         case RewardType::TestDrive:
             TestDrive();

@@ -7,6 +7,7 @@
 #include "platform/engine/Transform.h"
 #include "race/TZ_UIGameOverPanel.h"
 #include "rewards/AdManager.h"
+#include "rewards/DailyRewardCarousel.h"
 #include "rewards/RewardButtonHandler.h"
 #include "rewards/RewardManager.h"
 #include "scenes/RaceScene.h"
@@ -85,8 +86,11 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {RewardType::TripleCoins, "TripleCoins", true},          {RewardType::TestDrive, "TestDrive", false},
-    {RewardType::UnlockAllCars, "UnlockAllCars", false},     {RewardType::TuningBonus, "TuningBonus", false},
+    {RewardType::TripleCoins, "TripleCoins", true},
+    {RewardType::ClaimDailyReward, "ClaimDailyReward", false},
+    {RewardType::TestDrive, "TestDrive", false},
+    {RewardType::UnlockAllCars, "UnlockAllCars", false},
+    {RewardType::TuningBonus, "TuningBonus", false},
     {RewardType::BaseCoinsReward, "BaseCoinsReward", false},
 };
 
@@ -105,6 +109,16 @@ class EveryKindAndOrder : public RewardedVideoTest,
         TZ_MainMenuHandler& handler = MainMenu();
         const int car = ShowFirstLockedCar(handler);
         switch (kind.reward) {
+            case RewardType::ClaimDailyReward: {
+                DailyRewardCarousel* carousel = platform::FindObjectOfType<DailyRewardCarousel>();
+                if (carousel == nullptr || !carousel->Claimable())
+                    throw std::runtime_error("no daily reward");
+                return [carousel](int grants) {
+                    EXPECT_EQ(carousel->CurrentIndex(), grants);
+                    EXPECT_EQ(carousel->rewardDetailsUI->activeSelf(), grants > 0)
+                        << "the full reward's card";
+                };
+            }
             case RewardType::TestDrive:
                 return [car](int grants) {
                     EXPECT_EQ(TZ_API::OwnedVehicle(car), grants > 0);
