@@ -1,5 +1,6 @@
 #include "rewards/RewardManager.h"
 
+#include "game/ICarNitro.h"
 #include "game/IInfoNotice.h"
 #include "game/IResultsReward.h"
 #include "game/IShowroom.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "rewards/DailyRewardCarousel.h"
+#include "rewards/NitroOfferManager.h"
 #include "rewards/ShowroomTestDrive.h"
 
 #include <string>
@@ -43,6 +45,12 @@ void GrantBaseCoins() {
     if (IInfoNotice* info = FindSeam<IInfoNotice>()) {
         info->ShowInfoNotice("Coins arrived ", "+" + std::to_string(RewardManager::kBaseCoinsReward));
     }
+}
+
+// Nitro for the car on display unless it has it; the offer closes either way.
+void GrantNitroOffer() {
+    if (ICarNitro* nitro = FindSeam<ICarNitro>(); nitro != nullptr && nitro->NitroMissing()) nitro->UpgradeNitro();
+    if (auto* offer = platform::FindObjectOfType<NitroOfferManager>()) offer->CloseOffer();
 }
 
 }  // namespace
@@ -80,6 +88,9 @@ void RewardManager::GiveReward(RewardType rewardType) {
             break;
         case RewardType::BaseCoinsReward:
             GrantBaseCoins();
+            break;
+        case RewardType::NitroOffer:
+            GrantNitroOffer();
             break;
         default:
             break;

@@ -13,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "rewards/AdManager.h"
+#include "rewards/EventsScript.h"
 #include "rewards/RewardManager.h"
 
 namespace scenes {
@@ -37,6 +38,7 @@ void AddAdServices() {
 void AddRewardedDispatch() {
     platform::GameObject::Create("AdManager").AddComponent<game::AdManager>();
     platform::GameObject::Create("RewardManager").AddComponent<game::RewardManager>();
+    platform::GameObject::Create("EventsScript").AddComponent<game::EventsScript>();
 }
 
 void AddInterstitialController() {

@@ -18,7 +18,8 @@ void InstallSandboxSdks(platform::Engine& engine, const std::filesystem::path& d
 // the return-from-background interstitial with its black cover. All keep themselves across loads; every scene holds them, so whichever scene opens first brings
 // them and the copies of later scenes remove themselves.
 void AddAdServices();
-// The rewarded-video dispatch (request, matching and grants), kept across loads like the ad services.
+// The rewarded-video dispatch: the typed requests' managers, kept across loads like the ad services, and
+// the scene's own dispatch of the placement-named videos.
 void AddRewardedDispatch();
 // The scene's general interstitial (the crash screen's, the garage's arrow cadence).
 void AddInterstitialController();

@@ -32,11 +32,11 @@
 #include "race/TZ_UIOptionsManager.h"
 #include "rewards/DailyRewardCarousel.h"
 #include "rewards/RewardButtonHandler.h"
+#include "rewards/RewardedStreak.h"
 #include "scenes/DailyRewardPopup.h"
 #include "scenes/OptionsPanel.h"
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
-#include "scenes/RewardedVideoButton.h"
 #include "scenes/StoreAndOffers.h"
 #include "scenes/UiBinding.h"
 #include "scenes/UiKit.h"
@@ -428,16 +428,24 @@ void BuildPopup(MainMenuParts& parts, GameObject& canvas) {
 }
 
 // The rewarded entries of the main menu, under the canvas where the rewards' dispatch finds them: the
-// scene-bound test drive ("Test Drive", placement "Test_Drive"), the typed test drive ("TestDriveNew")
-// and the tuning bonus ("WatchAd") that unlocks the car on display.
+// reward streak ("StreakButton", placement "Main_Menu") with its five markers, the scene-bound test drive
+// ("Test Drive", placement "Test_Drive"), the typed test drive ("TestDriveNew") and the tuning bonus
+// ("WatchAd") that unlocks the car on display.
 void BuildRewardedButtons(GameObject& canvas) {
     auto button = [&canvas](const char* name, const char* caption, Vec2 position) -> Button& {
         return ui::MakeButton(canvas, name, caption, position, {360.0f, 80.0f}, ui::kAccent);
     };
-    Button& scenesTestDrive = button("Test Drive", "TEST DRIVE (AD)", {-700.0f, -180.0f});
-    RewardedVideoButton& request = scenesTestDrive.gameObject().AddComponent<RewardedVideoButton>();
-    request.placementName = "Test_Drive";
-    UiBinding::OnClick(scenesTestDrive, request, [](RewardedVideoButton& video) { video.Request(); });
+    auto& streak = canvas.AddComponent<game::RewardedStreak>();
+    UiBinding::OnClick(button("StreakButton", "+2500 (AD)", {700.0f, -280.0f}), streak,
+                       [](game::RewardedStreak& videos) { videos.ShowRewardedStreakAd(); });
+    GameObject& markers = ui::Element(canvas, "StreakMarkers", {700.0f, -345.0f}, {360.0f, 24.0f});
+    for (int marker = 0; marker < 5; ++marker) {
+        streak.objectsToActivate.emplace_back(ui::Panel(markers, "StreakMarker" + std::to_string(marker),
+                                                        {-140.0f + 70.0f * static_cast<float>(marker), 0.0f},
+                                                        {56.0f, 16.0f}));
+    }
+    UiBinding::OnClick(button("Test Drive", "TEST DRIVE (AD)", {-700.0f, -180.0f}), streak,
+                       [](game::RewardedStreak& videos) { videos.ShowRewardedTestDriveAd(); });
 
     auto& rewards = canvas.AddComponent<game::RewardButtonHandler>();
     UiBinding::OnClick(button("TestDriveNew", "FREE TEST DRIVE", {-700.0f, -280.0f}), rewards,

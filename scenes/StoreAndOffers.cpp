@@ -3,7 +3,7 @@
 #include "rewards/InAppBonusesController.h"
 #include "rewards/LimitedCarOffer.h"
 #include "rewards/NitroOfferManager.h"
-#include "scenes/RewardedVideoButton.h"
+#include "rewards/RewardButtonHandler.h"
 #include "scenes/UiBinding.h"
 #include "scenes/UiKit.h"
 
@@ -67,9 +67,8 @@ void BuildNitroOffer(GameObject& canvas, Button& play, GameObject& modes) {
               {840.0f, 100.0f}, 34);
     Button& watch = ui::MakeButton(popup, "GetNitro", "GET NITRO (AD)", {-220.0f, -150.0f}, {380.0f, 100.0f},
                                    ui::kAccent);
-    RewardedVideoButton& request = watch.gameObject().AddComponent<RewardedVideoButton>();
-    request.placementName = "NitroOffer";
-    UiBinding::OnClick(watch, request, [](RewardedVideoButton& video) { video.Request(); });
+    auto& rewards = watch.gameObject().AddComponent<game::RewardButtonHandler>();
+    UiBinding::OnClick(watch, rewards, [](game::RewardButtonHandler& videos) { videos.OnWatchAdForNitroOffer(); });
     Button& decline = ui::MakeButton(popup, "NoThanks", "NO THANKS", {220.0f, -150.0f}, {380.0f, 100.0f});
     UiBinding::OnClick(decline, offer, [](game::NitroOfferManager& manager) { manager.CloseOffer(); });
     offer.nitroOfferPopup = popup;

@@ -142,8 +142,8 @@ TEST_F(MainMenuSceneTest, BrowsingBuyingCustomisingAndStartingTheRaceThroughTheB
 TEST_F(MainMenuSceneTest, ARewardedButtonWithoutAVideoReadyWarns) {
     Load();
     Press(ButtonNamed(Canvas(), "Test Drive"));
-    EXPECT_TRUE(
-        log.Contains(platform::LogLevel::Warning, "No rewarded video is ready for placement 'Test_Drive'"));
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
+                             "Advora rewarded ad is not ready for placement 'Test_Drive'."));
 }
 
 TEST_F(MainMenuSceneTest, TheOptionsAreStoredAndAppliedInTheGarage) {

@@ -1,4 +1,6 @@
+#include "game/ICarNitro.h"
 #include "game/IReturnAdSuppression.h"
+#include "game/Seam.h"
 #include "game/TZ_API.h"
 #include "game/TZ_PlayerCars.h"
 #include "garage/TZ_UIInfoDisplayer.h"
@@ -8,6 +10,7 @@
 #include "race/TZ_UIGameOverPanel.h"
 #include "rewards/AdManager.h"
 #include "rewards/DailyRewardCarousel.h"
+#include "rewards/NitroOfferManager.h"
 #include "rewards/RewardButtonHandler.h"
 #include "rewards/RewardManager.h"
 #include "scenes/RaceScene.h"
@@ -92,6 +95,7 @@ const Kind kKinds[] = {
     {RewardType::UnlockAllCars, "UnlockAllCars", false},
     {RewardType::TuningBonus, "TuningBonus", false},
     {RewardType::BaseCoinsReward, "BaseCoinsReward", false},
+    {RewardType::NitroOffer, "NitroOffer", false},
 };
 
 class EveryKindAndOrder : public RewardedVideoTest,
@@ -117,6 +121,17 @@ class EveryKindAndOrder : public RewardedVideoTest,
                     EXPECT_EQ(carousel->CurrentIndex(), grants);
                     EXPECT_EQ(carousel->rewardDetailsUI->activeSelf(), grants > 0)
                         << "the full reward's card";
+                };
+            }
+            case RewardType::NitroOffer: {
+                NitroOfferManager* offer = platform::FindObjectOfType<NitroOfferManager>();
+                if (offer == nullptr) throw std::runtime_error("no nitro offer");
+                offer->TryShowNitroOffer();
+                ICarNitro* nitro = SeamOf<ICarNitro>(offer->modApplier);
+                if (nitro == nullptr || !nitro->NitroMissing()) throw std::runtime_error("the car has nitro");
+                return [offer, nitro](int grants) {
+                    EXPECT_EQ(nitro->NitroMissing(), grants == 0);
+                    EXPECT_EQ(offer->nitroOfferPopup->activeSelf(), grants == 0);
                 };
             }
             case RewardType::TestDrive:
@@ -242,7 +257,7 @@ TEST_F(AdManagerTest, RewardsOfOtherPlacementsAreIgnoredAndOneWithoutANamePays) 
     platform::RewardedAd& ad = LoadVideo();
     Ads().ShowRewardedAd(RewardType::BaseCoinsReward, AdPlacement::BaseCoinsReward);
     Deliver(ad, "DC");
-    for (const char* other : {"Game_Over", "Main_Menu", "basecoinsreward", "BaseCoinsReward "}) {
+    for (const char* other : {"UnlockAllCars", "Game_Over", "basecoinsreward", "BaseCoinsReward "}) {
         Service().RewardGrantedNotification().Raise(other, ad.Info(), {"coins", 1});
     }
     EXPECT_EQ(TZ_API::GetCurrency(), 0);
