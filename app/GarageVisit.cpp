@@ -1,5 +1,6 @@
 #include "app/GarageVisit.h"
 
+#include "ads/QX_INIT.h"
 #include "game/TZ_PlayerCars.h"
 #include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
@@ -30,6 +31,8 @@ constexpr const char* kDailyReward = "DailyReward/Popup/Window";
 // A staged interstitial takes the menu away for a few seconds; a player waits for it (30 s at 60
 // frames a second).
 constexpr int kFramesToWaitForTheMenu = 60 * 30;
+constexpr int kFramesToLoadAVideo = 600;
+constexpr int kFramesToWatchAVideo = 1200;
 
 platform::Transform* Under(const std::string& path) {
     platform::GameObject* canvas = platform::GameObject::Find("TZ_MainMenuCanvas");
@@ -103,6 +106,7 @@ GarageReport& GarageVisit::Visit() {
     report_.coins = Number(TextOf("Currency")).value_or(0);
     Note(fmt::format("opened the garage with {} coins, showing the {}", report_.coins, ShownCar()));
     ClaimDailyReward();
+    if (options_.rewardedVideos) WatchStreakVideo();
     ChooseCar();
     if (options_.engineLevel || options_.speedLevel || options_.paint) Customise();
     StartRace();
@@ -134,6 +138,29 @@ void GarageVisit::ClaimDailyReward() {
     for (int frame = 0; frame < kFramesToSkip && button != nullptr && !button->interactable(); ++frame)
         step_();
     Press(window + "SkipButton");
+}
+
+void GarageVisit::WatchStreakVideo() {
+    const auto videoReady = [] {
+        const game::QX_INIT* ads = game::AdvoraAdsService::Instance();
+        return ads != nullptr && ads->IsRewardedReady();
+    };
+    for (int frame = 0; frame < kFramesToLoadAVideo && !videoReady(); ++frame) step_();
+    if (!videoReady()) {
+        Note("no rewarded video loaded for the reward streak");
+        return;
+    }
+    const int before = Number(TextOf("Currency")).value_or(0);
+    if (!Press("StreakButton")) return;
+    const auto paid = [&] { return Number(TextOf("Currency")).value_or(0) - before; };
+    for (int frame = 0; frame < kFramesToWatchAVideo && paid() <= 0; ++frame) step_();
+    if (paid() <= 0) {
+        Note("the reward streak's video paid nothing");
+        return;
+    }
+    report_.streakVideoCoins = paid();
+    Note(fmt::format("watched the reward streak's video: +{} coins, streak at {}", paid(),
+                     platform::Preferences().GetInt("AdCounter", 0)));
 }
 
 void GarageVisit::ChooseCar() {
@@ -230,8 +257,7 @@ void GarageVisit::StartRace() {
     const int mode =
         options_.mode.value_or(std::clamp(platform::Preferences().GetInt("SelectedModeIndex", 0), 0, 3));
     if (!Press("Mod Selection/Mode" + std::to_string(mode))) return;
-    const std::string scene =
-        options_.scene.value_or(RunOptions::SceneToRace(platform::Preferences()));
+    const std::string scene = options_.scene.value_or(RunOptions::SceneToRace(platform::Preferences()));
     report_.raceScene = scene;
     if (!Shown("SceneSelection/" + scene)) {
         platform::Log::Error("Garage visit: no road '{}' to choose", scene);

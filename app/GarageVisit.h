@@ -21,6 +21,8 @@ struct GarageReport {
     float loadingBar = 0.0f;  // the loading bar's last value before the race opened
     std::vector<std::string> steps;
     std::optional<int> coinsBack;  // the balance on the coin label once back from the race
+    // What the main menu's reward streak video paid, when one was watched.
+    std::optional<int> streakVideoCoins;
 };
 
 // The garage as a player goes through it, pressing the main menu's buttons and reading its labels:
@@ -29,6 +31,7 @@ struct GarageReport {
 // in the customisation screen, reads the best scores on the mode panel, picks mode and road, and starts the
 // race behind the loading bar. After the race it goes back to the main menu through the end menu and reads
 // the new balance.
+// With rewarded videos asked for, it watches the reward streak's video after the daily reward.
 class GarageVisit {
   public:
     // `step` runs one frame.
@@ -50,6 +53,7 @@ class GarageVisit {
     bool ShownCarOwned() const;
     bool BrowseTo(const std::string& vehicleName);
     void ClaimDailyReward();
+    void WatchStreakVideo();
     void ChooseCar();
     void Customise();
     void Upgrade(const char* row, int level);

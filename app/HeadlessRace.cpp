@@ -39,6 +39,7 @@ constexpr double kCountdown = 4.0;    // game seconds from the scene load to the
 constexpr double kFinishDelay = 2.0;  // real seconds from the crash button to the end menu
 constexpr double kMargin = 10.0;      // seconds beyond either budget before the runner stops waiting
 constexpr double kInterstitialWatchdogs = 132.0;  // real seconds before an interstitial's watchdogs end it
+constexpr double kRewardedVideoSeconds = 20.0;    // the longest the driver watches the 3x offer's video
 
 // The player car drives itself: its player input gives way to the autopilot.
 void EngageAutopilot(game::TZ_PlayerHandler& player, float targetSpeed) {
@@ -58,6 +59,29 @@ bool PressCrashButton() {
     if (button == nullptr) return false;
     button->Click();
     return true;
+}
+
+// The driver takes the results panel's 3x offer with whichever of its buttons is on screen; false while
+// none is.
+bool PressTripleCoins() {
+    const game::TZ_UIGameOverPanel* panel = platform::FindObjectOfType<game::TZ_UIGameOverPanel>();
+    if (panel == nullptr) return false;
+    for (const platform::Ref<platform::GameObject>& offer : {panel->Reward3X, panel->Reward3X_2}) {
+        platform::Button* button =
+            offer && offer->activeInHierarchy() ? offer->GetComponent<platform::Button>() : nullptr;
+        if (button != nullptr) {
+            button->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The paid total has counted up to the tripled earnings.
+bool TripledTotalShown() {
+    const game::TZ_UIGameOverPanel* panel = platform::FindObjectOfType<game::TZ_UIGameOverPanel>();
+    return panel == nullptr || !panel->totalMoney || !panel->subTotalMoney ||
+           panel->totalMoney->text() == panel->subTotalMoney->text();
 }
 
 // What the results panel shows, as the player reads it.
@@ -102,6 +126,8 @@ RaceSummary HeadlessRace::Run() {
     RaceSummary summary;
     bool died = false;
     bool crashButtonPressed = false;
+    std::optional<int> coinsBeforeTriple;  // set when the 3x offer was taken
+    double tripleTakenAt = 0.0;            // unscaled time
     double startedAt = -1.0;
     double diedAt = 0.0;  // unscaled time
 
@@ -177,6 +203,18 @@ RaceSummary HeadlessRace::Run() {
             summary.coverShown |= returnAds->BlackoutShown();
         }
         if (died && !crashButtonPressed) crashButtonPressed = PressCrashButton();
+        if (options_.rewardedVideos && crashButtonPressed && !coinsBeforeTriple) {
+            const int coins = game::TZ_API::GetCurrency();
+            if (PressTripleCoins()) {
+                coinsBeforeTriple = coins;
+                tripleTakenAt = engine.Clock().unscaledTime;
+            }
+        }
+        // The offer's video is watched until it paid and the paid total has counted up.
+        const bool watchingTriple =
+            coinsBeforeTriple &&
+            (game::TZ_API::GetCurrency() == *coinsBeforeTriple || !TripledTotalShown()) &&
+            engine.Clock().unscaledTime - tripleTakenAt < kRewardedVideoSeconds;
         if (!died) summary.bannerShown |= adNetwork->BannersOnScreen() > 0;
         game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
         if (session != nullptr && session->Phase() == game::RacePhase::Finished) summary.finished = true;
@@ -193,9 +231,10 @@ RaceSummary HeadlessRace::Run() {
         // After the run, the finish counts real time, and an interstitial up at the end as long as its
         // watchdogs may keep it.
         const platform::FrameClock& clock = engine.Clock();
-        const double finishBudget = kFinishDelay + kMargin + (adOnScreen ? kInterstitialWatchdogs : 0.0);
+        const double finishBudget = kFinishDelay + kMargin + (adOnScreen ? kInterstitialWatchdogs : 0.0) +
+                                    (coinsBeforeTriple ? kRewardedVideoSeconds : 0.0);
         const bool inBudget = died ? clock.unscaledTime - diedAt < finishBudget : clock.gameTime < runBudget;
-        return inBudget && !(summary.finished && !adOnScreen);
+        return inBudget && !(summary.finished && !adOnScreen && !watchingTriple);
     });
 
     if (game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance()) {
@@ -213,6 +252,7 @@ RaceSummary HeadlessRace::Run() {
         summary.bestScore = store.GetInt(game::TZ_GamePlayHandler::ScoreKey(session->mode), 0);
         summary.results = ReadResults();
     }
+    if (coinsBeforeTriple) summary.tripleCoinsPaid = game::TZ_API::GetCurrency() - *coinsBeforeTriple;
     if (summary.finished) garage.ReturnFromRace();
     summary.garage = garage.report();
     summary.backgroundTrip = frontEnd.takenTrip();
@@ -259,6 +299,12 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
                             shown.displayedAt,
                             shown.endedAt < 0.0 ? std::string("never closed")
                                                 : fmt::format("closed at {:.1f} s", shown.endedAt));
+    }
+    if (summary.tripleCoinsPaid) {
+        text += *summary.tripleCoinsPaid > 0
+                    ? fmt::format("  results 3x: watched the rewarded video, +{} coins\n",
+                                  *summary.tripleCoinsPaid)
+                    : std::string("  results 3x: the rewarded video paid nothing\n");
     }
     if (summary.backgroundTrip) {
         text += fmt::format("  background   left at {:.1f} s, back at {:.1f} s of real time; {}\n",

@@ -50,6 +50,8 @@ struct RaceSummary {
     };
     std::vector<Interstitial> interstitials;
     bool coverShown = false;  // the black cover over the game while it was away
+    // What the results panel's 3x video paid, when the offer was taken.
+    std::optional<int> tripleCoinsPaid;
     GarageReport garage;
 };
 

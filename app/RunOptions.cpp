@@ -81,6 +81,8 @@ std::string RunOptions::Usage() {
            "  --fps N            frames per second (default 60)\n"
            "  --real-time        pace frames to the wall clock instead of simulating them\n"
            "  --headless         race headless (the autopilot drives) even where a window could open\n"
+           "  --rewarded-videos  headless: watch the reward streak's video in the garage and take the\n"
+           "                     results panel's 3x offer\n"
            "  --background-trip AT:AWAY  headless: at AT seconds of real time, go to the background for\n"
            "                     AWAY seconds of real time and come back (a player switching apps)\n"
            "exit status: 0 the run ended and its progress is saved, 1 the race did not reach its end menu,\n"
@@ -102,6 +104,10 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
         }
         if (argument == "--real-time" || argument == "--headless") {
             (argument == "--headless" ? options.headless : options.realTime) = true;
+            continue;
+        }
+        if (argument == "--rewarded-videos") {
+            options.rewardedVideos = true;
             continue;
         }
         if (index + 1 >= arguments.size()) {

@@ -33,6 +33,8 @@ struct RunOptions {
     double framesPerSecond = 60.0;
     bool realTime = false;  // pace frames to the wall clock instead of simulating them back to back
     bool headless = false;  // the headless race even where a window could open
+    // Headless: the garage watches the reward streak's video and the results panel's 3x offer is taken.
+    bool rewardedVideos = false;
     std::optional<platform::BackgroundTrip> backgroundTrip;  // headless: one simulated trip away
 
     // Nullopt with a message in `error` for bad arguments; `help` is set for --help.

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +78,26 @@ TEST_F(HeadlessRaceTest, EveryModeRunsToItsEndMenuAndPaysItsMoney) {
         }
         coins = summary.coins;
     }
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
+
+TEST_F(HeadlessRaceTest, TheRunnerWatchesTheStreakVideoInTheGarageAndTriplesTheRunOnTheResultsPanel) {
+    RunOptions options = Options(0, 20.0);
+    options.rewardedVideos = true;
+    const RaceSummary summary = HeadlessRace(options).Run();
+    const std::string described = HeadlessRace::Describe(summary);
+    SCOPED_TRACE(described);
+    EXPECT_EQ(summary.garage.streakVideoCoins, 2500);
+    const int paid = summary.money[0] + summary.money[1] + summary.money[2] + summary.money[3];
+    ASSERT_GT(paid, 0);
+    EXPECT_EQ(summary.tripleCoinsPaid, 2 * paid);
+    EXPECT_EQ(summary.results.earnings, std::to_string(3 * paid));
+    EXPECT_EQ((summary.coins - summary.garage.dailyReward - 2500 - 3 * paid) % 30, 0)
+        << "besides the coins picked up on the road";
+    EXPECT_NE(described.find("watched the reward streak's video: +2500 coins, streak at 1"),
+              std::string::npos);
+    EXPECT_NE(described.find(fmt::format("results 3x: watched the rewarded video, +{} coins", 2 * paid)),
+              std::string::npos);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 

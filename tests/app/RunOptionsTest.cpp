@@ -40,6 +40,7 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     EXPECT_EQ(options->autopilotSpeed, 250.0);
     EXPECT_FALSE(options->headless) << "a window where a display exists";
     EXPECT_TRUE(RunOptions::Parse({"--headless"}, error, help)->headless);
+    EXPECT_TRUE(RunOptions::Parse({"--rewarded-videos"}, error, help)->rewardedVideos);
     EXPECT_EQ(options->paint, 4);
     EXPECT_EQ(options->grantCoins, 1000);
     EXPECT_EQ(RunOptions::Parse({"--mode", "3"}, error, help)->mode, 3);
