@@ -2,8 +2,10 @@
 #include "game/TZ_PlayerCars.h"
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/World.h"
 #include "platform/store/PreferenceStore.h"
 #include "rewards/AdManager.h"
+#include "rewards/RewardedStreak.h"
 #include "scenes/GameSetup.h"
 #include "scenes/MainMenuScene.h"
 
@@ -21,8 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game in a child process: two videos pay coins and then every car, and the process is killed at
-// once after the second grant, before its frame ends and commits.
+// The game in a child process: a typed video pays coins, the streak's video by placement name pays coins
+// and moves the streak, a third pays every car, and the process is killed at once after that grant,
+// before its frame ends and commits.
 [[noreturn]] void WatchTwoVideosAndDie(const fs::path& store) {
     alarm(20);  // only stops an orphan
     platform::Engine engine({platform::PreferenceStore::OpenFile(store), GAME_ASSET_DIR});
@@ -35,12 +38,21 @@ namespace fs = std::filesystem;
     platform::RewardedAd& ad = *network.rewarded();
     AdManager* ads = AdManager::Instance();
     if (ads == nullptr) _exit(2);
+    auto watch = [&ad] {
+        ad.ReportDisplayed(ad.Info());
+        ad.ReportRewarded(ad.Info(), {"coins", 1});
+    };
     for (RewardType reward : {RewardType::BaseCoinsReward, RewardType::UnlockAllCars}) {
         ad.ReportLoaded(ad.Info());
         ads->ShowRewardedAd(reward, static_cast<AdPlacement>(static_cast<int>(reward)));
-        ad.ReportDisplayed(ad.Info());
-        ad.ReportRewarded(ad.Info(), {"coins", 1});
+        watch();
         if (reward == RewardType::UnlockAllCars) raise(SIGKILL);
+        ad.ReportClosed(ad.Info());
+        ad.ReportLoaded(ad.Info());
+        RewardedStreak* streak = platform::FindObjectOfType<RewardedStreak>();
+        if (streak == nullptr) _exit(4);
+        streak->ShowRewardedStreakAd();
+        watch();
         ad.ReportClosed(ad.Info());
     }
     _exit(3);
@@ -63,7 +75,8 @@ TEST(GrantDurabilityTest, AKillRightAfterAGrantLeavesItsCoinsAndUnlocksStored) {
     {
         platform::Engine engine({platform::PreferenceStore::OpenFile(store), GAME_ASSET_DIR});
         scenes::SetUpGame(engine);  // the catalogue names its cars after their templates
-        EXPECT_EQ(TZ_API::GetCurrency(), 2500);
+        EXPECT_EQ(TZ_API::GetCurrency(), 5000);
+        EXPECT_EQ(platform::Preferences().GetInt(RewardedStreak::AdCounterKey), 1);
         EXPECT_EQ(TZ_API::UnlockedVehicles().size(), TZ_PlayerCars::Instance()->cars.size());
     }
     fs::remove_all(folder);
