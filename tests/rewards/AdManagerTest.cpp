@@ -288,6 +288,10 @@ class ReturnAdProbe : public platform::Behaviour, public IReturnAdSuppression {
 
 TEST_F(AdManagerTest, AnAcceptedShowHoldsTheReturnAdOffAndAGrantWithoutItsTargetIsStillConsumed) {
     MainMenu();
+    // The probe stands in for the scene's return-ad manager.
+    for (IReturnAdSuppression* manager : platform::FindObjectsOfType<IReturnAdSuppression>()) {
+        dynamic_cast<platform::Component&>(*manager).gameObject().SetActive(false);
+    }
     auto& returnAds = platform::GameObject::Create("Return ads").AddComponent<ReturnAdProbe>();
     int completed = 0;
     AdPlacement completedPlacement = AdPlacement::NitroOffer;
