@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/World.h"
+#include "rewards/AdManager.h"
 #include "rewards/DailyClaimRule.h"
 #include "rewards/RewardRevealAnimator.h"
 
@@ -72,6 +73,10 @@ void DailyRewardCarousel::Start() {
     UpdateUI();
 
     listeners_.Add(claimButton, [this] { ClaimReward(false); });
+    listeners_.Add(claimDoubleButton, [] {
+        if (AdManager* ads = AdManager::Instance())
+            ads->ShowRewardedAd(RewardType::ClaimDailyReward, AdPlacement::ClaimDailyReward);
+    });
     listeners_.Add(rewardDetailsContinueButton, [this] { Show(rewardDetailsUI, false); });
     listeners_.Add(skipButton, [this] { HidePopup(); });
     InvokeRepeating("UpdateTimer", 0.0f, 1.0f);

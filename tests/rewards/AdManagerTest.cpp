@@ -360,6 +360,20 @@ TEST_F(AdManagerTest, EachButtonEntryRequestsItsOwnPlacement) {
     EXPECT_EQ(network.CallsOf(ad).shows, expected);
 }
 
+TEST_F(AdManagerTest, TheDailyRewardsVideoButtonClaimsTheDaysFullRewardOnce) {
+    MainMenu();
+    DailyRewardCarousel* carousel = platform::FindObjectOfType<DailyRewardCarousel>();
+    ASSERT_NE(carousel, nullptr);
+    ASSERT_TRUE(carousel->Claimable());
+    platform::RewardedAd& ad = LoadVideo();
+    carousel->claimDoubleButton->Click();
+    EXPECT_EQ(network.CallsOf(ad).shows, std::vector<std::string>{"ClaimDailyReward"});
+    Deliver(ad, "DRRC");
+    EXPECT_EQ(carousel->CurrentIndex(), 1);
+    EXPECT_FALSE(carousel->Claimable());
+    EXPECT_TRUE(carousel->rewardDetailsUI->activeSelf());
+}
+
 TEST_F(AdManagerTest, BaseCoinsPay2500AndSayWhatArrived) {
     MainMenu();
     for (int video = 1; video <= 2; ++video) {
