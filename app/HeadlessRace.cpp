@@ -2,11 +2,14 @@
 
 #include "ads/AppOpenReturnAdsManager.h"
 #include "ads/QX_INIT.h"
+#include "app/BootVisit.h"
 #include "app/FrameLoop.h"
 #include "app/GarageVisit.h"
+#include "game/StoredConsent.h"
 #include "game/TZ_API.h"
 #include "game/TZ_PlayerCars.h"
 #include "game/TZ_VexaroProperties.h"
+#include "platform/ads/AdMediation.h"
 #include "platform/ads/SandboxAdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Saturate.h"
@@ -146,54 +149,39 @@ RaceSummary HeadlessRace::Run() {
     const auto autopilotSpeed = static_cast<float>(options_.autopilotSpeed);
     game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
         [autopilotSpeed](game::TZ_PlayerHandler& player) { EngageAutopilot(player, autopilotSpeed); });
-    game::TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] { startedAt = engine.Clock().gameTime; });
+    const auto stage = [&](std::string what) {
+        summary.stages.push_back({std::move(what), engine.Clock().gameTime});
+    };
+    game::TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] {
+        startedAt = engine.Clock().gameTime;
+        stage("race started");
+    });
     game::TZ_GamePlayHandler::OnPlayerDied().Subscribe(
         [&](game::TZ_PlayerHandler&, const game::TZ_GamePlayHandler::Money& money) {
             died = true;
+            stage("run ended");
             diedAt = engine.Clock().unscaledTime;
             summary.money = money;
             summary.raceSeconds = engine.Clock().gameTime - startedAt;
         });
 
-    platform::HeadlessFrontEnd frontEnd(options_.framesPerSecond, options_.realTime, options_.backgroundTrip);
-    double delta = frontEnd.frameDelta();
-    const auto step = [&] {
-        frontEnd.ProcessInput();
-        engine.Step(delta);
-        delta = frontEnd.Present();
-    };
-
-    // The game starts in the garage, which starts the race.
-    engine.Scenes().LoadScene(scenes::kMainMenuScene);
-    step();
-    step();
-    GarageVisit garage(options_, step);
-    const GarageReport& visit = garage.Visit();
-    summary.scene = visit.raceScene;
-    if (!visit.raceStarted) {
-        summary.garage = visit;
-        summary.saved = engine.SavePreferences() && !store.IsInMemory();
-        return summary;
-    }
-
-    // The budget counts the clocks the race runs on, not frames: the engine caps a frame's game time, so
-    // at a low frame rate a frame is worth less game time than its length. Up to the end of the run: the
-    // countdown, the run up to the limit and a margin, in game time; then the finish in real time.
-    const double runBudget = engine.Clock().gameTime + options_.maxSeconds + kCountdown + kMargin;
+    // Every interstitial the game shows, from the start-up one on.
     platform::Ref<game::AdvoraAdsService> watchedAds;
     const auto realTime = [&engine] { return engine.Clock().realtimeSinceStartup; };
     const auto interstitialEnded = [&](const platform::AdInfo& info) {
         for (RaceSummary::Interstitial& shown : summary.interstitials) {
             if (shown.endedAt < 0.0 && (info.placement.empty() || info.placement == shown.placement)) {
                 shown.endedAt = realTime();
+                stage(fmt::format("interstitial '{}' closed", shown.placement));
             }
         }
     };
-    RunFrames(engine, frontEnd, delta, [&] {
+    const auto watchAds = [&] {
         if (game::AdvoraAdsService* ads = game::AdvoraAdsService::Instance(); ads != nullptr && !watchedAds) {
             watchedAds = ads;
             ads->InterstitialDisplayed.Subscribe([&](const platform::AdInfo& info) {
                 summary.interstitials.push_back({info.placement, realTime(), -1.0});
+                stage(fmt::format("interstitial '{}' displayed", info.placement));
             });
             ads->InterstitialClosed.Subscribe(interstitialEnded);
             ads->InterstitialDisplayFailed.Subscribe(
@@ -202,6 +190,41 @@ RaceSummary HeadlessRace::Run() {
         if (const game::AppOpenReturnAdsManager* returnAds = game::AppOpenReturnAdsManager::Instance()) {
             summary.coverShown |= returnAds->BlackoutShown();
         }
+    };
+
+    platform::HeadlessFrontEnd frontEnd(options_.framesPerSecond, options_.realTime, options_.backgroundTrip);
+    double delta = frontEnd.frameDelta();
+    const auto step = [&] {
+        frontEnd.ProcessInput();
+        engine.Step(delta);
+        delta = frontEnd.Present();
+        watchAds();
+    };
+
+    // The game starts at boot, which opens the garage, which starts the race.
+    summary.bootFinished = BootVisit(options_, step, stage).Visit(frontEnd.frameDelta());
+    if (!summary.bootFinished) {
+        summary.saved = engine.SavePreferences() && !store.IsInMemory();
+        return summary;
+    }
+    step();
+    stage("garage visit");
+    GarageVisit garage(options_, step);
+    const GarageReport& visit = garage.Visit();
+    summary.scene = visit.raceScene;
+    if (!visit.raceStarted) {
+        summary.garage = visit;
+        summary.saved = engine.SavePreferences() && !store.IsInMemory();
+        return summary;
+    }
+    stage("race scene opened");
+
+    // The budget counts the clocks the race runs on, not frames: the engine caps a frame's game time, so
+    // at a low frame rate a frame is worth less game time than its length. Up to the end of the run: the
+    // countdown, the run up to the limit and a margin, in game time; then the finish in real time.
+    const double runBudget = engine.Clock().gameTime + options_.maxSeconds + kCountdown + kMargin;
+    RunFrames(engine, frontEnd, delta, [&] {
+        watchAds();
         if (died && !crashButtonPressed) crashButtonPressed = PressCrashButton();
         if (options_.rewardedVideos && crashButtonPressed && !coinsBeforeTriple) {
             const int coins = game::TZ_API::GetCurrency();
@@ -217,7 +240,10 @@ RaceSummary HeadlessRace::Run() {
             engine.Clock().unscaledTime - tripleTakenAt < kRewardedVideoSeconds;
         if (!died) summary.bannerShown |= adNetwork->BannersOnScreen() > 0;
         game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
-        if (session != nullptr && session->Phase() == game::RacePhase::Finished) summary.finished = true;
+        if (session != nullptr && session->Phase() == game::RacePhase::Finished && !summary.finished) {
+            summary.finished = true;
+            stage("end menu");
+        }
         if (!died && session != nullptr && session->player && startedAt >= 0.0)
             summary.topSpeed = std::max(summary.topSpeed, session->player->speed);
         if (!died && session != nullptr && session->player && startedAt >= 0.0 &&
@@ -253,10 +279,16 @@ RaceSummary HeadlessRace::Run() {
         summary.results = ReadResults();
     }
     if (coinsBeforeTriple) summary.tripleCoinsPaid = game::TZ_API::GetCurrency() - *coinsBeforeTriple;
-    if (summary.finished) garage.ReturnFromRace();
+    if (summary.finished && garage.ReturnFromRace()) stage("back in the main menu");
     summary.garage = garage.report();
     summary.backgroundTrip = frontEnd.takenTrip();
     summary.coins = game::TZ_API::GetCurrency();
+    const game::StoredConsent::Answer consent = game::StoredConsent::Read();
+    summary.storedConsent = consent == game::StoredConsent::Answer::Granted    ? "accepted"
+                            : consent == game::StoredConsent::Answer::Declined ? "declined"
+                                                                               : "not answered";
+    summary.gdprConsent = platform::AdSdk().gdprConsent();
+    summary.ccpaOptOut = platform::AdSdk().ccpaOptOut();
     summary.bannerAfterCrash = adNetwork->BannersOnScreen() > 0;
     summary.paidImpressions = static_cast<int>(platform::AnalyticsSdk().recordedEvents().size());
     summary.saved = engine.SavePreferences() && !store.IsInMemory();
@@ -264,8 +296,15 @@ RaceSummary HeadlessRace::Run() {
 }
 
 std::string HeadlessRace::Describe(const RaceSummary& summary) {
+    std::string text = "Session (game time)\n";
+    for (const RaceSummary::Stage& stage : summary.stages)
+        text += fmt::format("  {:7.1f} s  {}\n", stage.gameTime, stage.what);
+    if (!summary.bootFinished) return text + "The boot did not reach the main menu.\n";
+    const auto flag = [](std::optional<bool> value) { return value ? (*value ? "on" : "off") : "unset"; };
+    text += fmt::format("  consent    {}; the ad SDK has GDPR consent {}, CCPA opt-out {}\n",
+                        summary.storedConsent, flag(summary.gdprConsent), flag(summary.ccpaOptOut));
     const GarageReport& garage = summary.garage;
-    std::string text = "Garage\n";
+    text += "Garage\n";
     for (const std::string& step : garage.steps) text += "  " + step + "\n";
     text +=
         fmt::format("  best scores  one-way {}, two-way {}, time attack {}, bomb {}\n", garage.bestScores[0],

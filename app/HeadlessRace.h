@@ -22,9 +22,10 @@ struct ResultsLabels {
 
 // What one race came to, as the runner prints it.
 struct RaceSummary {
-    std::string refused;    // why the race did not start (a choice that does not work), else empty
-    bool finished = false;  // the race reached its end menu and the score was stored
-    bool saved = false;     // the progress reached the store's file
+    std::string refused;        // why the race did not start (a choice that does not work), else empty
+    bool bootFinished = false;  // the boot reached the main menu
+    bool finished = false;      // the race reached its end menu and the score was stored
+    bool saved = false;         // the progress reached the store's file
     std::string scene;
     std::string mode;
     std::string car;
@@ -53,10 +54,20 @@ struct RaceSummary {
     // What the results panel's 3x video paid, when the offer was taken.
     std::optional<int> tripleCoinsPaid;
     GarageReport garage;
+    // Each stage of the session, from the boot scene back to the main menu, with its game time.
+    struct Stage {
+        std::string what;
+        double gameTime = 0.0;
+    };
+    std::vector<Stage> stages;
+    std::string storedConsent;        // "accepted", "declined" or "not answered", at the end of the run
+    std::optional<bool> gdprConsent;  // the ad SDK's privacy flags at the end of the run
+    std::optional<bool> ccpaOptOut;
 };
 
-// The game's main job without a window: starts in the garage and goes through it as a player would (see
-// GarageVisit), lets the autopilot drive the race it started through the countdown and the run until it
+// The game's main job without a window: starts at boot (see BootVisit: consent, the start-up interstitial,
+// the main menu behind the loading screen), goes through the garage as a player would (see GarageVisit),
+// lets the autopilot drive the race it started through the countdown and the run until it
 // ends, presses the crash screen's button, waits for the end menu, reports the result as the results
 // panel shows it and goes back to the garage. Progress is kept in the store of the data folder.
 class HeadlessRace {

@@ -61,8 +61,10 @@ std::optional<platform::BackgroundTrip> ParseTrip(const std::string& text) {
 
 std::string RunOptions::Usage() {
     return "usage: highway_racer [options]\n"
-           "The game opens in the garage. Headless, the runner goes through it as a player would: it buys\n"
-           "and tunes the car as far as the coins go, races, and comes back to the garage.\n"
+           "The game starts at boot: the consent dialog when it asks, the start-up ad, then the garage.\n"
+           "Headless, the runner goes through it as a player would: it answers the dialog, buys and tunes\n"
+           "the car as far as the coins go, races, and comes back to the garage.\n"
+           "  --consent ANSWER   headless: accept or decline in the consent dialog (default decline)\n"
            "  --car N            catalogue index of the car (default: the stored choice, else 0); headless,\n"
            "                     the garage buys it when it is not owned and the coins allow\n"
            "  --mode MODE        one-way, two-way, time-attack or bomb (or 0..3; default: stored, else "
@@ -119,6 +121,12 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
             options.dataFolder = value;
             // An empty path would put the progress in whatever folder the game happens to start in.
             if (value.empty()) error = "--data-folder needs a folder, not an empty path";
+        } else if (argument == "--consent") {
+            if (value != "accept" && value != "decline") {
+                error = "--consent needs accept or decline, not '" + value + "'";
+            } else {
+                options.acceptConsent = value == "accept";
+            }
         } else if (argument == "--assets") {
             options.assetFolder = value;
         } else if (argument == "--scene") {

@@ -35,6 +35,7 @@ struct RunOptions {
     bool headless = false;  // the headless race even where a window could open
     // Headless: the garage watches the reward streak's video and the results panel's 3x offer is taken.
     bool rewardedVideos = false;
+    bool acceptConsent = false;  // headless: the answer to the consent dialog when the boot asks
     std::optional<platform::BackgroundTrip> backgroundTrip;  // headless: one simulated trip away
 
     // Nullopt with a message in `error` for bad arguments; `help` is set for --help.

@@ -6,8 +6,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/window/SdlWindow.h"
 #include "scenes/AdPlacements.h"
+#include "scenes/BootScene.h"
 #include "scenes/GameSetup.h"
-#include "scenes/MainMenuScene.h"
 
 #include <memory>
 
@@ -29,8 +29,8 @@ bool WindowedGame::Run(std::string& error) {
     options_.StoreChoices(store);
     if (options_.grantCoins > 0) game::TZ_API::AddCurrency(options_.grantCoins);
     RaiseSelectedCarUpgrades(options_);
-    // The game opens in the garage, where the player starts the race.
-    engine.Scenes().LoadScene(scenes::kMainMenuScene);
+    // The game starts at boot, which opens the garage, where the player starts the race.
+    engine.Scenes().LoadScene(scenes::kBootScene);
     RunFrames(engine, *window, 1.0 / options_.framesPerSecond, [] { return true; });
     saved_ = engine.SavePreferences() && !store.IsInMemory();
     return true;

@@ -25,10 +25,11 @@ GameObject& BuildConsentWindow(game::ConsentManager& manager) {
     ui::Backdrop(window, "Backdrop", ui::kBackdrop);
     GameObject& panel = ui::Panel(window, "Panel", {}, {1100.0f, 620.0f});
     ui::Label(panel, "Title", "YOUR PRIVACY", {0.0f, 220.0f}, {1000.0f, 80.0f}, 52);
-    ui::Label(panel, "Message",
-              "We show ads to keep the game free. May our ad partners use your data to show you ads that "
-              "suit you? You can withdraw this later in the privacy screen.",
-              {0.0f, 40.0f}, {980.0f, 240.0f}, 32);
+    ui::Label(
+        panel, "Message",
+        "We show ads to keep the game free.\nMay our ad partners use your data\nto show you ads that suit "
+        "you?\nYou can withdraw it later in the privacy screen.",
+        {0.0f, 40.0f}, {980.0f, 240.0f}, 32);
     UiBinding::OnClick(
         ui::MakeButton(panel, "AcceptButton", "ACCEPT", {240.0f, -200.0f}, {400.0f, 100.0f}, ui::kAccent),
         manager, [](game::ConsentManager& consent) { consent.SetConsentAccept(); });

@@ -119,15 +119,15 @@ TEST_F(HeadlessRaceTest, TheRaceDrivesWithTheUpgradesBoughtInTheGarage) {
 
 TEST_F(HeadlessRaceTest, ATripToTheBackgroundMidRaceAddsItsTimeToTheRealClockAndTheRaceGoesOn) {
     RunOptions options = Options(0, 10.0);
-    options.backgroundTrip = platform::BackgroundTrip{3.0, 45.0};
+    options.backgroundTrip = platform::BackgroundTrip{15.0, 45.0};  // the race starts after about 11 s
     const RaceSummary summary = HeadlessRace(options).Run();
     const std::string description = HeadlessRace::Describe(summary);
     SCOPED_TRACE(description);
     EXPECT_TRUE(summary.finished);
     ASSERT_TRUE(summary.backgroundTrip);
-    EXPECT_NEAR(summary.backgroundTrip->leftAt, 3.0, 1.0 / 60.0);
+    EXPECT_NEAR(summary.backgroundTrip->leftAt, 15.0, 1.0 / 60.0);
     EXPECT_DOUBLE_EQ(summary.backgroundTrip->returnedAt - summary.backgroundTrip->leftAt, 45.0);
-    EXPECT_NE(description.find("background   left at 3.0 s, back at 48.0 s"), std::string::npos);
+    EXPECT_NE(description.find("background   left at 15.0 s, back at 60.0 s"), std::string::npos);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
@@ -271,10 +271,63 @@ TEST_F(HeadlessRaceTest, TheTopBannerShowsUntilTheCrashAndRemoveAdsKeepsAdsOffAf
 
 TEST(HeadlessRaceDescribeTest, SaturatedPayOutPartsAddUpWithoutOverflow) {
     RaceSummary summary;
+    summary.bootFinished = true;
     summary.mode = "one-way";
     constexpr int kMax = std::numeric_limits<int>::max();
     summary.money = {kMax, kMax, kMax, kMax};
     EXPECT_NE(HeadlessRace::Describe(summary).find("= 8589934588\n"), std::string::npos);
+}
+
+// The whole session: boot with the consent dialog, the start-up gate, the main menu, the garage, the race
+// and back; the second launch on the same data folder is not asked again.
+TEST_F(HeadlessRaceTest, TheSessionRunsFromBootBackToTheMainMenuAndAsksForConsentOnce) {
+    const auto stagesOf = [](const RaceSummary& summary) {
+        std::vector<std::string> names;
+        for (const RaceSummary::Stage& stage : summary.stages) names.push_back(stage.what);
+        return names;
+    };
+    const auto timeOf = [](const RaceSummary& summary, const std::string& what) {
+        for (const RaceSummary::Stage& stage : summary.stages)
+            if (stage.what == what) return stage.gameTime;
+        return -1.0;
+    };
+    RunOptions options = Options(0, 10.0);
+    options.acceptConsent = true;
+    const RaceSummary first = HeadlessRace(options).Run();
+    const std::string description = HeadlessRace::Describe(first);
+    SCOPED_TRACE(description);
+    ASSERT_TRUE(first.bootFinished);
+    EXPECT_TRUE(first.finished);
+    const std::vector<std::string> stages = stagesOf(first);
+    for (const char* expected :
+         {"boot scene", "consent dialog shown", "consent accepted", "loading screen shown",
+          "main menu opened", "garage visit", "race scene opened", "race started", "run ended", "end menu",
+          "back in the main menu"}) {
+        EXPECT_NE(std::find(stages.begin(), stages.end(), expected), stages.end()) << expected;
+    }
+    // After an answer the gate allows the ad from 3 s and hands over by 8 s.
+    const double waited = timeOf(first, "main menu opened") - timeOf(first, "consent accepted");
+    EXPECT_GE(waited, 3.0);
+    EXPECT_LE(waited, 8.5);
+    EXPECT_NE(description.find("consent accepted"), std::string::npos);
+    {
+        const auto store = platform::PreferenceStore::OpenFile(folder_ / "preferences.db");
+        EXPECT_EQ(store->GetInt("ConsentDisplayed", -1), 1);
+        EXPECT_EQ(store->GetInt("AdConsent", -1), 1);
+    }
+
+    options.acceptConsent = false;  // nobody asks: the stored answer holds
+    const RaceSummary second = HeadlessRace(options).Run();
+    SCOPED_TRACE(HeadlessRace::Describe(second));
+    ASSERT_TRUE(second.bootFinished);
+    const std::vector<std::string> again = stagesOf(second);
+    EXPECT_EQ(std::find(again.begin(), again.end(), "consent dialog shown"), again.end());
+    EXPECT_LE(timeOf(second, "main menu opened"), 9.0);
+    EXPECT_EQ(second.storedConsent, "accepted");
+    EXPECT_EQ(second.gdprConsent, true);
+    EXPECT_EQ(second.ccpaOptOut, false);
+    EXPECT_EQ(platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->GetInt("AdConsent", -1), 1);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
 }  // namespace

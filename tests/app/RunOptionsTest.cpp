@@ -49,6 +49,9 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     EXPECT_EQ(trip->backgroundTrip->atSeconds, 12.5);
     EXPECT_EQ(trip->backgroundTrip->awaySeconds, 30.0);
     EXPECT_FALSE(RunOptions::Parse({}, error, help)->backgroundTrip);
+    EXPECT_FALSE(RunOptions::Parse({}, error, help)->acceptConsent) << "the runner declines by default";
+    EXPECT_TRUE(RunOptions::Parse({"--consent", "accept"}, error, help)->acceptConsent);
+    EXPECT_FALSE(RunOptions::Parse({"--consent", "decline"}, error, help)->acceptConsent);
 
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--car", "-1"},
@@ -72,6 +75,9 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
                                                {"--grant-coins", "-5"},
                                                {"--grant-coins", "99999999999"},
                                                {"--data-folder", ""},
+                                               {"--consent", "yes"},
+                                               {"--consent", "Accept"},
+                                               {"--consent"},
                                                {"--unknown", "1"}}) {
         error.clear();
         EXPECT_FALSE(RunOptions::Parse(bad, error, help)) << bad[0];
