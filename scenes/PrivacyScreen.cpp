@@ -20,7 +20,7 @@ void AddPrivacyScreen() {
     GameObject& canvas = GameObject::Create("PrivacyCanvas");
     ui::AddCanvas(canvas, 5);
     platform::Button& open =
-        ui::MakeButton(canvas, "PrivacyButton", "PRIVACY", {180.0f, 480.0f}, {300.0f, 80.0f});
+        ui::MakeButton(canvas, "PrivacyButton", "PRIVACY", {-780.0f, 400.0f}, {300.0f, 60.0f});
 
     GameObject& screen = ui::Element(canvas, "PrivacyScreen", {}, {});
     screen.GetComponent<platform::RectTransform>()->StretchToParent();

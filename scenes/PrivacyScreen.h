@@ -2,7 +2,7 @@
 
 namespace scenes {
 
-// The privacy screen on its own canvas: a "PRIVACY" button in the top bar opens a panel with the consent
+// The privacy screen on its own canvas: a "PRIVACY" button under the options button opens a panel with the consent
 // status, the policy link and the opt-out.
 void AddPrivacyScreen();
 
