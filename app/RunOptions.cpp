@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "scenes/RaceScene.h"
+#include "scenes/RaceScenario.h"
 
 #include <fmt/format.h>
 
@@ -96,7 +97,7 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
                                             bool& help) {
     RunOptions options;
     options.dataFolder = DefaultDataFolder();
-    options.assetFolder = GAME_ASSET_DIR;
+    options.assetFolder = scenes::ShippedAssetFolder();
     help = false;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];

@@ -17,4 +17,18 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" -DGAME_WARNINGS_AS_ERRORS="$werror" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = default ]; then
+    # Once more as on a stranger's machine: German numbers, a zone with odd offsets, no home folder,
+    # and an empty temporary folder that must stay empty.
+    echo "=== ${preset} tests, German locale, Chatham time, no HOME ==="
+    scratch=$(mktemp -d)
+    env -u HOME LC_ALL=de_DE.UTF-8 TZ=Pacific/Chatham TMPDIR="$scratch" ctest --preset "$preset" -j "$jobs"
+    if [ -n "$(ls -A "$scratch")" ]; then
+      echo "the tests left files in the temporary folder:" >&2
+      ls -A "$scratch" >&2
+      rm -rf "$scratch"
+      exit 1
+    fi
+    rmdir "$scratch"
+  fi
 done

@@ -38,6 +38,20 @@ const nlohmann::json* AssetLibrary::LoadData(std::string_view name) {
     return data_.emplace(std::string(name), std::move(parsed)).first->second.get();
 }
 
+bool AssetLibrary::RegisterData(std::string name, std::string_view jsonText) {
+    if (data_.find(name) != data_.end()) {
+        Log::Error("Asset '{}' is already loaded; the data given in memory is ignored", name);
+        return false;
+    }
+    auto value = nlohmann::json::parse(jsonText, nullptr, false);
+    if (value.is_discarded()) {
+        Log::Error("Asset '{}' given in memory is not valid JSON", name);
+        return false;
+    }
+    data_.emplace(std::move(name), std::make_unique<nlohmann::json>(std::move(value)));
+    return true;
+}
+
 void AssetLibrary::RegisterTemplate(std::string name, TemplateBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }

@@ -28,6 +28,9 @@ class AssetLibrary {
 
     // Null, logged once, when the file is absent, unreadable or malformed.
     const nlohmann::json* LoadData(std::string_view name);
+    // Holds a data asset given as JSON text in memory, served as if "<name>.json" held it (tests and
+    // tools need no files). False, with an error, for malformed text or a name already loaded or held.
+    bool RegisterData(std::string name, std::string_view jsonText);
 
     // The builder fills an inert root object named after the template on first load. A name may be a
     // resource path ("UI/ResumeOverlay"); the root then takes the path's last part as its name.

@@ -11,52 +11,28 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace game {
 namespace garage_testing {
 
 inline constexpr double kFrame = 1.0 / 64.0;
 
-// A temporary asset folder with a wheel catalogue of two wheel models; removed with the fixture.
-class AssetFolder {
-  public:
-    AssetFolder() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("garage_assets_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-        std::ofstream(path_ / "TZ_Wheels.json") << R"({"wheels": [
-            {"wheel": "TestWheelSmall", "unlocked": true, "price": 0},
-            {"wheel": "TestWheelLarge", "unlocked": false, "price": 500}]})";
-    }
-    ~AssetFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    AssetFolder(const AssetFolder&) = delete;
-    AssetFolder& operator=(const AssetFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// A fresh engine with in-memory preferences and the test wheel catalogue; cars are built as templates
-// and copied into the scene, as the showroom and the race do.
+// A fresh engine with in-memory preferences and a catalogue of two test wheels; cars are built as
+// templates and copied into the scene, as the showroom and the race do.
 class GarageTest : public ::testing::Test {
   protected:
     static constexpr float kSmallWheelRadius = 0.30f;
     static constexpr float kLargeWheelRadius = 0.42f;
 
-    GarageTest() : engine({nullptr, assets.path()}) {
+    explicit GarageTest(bool withWheelCatalogue = true) : engine({nullptr, {}}) {
+        if (withWheelCatalogue) {
+            engine.Assets().RegisterData("TZ_Wheels", R"({"wheels": [
+                {"wheel": "TestWheelSmall", "unlocked": true, "price": 0},
+                {"wheel": "TestWheelLarge", "unlocked": false, "price": 500}]})");
+        }
         platform::Physics::World();
         RegisterWheel("TestWheelSmall", kSmallWheelRadius);
         RegisterWheel("TestWheelLarge", kLargeWheelRadius);
@@ -113,7 +89,6 @@ class GarageTest : public ::testing::Test {
 
     platform::PreferenceStore& store() { return engine.Preferences(); }
 
-    AssetFolder assets;
     platform::LogCapture log;
     platform::Engine engine;
 

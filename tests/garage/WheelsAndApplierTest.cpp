@@ -17,6 +17,8 @@ namespace {
 
 class WheelManagerTest : public GarageTest {
   protected:
+    using GarageTest::GarageTest;
+
     platform::CarController& PlaceCar() {
         platform::GameObject& model = CarModel("Car", [](platform::GameObject& root) {
             root.AddComponent<TZ_ModApplier>();
@@ -82,8 +84,12 @@ TEST_F(WheelManagerTest, TheCatalogueReadsItsModelsAndPrices) {
     EXPECT_EQ(catalogue->wheels[1].price, 500);
 }
 
-TEST_F(WheelManagerTest, WithoutACatalogueTheRandomPickDoesNothing) {
-    std::filesystem::remove(assets.path() / "TZ_Wheels.json");
+class WheelManagerWithoutCatalogueTest : public WheelManagerTest {
+  protected:
+    WheelManagerWithoutCatalogueTest() : WheelManagerTest(false) {}
+};
+
+TEST_F(WheelManagerWithoutCatalogueTest, TheRandomPickDoesNothing) {
     platform::CarController& car = PlaceCar();
     Step(3);
     EXPECT_FALSE(store().HasKey("Car(Clone)SelectedWheel"));

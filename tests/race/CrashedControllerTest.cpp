@@ -2,7 +2,8 @@
 #include "platform/engine/FrameClock.h"
 #include "race/CrashedController.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/RaceTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -31,10 +32,6 @@ struct PressCase {
 
 class CrashedControllerTest : public GameEngineTest, public ::testing::WithParamInterface<PressCase> {
   protected:
-    CrashedControllerTest() : GameEngineTest(GAME_ASSET_DIR) {
-        TZ_GamePlayHandler::OnPaused().Subscribe([this] { finishes.push_back(engine.Clock().frameCount); });
-    }
-
     // A crash screen on its own object, as the session makes it from the template.
     CrashedController& CrashScreen() {
         platform::GameObject& screen = platform::GameObject::Create("Crash Screen");
@@ -43,7 +40,7 @@ class CrashedControllerTest : public GameEngineTest, public ::testing::WithParam
         return controller;
     }
 
-    std::vector<std::uint64_t> finishes;  // frames in which the session finished
+    test_support::EventRecorder<> finishes{TZ_GamePlayHandler::OnPaused()};  // the session's finishes
 };
 
 TEST_P(CrashedControllerTest, ThePressFinishesTheRaceTwoSecondsOfRealTimeLater) {
@@ -67,10 +64,10 @@ TEST_P(CrashedControllerTest, ThePressFinishesTheRaceTwoSecondsOfRealTimeLater) 
     }
 
     StepFrames(127);
-    EXPECT_TRUE(finishes.empty());
+    EXPECT_EQ(finishes.count(), 0u);
     EXPECT_EQ(static_cast<bool>(screen), !c.sessionEnabled) << "the press removes the screen";
     engine.Step(kFrame);
-    EXPECT_EQ(finishes, std::vector<std::uint64_t>{pressFrame + 128});
+    EXPECT_EQ(finishes.frames(), std::vector<std::uint64_t>{pressFrame + 128});
     EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
 }
 
@@ -86,7 +83,7 @@ TEST_F(CrashedControllerAloneTest, WithoutASessionThePressOnlyRemovesTheScreen) 
     const platform::Ref<platform::GameObject> screen = CrashScreen().gameObject();
     screen->GetComponent<CrashedController>()->CrashCar();
     StepFrames(256);
-    EXPECT_TRUE(finishes.empty());
+    EXPECT_EQ(finishes.count(), 0u);
     EXPECT_FALSE(screen);
 }
 

@@ -3,7 +3,7 @@
 #include "platform/vehicle/Vehicles.h"
 #include "race/Speedometer.h"
 
-#include "HudTestSupport.h"
+#include "tests/support/HudTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "race/TZ_Bomb.h"
 #include "race/TZ_PlayerHandler.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 

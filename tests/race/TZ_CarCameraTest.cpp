@@ -4,7 +4,7 @@
 #include "platform/vehicle/Vehicles.h"
 #include "race/TZ_CarCamera.h"
 
-#include "HudTestSupport.h"
+#include "tests/support/HudTestSupport.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -8,7 +8,8 @@
 #include "race/TZ_GamePlayHandler.h"
 #include "race/TZ_PlayerHandler.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -63,20 +64,18 @@ TEST_F(TZ_GamePlayHandlerTest, TheHornTakesTheSirenClipOnceASirenIsOnAndKeepsIt)
 }
 
 TEST_F(TZ_GamePlayHandlerTest, AFirstRunSpawnsCarZeroInOneWayModeAndStartsAfterFourSeconds) {
-    int spawned = 0;
-    int countdowns = 0;
-    int starts = 0;
-    TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([&](TZ_PlayerHandler&) { ++spawned; });
-    TZ_GamePlayHandler::OnCountDownStarted().Subscribe([&] { ++countdowns; });
-    TZ_GamePlayHandler::OnRaceStarted().Subscribe([&] { ++starts; });
+    test_support::EventRecorder spawned(TZ_GamePlayHandler::OnPlayerSpawned());
+    test_support::EventRecorder countdowns(TZ_GamePlayHandler::OnCountDownStarted());
+    test_support::EventRecorder starts(TZ_GamePlayHandler::OnRaceStarted());
     TZ_GamePlayHandler& session = LoadRace();
     EXPECT_EQ(session.mode, TZ_GamePlayHandler::Mode::OneWay);
 
     engine.Step(kFrame);  // Start: spawn and countdown
     ASSERT_TRUE(session.player);
     EXPECT_EQ(session.player->gameObject().name(), "Aurex(Clone)");
-    EXPECT_EQ(spawned, 1);
-    EXPECT_EQ(countdowns, 1);
+    ASSERT_EQ(spawned.count(), 1u);
+    EXPECT_EQ(spawned.last<0>(), session.player.Get());
+    EXPECT_EQ(countdowns.frames(), spawned.frames()) << "in the same frame";
     platform::CarController& car = *session.player->carController;
     EXPECT_EQ(platform::Vehicles::ActivePlayerVehicle(), &car);
     EXPECT_FALSE(car.controllable);
@@ -88,7 +87,7 @@ TEST_F(TZ_GamePlayHandlerTest, AFirstRunSpawnsCarZeroInOneWayModeAndStartsAfterF
     engine.Step(kFrame);
     EXPECT_TRUE(session.gameStarted);
     EXPECT_TRUE(car.controllable);
-    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(starts.frames(), std::vector<std::uint64_t>{countdowns.frames()[0] + 256});
     EXPECT_GT(car.speed(), 30.0f) << "the minimum-speed rule rolled the car on during the countdown";
 }
 

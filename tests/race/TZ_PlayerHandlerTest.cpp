@@ -5,7 +5,8 @@
 #include "platform/physics/RigidBody.h"
 #include "race/TZ_PlayerHandler.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/RaceTestSupport.h"
 
 #include <cmath>
 #include <vector>
@@ -94,12 +95,12 @@ TEST_F(TZ_PlayerHandlerTest, DistanceCountsOnlyTheCarsOwnTravelAcrossAWorldShift
 }
 
 TEST_F(TZ_PlayerHandlerTest, NearMissesPayTheChainBonusUpToTheCap) {
-    std::vector<int> bonuses;
-    std::vector<Side> sides;
-    TZ_PlayerHandler::OnNearMiss().Subscribe([&](TZ_PlayerHandler&, int bonus, Side side) {
-        bonuses.push_back(bonus);
-        sides.push_back(side);
-    });
+    test_support::EventRecorder nearMisses(TZ_PlayerHandler::OnNearMiss());
+    const auto bonuses = [&] {
+        std::vector<int> values;
+        for (const auto& raise : nearMisses.raises()) values.push_back(std::get<1>(raise.args));
+        return values;
+    };
     auto pass = [&](float x) {
         platform::GameObject& car = TrafficCar(x);
         Drive(150.0f, 3);
@@ -110,30 +111,34 @@ TEST_F(TZ_PlayerHandlerTest, NearMissesPayTheChainBonusUpToTheCap) {
     pass(-1.2f);
     pass(1.2f);
     pass(-1.2f);
-    EXPECT_EQ(bonuses, (std::vector<int>{100, 133, 200}));
+    EXPECT_EQ(bonuses(), (std::vector<int>{100, 133, 200}));
+    std::vector<Side> sides;
+    for (const auto& raise : nearMisses.raises()) {
+        EXPECT_EQ(std::get<0>(raise.args), player);
+        sides.push_back(std::get<2>(raise.args));
+    }
     EXPECT_EQ(sides, (std::vector<Side>{Side::Left, Side::Right, Side::Left}));
     EXPECT_NEAR(player->score - 150.0f * 0.05f * 18.0f / 64.0f, 100.0f + 133.333f + 200.0f, 0.1f);
     EXPECT_EQ(player->nearMisses, 3);
 
     player->combo = 29;
     pass(1.2f);
-    EXPECT_EQ(bonuses.back(), 2000) << "capped from the 30th near miss of a chain";
+    EXPECT_EQ(nearMisses.last<1>(), 2000) << "capped from the 30th near miss of a chain";
     EXPECT_EQ(player->maxCombo, 30);
 
     Drive(150.0f, 128);  // more than 2 s without a near miss ends the chain
     EXPECT_EQ(player->combo, 0);
     pass(-1.2f);
-    EXPECT_EQ(bonuses.back(), 100);
+    EXPECT_EQ(nearMisses.last<1>(), 100);
 }
 
 TEST_F(TZ_PlayerHandlerTest, NearMissesNeedToBeStrictlyAboveTheScoreThreshold) {
-    int events = 0;
-    TZ_PlayerHandler::OnNearMiss().Subscribe([&](TZ_PlayerHandler&, int, Side) { ++events; });
+    test_support::EventRecorder nearMisses(TZ_PlayerHandler::OnNearMiss());
     platform::GameObject& car = TrafficCar(-1.2f);
     Drive(80.0f, 3);
     car.SetActive(false);
     Drive(80.0f, 3);
-    EXPECT_EQ(events, 0);
+    EXPECT_EQ(nearMisses.count(), 0u);
     EXPECT_FALSE(player->currentTrafficCarNameLeft) << "forgotten without a bonus";
 }
 
@@ -152,21 +157,23 @@ TEST_F(TZ_PlayerHandlerTest, HardTrafficHitsEndTheRunAndOtherHardHitsOnlyResetTh
     player->nearMisses = 12;
     player->highSpeedTotal = 35.5f;
     player->opposideDirectionTotal = 20.25f;
-    TZ_GamePlayHandler::Money paid{};
-    TZ_GamePlayHandler::OnPlayerDied().Subscribe(
-        [&](TZ_PlayerHandler&, const TZ_GamePlayHandler::Money& money) { paid = money; });
-    int coinEvents = 0;
-    TZ_API::OnPlayerCoinsChanged().Subscribe([&] { ++coinEvents; });
+    test_support::EventRecorder died(TZ_GamePlayHandler::OnPlayerDied());
+    test_support::EventRecorder coinChanges(TZ_API::OnPlayerCoinsChanged());
     player->OnCollisionEnter(HitBy(traffic, 4000.0f));
     EXPECT_TRUE(player->crashed);
     EXPECT_EQ(session->EndReason(), RunEnd::Crash);
     EXPECT_EQ(session->Phase(), RacePhase::Crashed);
     EXPECT_TRUE(body->isKinematic());
-    EXPECT_EQ(paid, (TZ_GamePlayHandler::Money{4500, 360, 710, 607}));
+    ASSERT_EQ(died.count(), 1u);
+    EXPECT_EQ(died.last<0>(), player);
+    EXPECT_EQ(died.last<1>(), (TZ_GamePlayHandler::Money{4500, 360, 710, 607}));
     EXPECT_EQ(TZ_API::GetCurrency(), 6177);
-    EXPECT_EQ(coinEvents, 4) << "one balance change per money part";
+    EXPECT_EQ(coinChanges.count(), 4u) << "one balance change per money part";
+    EXPECT_EQ(coinChanges.frames(), std::vector<std::uint64_t>(4, died.frames()[0]))
+        << "paid before the death";
     player->OnCollisionEnter(HitBy(traffic, 9000.0f));
     EXPECT_EQ(TZ_API::GetCurrency(), 6177) << "a run ends once";
+    EXPECT_EQ(died.count(), 1u);
 }
 
 TEST_F(TZ_PlayerHandlerTest, TheBombArmsAboveEightyDrainsBelowAndGoesOff) {

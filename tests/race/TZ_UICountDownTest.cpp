@@ -2,7 +2,7 @@
 #include "race/TZ_UICountDown.h"
 #include "scenes/RaceHud.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace game {

@@ -2,7 +2,7 @@
 #include "platform/engine/FrameClock.h"
 #include "race/TZ_UIDynamicScoreDisplayer.h"
 
-#include "HudTestSupport.h"
+#include "tests/support/HudTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace game {

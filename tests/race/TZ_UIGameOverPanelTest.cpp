@@ -5,7 +5,7 @@
 #include "race/TZ_PlayerHandler.h"
 #include "race/TZ_UIGameOverPanel.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 #include <limits>
 #include <string>
@@ -18,7 +18,7 @@ namespace {
 
 class TZ_UIGameOverPanelTest : public GameEngineTest {
   protected:
-    TZ_UIGameOverPanelTest() : GameEngineTest(GAME_ASSET_DIR) {
+    TZ_UIGameOverPanelTest() : GameEngineTest() {
         platform::GameObject& root = platform::GameObject::Create("Results");
         panel = &root.AddComponent<TZ_UIGameOverPanel>();
         panel->content = Child(root, "Content", false);

@@ -4,7 +4,7 @@
 #include "platform/ui/RectTransform.h"
 #include "race/TZ_UIGameplayPanel.h"
 
-#include "HudTestSupport.h"
+#include "tests/support/HudTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace game {

@@ -2,7 +2,7 @@
 #include "platform/engine/FrameClock.h"
 #include "race/TZ_UIOptionsHandler.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ namespace {
 
 class TZ_UIOptionsHandlerTest : public GameEngineTest {
   protected:
-    TZ_UIOptionsHandlerTest() : GameEngineTest(GAME_ASSET_DIR) {
+    TZ_UIOptionsHandlerTest() : GameEngineTest() {
         session = &platform::GameObject::Create("Session").AddComponent<TZ_GamePlayHandler>();
         platform::GameObject& root = platform::GameObject::Create("Pause");
         platform::GameObject& pausedMenu = Child(root, "PausedMenu");

@@ -1,3 +1,4 @@
+#include "game/IMainMenuSoundtrack.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/QualitySettings.h"
@@ -9,8 +10,7 @@
 #include "race/TZ_UIGraphicsButton.h"
 #include "race/TZ_UIOptionsManager.h"
 
-#include "RaceTestSupport.h"
-#include "game/IMainMenuSoundtrack.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ class Soundtrack : public platform::Behaviour, public game::IMainMenuSoundtrack 
 
 class OptionsTest : public GameEngineTest {
   protected:
-    OptionsTest() : GameEngineTest(GAME_ASSET_DIR) {
+    OptionsTest() : GameEngineTest() {
         changedSubscription = TZ_UIOptionsManager::OnOptionsChanged().Subscribe([this] { ++changes; });
         GameObject& cameraObject = GameObject::Create("Main Camera");
         cameraObject.SetTag("MainCamera");

@@ -13,7 +13,7 @@
 #include "rewards/NitroOfferManager.h"
 #include "scenes/MainMenuScene.h"
 
-#include "../race/RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -23,8 +23,6 @@ namespace {
 // The main menu as the game loads it, with its offers and store.
 class MainMenuOffersTest : public GameEngineTest {
   protected:
-    MainMenuOffersTest() : GameEngineTest(GAME_ASSET_DIR) {}
-
     TZ_MainMenuHandler& Load() {
         engine.Scenes().LoadScene(scenes::kMainMenuScene);
         StepFrames(2);  // the scene activates at the end of the first frame

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "scenes/GameSetup.h"
+#include "scenes/RaceScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ class RewardsTest : public ::testing::Test {
     static constexpr std::array<const char*, 1> kCarriedStrings = {"DailyCarouselTime"};
 
     void Launch() {
-        engine_ = std::make_unique<platform::Engine>(platform::Engine::Options{nullptr, GAME_ASSET_DIR});
+        engine_ = std::make_unique<platform::Engine>(
+            platform::Engine::Options{nullptr, scenes::ShippedAssetFolder()});
         scenes::SetUpGame(*engine_);
         platform::DeviceCalendar::SetCurrentCulture(platform::Culture::Invariant());
         platform::DeviceCalendar::Clock().SetZone(platform::TimeZoneRule::Utc());

@@ -3,7 +3,7 @@
 #include "race/TZ_UIGameOverPanel.h"
 #include "rewards/TimerTo3X.h"
 
-#include "../race/RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ namespace {
 
 class TimerTo3XTest : public GameEngineTest {
   protected:
-    TimerTo3XTest() : GameEngineTest(GAME_ASSET_DIR) {
+    TimerTo3XTest() : GameEngineTest() {
         platform::GameObject& button = platform::GameObject::Create("Reward3X");
         button.AddComponent<platform::RectTransform>();
         slide = &button.AddComponent<TZ_UIButtonSlideAnimation>();

@@ -10,32 +10,22 @@
 #include "scenes/ProjectSettings.h"
 #include "scenes/TrafficTemplates.h"
 
+#include "tests/support/ScenarioTest.h"
+
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
 
 namespace game {
 
 namespace traffic_test {
-
-// The tuning asset with the traffic layer, in a folder of this process (CTest runs tests of one
-// binary in parallel processes).
-inline std::filesystem::path AssetFolder() {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("traffic_tests_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "TZ_VexaroProperties.json") << R"({"trafficCarsLayer": "TrafficCar"})";
-    return folder;
-}
 
 // What a race scene gives the traffic: the project's layers, the traffic templates, a session
 // controller whose `gameStarted` and `mode` the test sets (disabled, so that it spawns no player
 // and runs no countdown) and a main camera.
 struct TrafficScene {
     explicit TrafficScene(std::uint64_t seed = platform::RandomSource::kDefaultSeed)
-        : engine({nullptr, AssetFolder(), seed}) {
+        : engine({nullptr, {}, seed}) {
+        test_support::PinDevice();
+        engine.Assets().RegisterData("TZ_VexaroProperties", R"({"trafficCarsLayer": "TrafficCar"})");
         scenes::ApplyProjectSettings(engine);
         scenes::RegisterTrafficTemplates(engine);
         auto& controller =

@@ -6,13 +6,13 @@ namespace platform::testing {
 namespace {
 
 TEST(AdSettingsTest, ReadsTheKeysUnitsAndSandboxBehaviourOfTheAsset) {
-    ScratchFolder folder("ad-settings");
-    folder.Write("AdSettings.json", R"({"appKey": "k", "interstitialAdUnitId": "i", "rewardedAdUnitId": "r",
+    LogCapture log;
+    Engine engine{Engine::Options{nullptr, {}}};
+    engine.Assets().RegisterData("AdSettings",
+                                 R"({"appKey": "k", "interstitialAdUnitId": "i", "rewardedAdUnitId": "r",
         "bannerAdUnitId": "b", "mrecAdUnitId": "m",
         "sandbox": {"initDelaySeconds": 2, "loadDelaySeconds": -3, "showSeconds": 4,
                     "init": "fail", "load": "silent", "show": "sometimes"}})");
-    LogCapture log;
-    Engine engine{Engine::Options{nullptr, folder.path()}};
     const AdSettings settings = AdSettings::Load(engine.Assets());
     EXPECT_EQ(settings.appKey, "k");
     EXPECT_EQ(settings.interstitialAdUnitId, "i");
@@ -29,17 +29,16 @@ TEST(AdSettingsTest, ReadsTheKeysUnitsAndSandboxBehaviourOfTheAsset) {
 }
 
 TEST(AdSettingsTest, AMissingAssetOrWrongFieldsLeaveAdsUnconfiguredWithAWarning) {
-    ScratchFolder folder("ad-settings");
     LogCapture log;
     {
-        Engine engine{Engine::Options{nullptr, folder.path()}};
+        Engine engine{Engine::Options{nullptr, {}}};
         const AdSettings settings = AdSettings::Load(engine.Assets());
         EXPECT_TRUE(settings.appKey.empty());
         EXPECT_TRUE(log.Contains(LogLevel::Warning, "Asset 'AdSettings' is missing"));
         EXPECT_EQ(log.Entries().size(), 1u) << "said once";
     }
-    folder.Write("AdSettings.json", R"({"appKey": 12, "bannerAdUnitId": "b", "sandbox": "fast"})");
-    Engine engine{Engine::Options{nullptr, folder.path()}};
+    Engine engine{Engine::Options{nullptr, {}}};
+    engine.Assets().RegisterData("AdSettings", R"({"appKey": 12, "bannerAdUnitId": "b", "sandbox": "fast"})");
     const AdSettings settings = AdSettings::Load(engine.Assets());
     EXPECT_TRUE(settings.appKey.empty());
     EXPECT_EQ(settings.bannerAdUnitId, "b");

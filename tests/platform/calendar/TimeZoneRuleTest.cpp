@@ -1,5 +1,6 @@
 #include "platform/calendar/TimeZoneRule.h"
 
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -153,8 +154,8 @@ TEST(TimeZoneRuleTest, UnknownUnsafeOrDamagedZonesFailCleanly) {
          {"", "Nowhere/Atlantis", "../etc/passwd", "/etc/localtime", "Europe//Berlin", "Europe/"}) {
         EXPECT_FALSE(TimeZoneRule::Named(name)) << name;
     }
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "calendar_zones";
-    std::filesystem::create_directories(folder);
+    const test_support::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::ofstream(folder / "Garbage") << "not a zone file";
     EXPECT_FALSE(TimeZoneRule::Named("Garbage", folder));
     EXPECT_FALSE(TimeZoneRule::Named("Missing", folder));

@@ -3,6 +3,7 @@
 #include "platform/store/PreferenceStore.h"
 
 #include "FaultyVfs.h"
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -19,7 +20,6 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -71,14 +71,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes, std::streamoff o
 
 class PreferenceStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() / ("store-test-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        file_ = folder_ / "data" / "prefs.db";
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { file_ = folder_ / "data" / "prefs.db"; }
 
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> files;
@@ -91,7 +84,8 @@ class PreferenceStoreTest : public ::testing::Test {
         return files;
     }
 
-    fs::path folder_;
+    test_support::TempFolder temp_;
+    fs::path folder_ = temp_.path();
     fs::path file_;
 };
 

@@ -2,7 +2,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 
-#include "VehicleTestSupport.h"
+#include "tests/support/VehicleTestSupport.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,94 +10,7 @@
 namespace platform::testing {
 namespace {
 
-float Heading(Quat rotation) {
-    const Vec3 forward = rotation * math::Forward();
-    return std::atan2(forward.x, forward.z) * math::kRadToDeg;
-}
-
-// The race's heading-hold rule, as the game installs it: the player's steering becomes a target
-// heading of steer x steering angle, and the car steers by the heading error over 15 degrees.
-void InstallHeadingHold() {
-    Vehicles::SetInputHook([](CarController& car, CarInputs& inputs, bool takingPlayerInput) {
-        if (!takingPlayerInput) return;
-        const float target = inputs.steer * car.steerAngle;
-        float error = target - Heading(car.transform().rotation());
-        error -= std::floor(error / 360.0f) * 360.0f;
-        if (error > 180.0f) error -= 360.0f;
-        inputs.steer = error / 15.0f * static_cast<float>(car.direction());
-    });
-}
-
-// The race's minimum-speed rule: below 35 km/h full throttle, no brake, no handbrake.
-void InstallMinimumSpeed() {
-    Vehicles::SetInputHook([](CarController& car, CarInputs& inputs, bool) {
-        if (car.speed() >= 35.0f) return;
-        inputs.throttle = 1.0f;
-        inputs.brake = 0.0f;
-        inputs.handbrake = 0.0f;
-    });
-}
-
 using CarRulesTest = VehicleTest;
-
-TEST_F(CarRulesTest, HeadingHoldTurnsTowardTheSteeringAndBackToForward) {
-    BuildRoad(20);
-    InstallHeadingHold();
-    CarController& car = SpawnCar();
-    car.rigidBody()->SetVelocity({0.0f, 0.0f, 25.0f});
-    Steps(10);
-    Input::PressKey(Key::D);
-    Steps(kStepsPerSecond / 2);
-    Input::ReleaseKey(Key::D);
-    const float turned = Heading(car.transform().rotation());
-    Steps(1);
-    std::printf("heading after half a second of right: %.2f deg\n", turned);
-    EXPECT_GT(turned, 2.0f);
-    Steps(4 * kStepsPerSecond);
-    EXPECT_NEAR(Heading(car.transform().rotation()), 0.0f, 0.5f);
-    EXPECT_GT(car.transform().position().x, 0.5f);
-}
-
-TEST_F(CarRulesTest, HeadingHoldLeavesCarsWithoutPlayerInputAlone) {
-    BuildRoad(20);
-    InstallHeadingHold();
-    spec_.withPlayerInput = false;
-    CarController& car = SpawnCar();
-    car.rigidBody()->SetVelocity({0.0f, 0.0f, 25.0f});
-    Input::PressKey(Key::D);
-    Steps(kStepsPerSecond);
-    Input::ReleaseKey(Key::D);
-    EXPECT_NEAR(Heading(car.transform().rotation()), 0.0f, 0.05f);
-}
-
-struct MinimumSpeedCase {
-    bool controllable;
-    bool holdBrake;
-};
-
-class MinimumSpeedTest : public VehicleTest, public ::testing::WithParamInterface<MinimumSpeedCase> {};
-
-TEST_P(MinimumSpeedTest, ForcedThrottleKeepsTheCarAbove35) {
-    BuildRoad(10);
-    InstallMinimumSpeed();
-    CarController& car =
-        SpawnCar({.asPlayer = true, .controllable = GetParam().controllable, .engineRunning = true});
-    if (GetParam().holdBrake) Input::PressKey(Key::S);
-    Steps(3 * kStepsPerSecond);
-    float lowest = car.speed();
-    for (int step = 0; step < 2 * kStepsPerSecond; ++step) {
-        Steps(1);
-        lowest = std::min(lowest, car.speed());
-    }
-    Input::ReleaseKey(Key::S);
-    EXPECT_GT(lowest, 33.0f);
-    EXPECT_EQ(car.direction(), 1);
-    EXPECT_LT(car.speed(), 45.0f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Control, MinimumSpeedTest,
-                         ::testing::Values(MinimumSpeedCase{true, false}, MinimumSpeedCase{false, false},
-                                           MinimumSpeedCase{true, true}));
 
 TEST_F(CarRulesTest, BeamsSwitchTheirOwnLights) {
     CarController& car = SpawnCar();

@@ -1,7 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/AutopilotInput.h"
 
-#include "VehicleTestSupport.h"
+#include "tests/support/VehicleTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/vehicle/EngineSound.h"
 
-#include "VehicleTestSupport.h"
+#include "tests/support/VehicleTestSupport.h"
 
 #include <memory>
 
@@ -24,7 +24,8 @@ TEST_F(EngineSoundTest, TheNoteRisesWithTheRevolutionsAndStopsWithTheEngine) {
     EXPECT_NEAR(idlePitch, sound.idlePitch, 0.3f);
 
     Input::PressKey(Key::W);
-    ASSERT_GT(StepsUntil([&car] { return car.engineRpm() > 0.6f * car.maxEngineRpm; }, 10 * kStepsPerSecond), 0);
+    ASSERT_GT(StepsUntil([&car] { return car.engineRpm() > 0.6f * car.maxEngineRpm; }, 10 * kStepsPerSecond),
+              0);
     Steps(1);
     Input::ReleaseKey(Key::W);
     EXPECT_GT(source.pitch, idlePitch + 0.8f) << "higher revolutions, higher note";

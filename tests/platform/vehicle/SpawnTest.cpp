@@ -1,6 +1,6 @@
 #include "platform/core/Log.h"
 
-#include "VehicleTestSupport.h"
+#include "tests/support/VehicleTestSupport.h"
 #include <nlohmann/json.hpp>
 
 #include <string>

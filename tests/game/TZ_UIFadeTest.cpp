@@ -1,7 +1,7 @@
 #include "game/TZ_UIFade.h"
 #include "platform/engine/FrameClock.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -10,7 +10,7 @@ namespace {
 
 class TZ_UIFadeTest : public GameEngineTest {
   protected:
-    TZ_UIFadeTest() : GameEngineTest(GAME_ASSET_DIR) {
+    TZ_UIFadeTest() : GameEngineTest() {
         platform::GameObject& object = platform::GameObject::Create("Panel");
         object.SetActive(false);
         group = &object.AddComponent<platform::CanvasGroup>();

@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-#include "HudTestSupport.h"
+#include "tests/support/HudTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace game {

@@ -4,13 +4,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 
+#include "tests/support/EventRecorder.h"
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 namespace game {
 
@@ -19,25 +17,17 @@ namespace {
 // A catalogue of three entries, two of them sharing one car model.
 class TZ_APITest : public ::testing::Test {
   protected:
-    static std::filesystem::path WriteAssets() {
-        // One folder per process: CTest runs the tests of this binary in parallel processes.
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("tz_api_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "TZ_PlayerCars.json") << R"({"cars": [
+    void SetUp() override {
+        engine.Assets().RegisterData("TZ_PlayerCars", R"({"cars": [
             {"vehicleName": "Comet", "playerCar": "Comet", "price": 0, "unlocked": true},
             {"vehicleName": "Drifter", "playerCar": "Drifter", "price": "cheap"},
-            {"vehicleName": "Drifter Twin", "playerCar": "Drifter", "price": 9000}]})";
-        return folder;
-    }
-
-    void SetUp() override {
+            {"vehicleName": "Drifter Twin", "playerCar": "Drifter", "price": 9000}]})");
         for (const char* model : {"Comet", "Drifter"})
             engine.Assets().RegisterTemplate(model, [](platform::GameObject&) {});
     }
 
     platform::LogCapture log;
-    platform::Engine engine{{nullptr, WriteAssets()}};
+    platform::Engine engine{{}};
 };
 
 TEST_F(TZ_APITest, StartsEmpty) {
@@ -47,8 +37,7 @@ TEST_F(TZ_APITest, StartsEmpty) {
 }
 
 TEST_F(TZ_APITest, BalanceChangesNotifyAndSaturateAtTheIntLimits) {
-    int notifications = 0;
-    TZ_API::OnPlayerCoinsChanged().Subscribe([&] { ++notifications; });
+    test_support::EventRecorder notifications(TZ_API::OnPlayerCoinsChanged());
     TZ_API::AddCurrency(300);
     TZ_API::ConsumeCurrency(500);
     EXPECT_EQ(TZ_API::GetCurrency(), -200) << "no balance check";
@@ -63,7 +52,7 @@ TEST_F(TZ_APITest, BalanceChangesNotifyAndSaturateAtTheIntLimits) {
     TZ_API::ConsumeCurrency(std::numeric_limits<int>::max());
     TZ_API::ConsumeCurrency(std::numeric_limits<int>::max());
     EXPECT_EQ(TZ_API::GetCurrency(), std::numeric_limits<int>::min());
-    EXPECT_EQ(notifications, 8);
+    EXPECT_EQ(notifications.count(), 8u);
 }
 
 TEST_F(TZ_APITest, OwnershipIsKeyedByTheCarModelName) {

@@ -11,33 +11,20 @@
 #include "race/TZ_PlayerHandler.h"
 #include "scenes/ProjectSettings.h"
 
+#include "tests/support/ScenarioTest.h"
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace game {
 
 namespace hud_testing {
 
-inline constexpr double kFrame = 1.0 / 64.0;  // exact in binary: timed rules fall on known frames
-inline constexpr int kFramesPerSecond = 64;
+using test_support::kFrame;
+using test_support::kFramesPerSecond;
 
-// An asset folder holding the clip list and a tuning asset with the given JSON text, one per process and
-// tuning text (CTest runs the tests of a binary in parallel processes).
-inline std::filesystem::path WriteAssets(std::string_view tuning) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("race_hud_" + std::to_string(::getpid()) + "_" +
-                                                  std::to_string(std::hash<std::string_view>{}(tuning)));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "TZ_VexaroProperties.json") << tuning;
-    std::ofstream(folder / "AudioClips.json") << R"([{"name": "click", "length": 0.15},
-                                                    {"name": "near_miss_whoosh", "length": 0.5}])";
-    return folder;
-}
+inline constexpr std::string_view kClipList = R"([{"name": "click", "length": 0.15},
+                                                  {"name": "near_miss_whoosh", "length": 0.5}])";
 
 inline constexpr std::string_view kTuning =
     R"({"buttonClickAudioClip": "click", "nearMissAudioClip": "near_miss_whoosh", "trafficCarsLayer": "TrafficCar"})";
@@ -45,7 +32,10 @@ inline constexpr std::string_view kTuning =
 // A fresh engine with the project's layers and a tuning asset; no catalogue, so no car spawns.
 class HudTest : public ::testing::Test {
   protected:
-    explicit HudTest(std::string_view tuning = kTuning) : engine({nullptr, WriteAssets(tuning)}) {
+    explicit HudTest(std::string_view tuning = kTuning) {
+        test_support::PinDevice();
+        engine.Assets().RegisterData("TZ_VexaroProperties", tuning);
+        engine.Assets().RegisterData("AudioClips", kClipList);
         scenes::ApplyProjectSettings(engine);
         platform::Physics::SetGravity({0.0f, 0.0f, 0.0f});
     }
@@ -77,7 +67,7 @@ class HudTest : public ::testing::Test {
     void Die(TZ_PlayerHandler& player) { TZ_GamePlayHandler::OnPlayerDied().Raise(player, {1, 2, 3, 4}); }
 
     platform::LogCapture log;
-    platform::Engine engine;
+    platform::Engine engine{{}};
 };
 
 }  // namespace hud_testing

@@ -7,7 +7,7 @@
 #include "scenes/RaceHud.h"
 #include "scenes/RoadTemplates.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <cmath>

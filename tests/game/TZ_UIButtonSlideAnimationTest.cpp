@@ -4,7 +4,7 @@
 #include "platform/engine/FrameClock.h"
 #include "platform/render/Camera.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ namespace {
 
 class TZ_UIButtonSlideAnimationTest : public GameEngineTest {
   protected:
-    TZ_UIButtonSlideAnimationTest() : GameEngineTest(GAME_ASSET_DIR) {
+    TZ_UIButtonSlideAnimationTest() : GameEngineTest() {
         platform::GameObject& camera = platform::GameObject::Create("Main Camera");
         camera.SetTag("MainCamera");
         camera.AddComponent<platform::Camera>();

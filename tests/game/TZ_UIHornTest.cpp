@@ -2,7 +2,7 @@
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/Vehicles.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ namespace {
 
 class TZ_UIHornTest : public GameEngineTest {
   protected:
-    TZ_UIHornTest() : GameEngineTest(GAME_ASSET_DIR) {}
+    TZ_UIHornTest() : GameEngineTest() {}
 };
 
 TEST_F(TZ_UIHornTest, TheButtonHoldsThePlayerCarsHighBeamWhilePressed) {

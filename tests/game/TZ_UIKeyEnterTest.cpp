@@ -1,7 +1,7 @@
 #include "game/TZ_UIKeyEnter.h"
 #include "platform/device/Input.h"
 
-#include "HudTestSupport.h"
+#include "tests/support/HudTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace game {

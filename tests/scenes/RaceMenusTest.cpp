@@ -9,7 +9,7 @@
 #include "rewards/TimerTo3X.h"
 #include "scenes/RaceMenus.h"
 
-#include "../race/RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ namespace {
 // A day race with the menus, as the race scenes are to be built.
 class RaceMenusTest : public GameEngineTest {
   protected:
-    RaceMenusTest() : GameEngineTest(GAME_ASSET_DIR) {
+    RaceMenusTest() : GameEngineTest() {
         engine.Scenes().AddToBuild("MenusRace", [this] {
             menus = scenes::BuildRaceScene(TZ_GamePlayHandler::DayOrNight::Day).menus;
         });

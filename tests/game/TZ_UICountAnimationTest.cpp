@@ -3,7 +3,7 @@
 #include "platform/engine/FrameClock.h"
 #include "platform/render/Camera.h"
 
-#include "RaceTestSupport.h"
+#include "tests/support/RaceTestSupport.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ namespace {
 
 class TZ_UICountAnimationTest : public GameEngineTest {
   protected:
-    TZ_UICountAnimationTest() : GameEngineTest(GAME_ASSET_DIR) {
+    TZ_UICountAnimationTest() : GameEngineTest() {
         platform::Time::SetTimeScale(0.0f);
         platform::GameObject& object = platform::GameObject::Create("Label");
         label = &object.AddComponent<platform::Text>();
