@@ -93,6 +93,12 @@ void TZ_UIGameOverPanel::ShowRewardedAd() {
 }
 
 void TZ_UIGameOverPanel::GrantReward() {
+    // Before the results routine has worked out the amounts there is nothing to pay, and a grant that
+    // pays nothing must not use up the run's one.
+    if (money2x <= 0) {
+        platform::Log::Warning("TZ_UIGameOverPanel: nothing to triple (yet); the 3x reward pays nothing");
+        return;
+    }
     if (rewardGranted_) {
         platform::Log::Warning("TZ_UIGameOverPanel: the 3x reward of this run was already paid");
         return;

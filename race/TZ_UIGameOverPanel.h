@@ -20,7 +20,8 @@ class TZ_UIGameOverPanel : public platform::Behaviour, public IResultsReward {
 
     // The 3x offer's button.
     void ShowRewardedAd();
-    // The rewarded video's payout. Only the first call pays: one run is tripled once.
+    // The rewarded video's payout. Only the first call that has something to pay counts: one run is
+    // tripled once.
     void GrantReward() override;
 
     static constexpr const char* kRewardedPlacement = "Game_Over";

@@ -127,6 +127,20 @@ TEST_F(TZ_UIGameOverPanelTest, TheGrantPaysTwiceTheEarningsOncePerPanel) {
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "already paid"));
 }
 
+TEST_F(TZ_UIGameOverPanelTest, AGrantBeforeTheResultsPaysNothingAndKeepsTheRunsGrant) {
+    const int before = TZ_API::GetCurrency();
+    Die(money);
+    StepFrames(63);  // the results come 1 s after the death
+    panel->GrantReward();
+    EXPECT_EQ(TZ_API::GetCurrency(), before);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "nothing to triple (yet)"));
+    EXPECT_TRUE(panel->NEW3XOFFER->activeSelf()) << "the offer stays";
+    engine.Step(kFrame);
+    panel->GrantReward();
+    EXPECT_EQ(TZ_API::GetCurrency(), before + 12354) << "the grant once the results are in still pays";
+    EXPECT_TRUE(panel->NEWRESULTS->activeSelf());
+}
+
 TEST_F(TZ_UIGameOverPanelTest, HugeEarningsSaturateInsteadOfOverflowing) {
     DieAndShowResults({2'000'000'000, 2'000'000'000, 0, 0});
     EXPECT_EQ(Text(panel->totalMoney), "4000000000");
