@@ -2,6 +2,7 @@
 
 #include "game/ICrashInterstitial.h"
 #include "game/Seam.h"
+#include "platform/core/Log.h"
 #include "platform/engine/World.h"
 #include "race/TZ_GamePlayHandler.h"
 
@@ -12,11 +13,14 @@ void CrashedController::Awake() {
 }
 
 void CrashedController::CrashCar() {
+    if (!gameplayHandler) gameplayHandler = TZ_GamePlayHandler::Instance();
     if (ICrashInterstitial* interstitial = FindSeam<ICrashInterstitial>()) {
-        // The completion runs at once, so the finish wait starts with the press either way.
-        interstitial->ShowInterstitialAdDirect(kPlacement, [self = platform::Ref<CrashedController>(this)] {
-            if (self) self->RunFinishRace(kFinishDelay);
-        });
+        // An ad completes after it closes, frames later, when this screen and this component are gone:
+        // the completion holds what the finish needs, never this component alone.
+        interstitial->ShowInterstitialAdDirect(
+            kPlacement, [session = gameplayHandler, screen = platform::Ref<CrashedController>(this)] {
+                StartFinish(session, screen, kFinishDelay);
+            });
     } else {
         RunFinishRace(kFinishDelay);
     }
@@ -25,11 +29,18 @@ void CrashedController::CrashCar() {
 
 void CrashedController::RunFinishRace(float delay) {
     if (!gameplayHandler) gameplayHandler = TZ_GamePlayHandler::Instance();
-    if (!gameplayHandler) return;
-    if (gameplayHandler->isActiveAndEnabled()) {
-        gameplayHandler->StartRoutine(gameplayHandler->FinishRaceDelayed(delay));
+    StartFinish(gameplayHandler, this, delay);
+}
+
+void CrashedController::StartFinish(const platform::Ref<TZ_GamePlayHandler>& session,
+                                    const platform::Ref<CrashedController>& screen, float delay) {
+    if (!session) return;
+    if (session->isActiveAndEnabled() || (!screen && session->gameObject().activeInHierarchy())) {
+        session->StartRoutine(session->FinishRaceDelayed(delay));
+    } else if (screen) {
+        screen->StartRoutine(screen->FinishRaceHere(delay));
     } else {
-        StartRoutine(FinishRaceHere(delay));
+        platform::Log::Warning("CrashedController: the race session is inactive; the race cannot finish");
     }
 }
 

@@ -1,11 +1,13 @@
 #include "game/ICrashInterstitial.h"
 #include "platform/engine/FrameClock.h"
 #include "race/CrashedController.h"
+#include "race/TZ_PlayerHandler.h"
 
 #include "tests/support/EventRecorder.h"
 #include "tests/support/RaceTestSupport.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game {
@@ -13,14 +15,23 @@ namespace game {
 namespace race_testing {
 namespace {
 
-// Stands in for the ad subsystem's controller: records the attempt and completes at once.
+// Stands in for the ad subsystem's controller: records the attempt and completes at once, or, as a
+// real ad does, when the test closes the ad.
 class FakeInterstitial : public platform::Behaviour, public ICrashInterstitial {
   public:
     void ShowInterstitialAdDirect(const std::string& placementName,
                                   std::function<void()> onComplete) override {
         placements.push_back(placementName);
-        onComplete();
+        if (completesLater) {
+            pending = std::move(onComplete);
+        } else {
+            onComplete();
+        }
     }
+    void Close() { std::exchange(pending, nullptr)(); }
+
+    bool completesLater = false;
+    std::function<void()> pending;
     std::vector<std::string> placements;
 };
 
@@ -75,6 +86,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, CrashedControllerTest,
                          ::testing::Values(PressCase{"NoInterstitialController", false, true},
                                            PressCase{"Interstitial", true, true},
                                            PressCase{"SessionDisabled", false, false}),
+                         [](const auto& test) { return std::string(test.param.what); });
+
+class CrashedControllerLateAdTest : public CrashedControllerTest {};
+
+TEST_P(CrashedControllerLateAdTest, AnAdClosingFramesAfterThePressStillFinishesTheRace) {
+    TZ_GamePlayHandler& session = platform::GameObject::Create("Session").AddComponent<TZ_GamePlayHandler>();
+    TZ_PlayerHandler& player = platform::GameObject::Create("Player").AddComponent<TZ_PlayerHandler>();
+    FakeInterstitial& interstitial = platform::GameObject::Create("Ads").AddComponent<FakeInterstitial>();
+    interstitial.completesLater = true;
+    engine.Step(kFrame);
+    session.SetEnabled(GetParam().sessionEnabled);
+    session.player = player;
+    player.score = 321.5f;
+    platform::Time::SetTimeScale(0.0f);
+
+    const platform::Ref<platform::GameObject> screen = CrashScreen().gameObject();
+    screen->GetComponent<CrashedController>()->CrashCar();
+    StepFrames(90);  // the ad shows while the crash screen is gone
+    EXPECT_FALSE(screen);
+    EXPECT_EQ(finishes.count(), 0u);
+    const std::uint64_t closeFrame = engine.Clock().frameCount;
+    interstitial.Close();
+    StepFrames(127);
+    EXPECT_EQ(finishes.count(), 0u) << "the finish waits 2 s of real time after the ad";
+    engine.Step(kFrame);
+    EXPECT_EQ(finishes.frames(), std::vector<std::uint64_t>{closeFrame + 128}) << "the end menu opens";
+    EXPECT_EQ(platform::Preferences().GetInt(TZ_GamePlayHandler::ScoreKey(session.mode)), 321);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrashedControllerLateAdTest,
+                         ::testing::Values(PressCase{"SessionEnabled", true, true},
+                                           PressCase{"SessionDisabled", true, false}),
                          [](const auto& test) { return std::string(test.param.what); });
 
 using CrashedControllerAloneTest = CrashedControllerTest;
