@@ -134,8 +134,11 @@ RaceSummary HeadlessRace::Run() {
     double startedAt = -1.0;
     double diedAt = 0.0;  // unscaled time
 
-    platform::Engine engine(
-        {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
+    // Without --seed every launch draws its own traffic, paint and boosters; the summary names the
+    // seed, so that any run can be driven again.
+    summary.seed = options_.LaunchSeed();
+    platform::Engine engine({platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"),
+                             options_.assetFolder, summary.seed});
     scenes::SetUpGame(engine);
     scenes::InstallSandboxSdks(engine, options_.dataFolder);
     const auto* adNetwork = engine.GetSystem<platform::SandboxAdNetwork>();
@@ -324,7 +327,8 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         "  ads          top banner {}, {} at the end; {} paid impressions\n"
         "  results panel: score {}, distance {} km, near misses {}, high speed {} s, opposite direction {} "
         "s, "
-        "earned {}\n",
+        "earned {}\n"
+        "  seed         {}\n",
         summary.scene, summary.mode, summary.car, summary.ending, summary.raceSeconds,
         summary.finished ? "" : " (the race did not reach its end menu)",
         platform::Saturate<int>(summary.score), summary.bestScore, summary.distance, summary.nearMisses,
@@ -332,7 +336,7 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
         summary.bannerShown ? "shown" : "not shown",
         summary.bannerAfterCrash ? "a banner still up" : "no banner", summary.paidImpressions,
         summary.results.score, summary.results.distance, summary.results.nearMisses,
-        summary.results.highSpeed, summary.results.oppositeDirection, summary.results.earnings);
+        summary.results.highSpeed, summary.results.oppositeDirection, summary.results.earnings, summary.seed);
     for (const RaceSummary::Interstitial& shown : summary.interstitials) {
         text += fmt::format("  interstitial '{}' displayed at {:.1f} s of real time, {}\n", shown.placement,
                             shown.displayedAt,

@@ -4,6 +4,7 @@
 #include "app/RunOptions.h"
 #include "race/TZ_GamePlayHandler.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@ struct RaceSummary {
     int bestScore = 0;
     int coins = 0;
     double raceSeconds = 0.0;  // game time from the start to the end of the run
+    std::uint64_t seed = 0;    // of the run's random draws: --seed N drives the same run again
     ResultsLabels results;
     bool bannerShown = false;       // the top banner was on screen during the run
     bool bannerAfterCrash = false;  // a banner was still on screen at the end menu

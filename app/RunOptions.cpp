@@ -3,13 +3,15 @@
 #include "game/TZ_PlayerCars.h"
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
-#include "scenes/RaceScene.h"
 #include "scenes/RaceScenario.h"
+#include "scenes/RaceScene.h"
 
 #include <fmt/format.h>
 
 #include <array>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
@@ -82,6 +84,7 @@ std::string RunOptions::Usage() {
            "  --data-folder DIR  where the preference store lives (default: the user's data folder)\n"
            "  --assets DIR       the JSON data assets (default: the source tree's assets/)\n"
            "  --fps N            frames per second (default 60)\n"
+           "  --seed N           seed of the random draws, to drive a run again (default: from the clock)\n"
            "  --real-time        pace frames to the wall clock instead of simulating them\n"
            "  --headless         race headless (the autopilot drives) even where a window could open\n"
            "  --rewarded-videos  headless: watch the reward streak's video in the garage and take the\n"
@@ -170,6 +173,10 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
             if (!options.backgroundTrip)
                 error = "--background-trip needs AT:AWAY, seconds from 0 and above 0 (at most 1e6), not '" +
                         value + "'";
+        } else if (argument == "--seed") {
+            options.seed = ParseNumber<std::uint64_t>(value);
+            if (!options.seed)
+                error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + value + "'";
         } else if (argument == "--max-seconds" || argument == "--fps") {
             const std::optional<double> number = ParseNumber<double>(value);
             if (!number || !(*number > 0.0) || *number > 1e6) {
@@ -204,6 +211,14 @@ bool RunOptions::CheckChoices(std::string& error) const {
         }
     }
     return true;
+}
+
+std::uint64_t RunOptions::LaunchSeed() const {
+    if (seed) return *seed;
+    // Two launches in one clock tick still differ.
+    static std::atomic<std::uint64_t> launches{0};
+    const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return now ^ (++launches * 0x9E3779B97F4A7C15ull);
 }
 
 void RunOptions::StoreChoices(platform::PreferenceStore& store) const {

@@ -2,6 +2,7 @@
 
 #include "platform/frontend/HeadlessFrontEnd.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct RunOptions {
     double autopilotSpeed = 170.0;  // km/h the autopilot aims for
     double maxSeconds = 300.0;      // game time after the start at which the driver gives up
     double framesPerSecond = 60.0;
+    std::optional<std::uint64_t> seed;  // of the random draws; drawn from the clock when unset
     bool realTime = false;  // pace frames to the wall clock instead of simulating them back to back
     bool headless = false;  // the headless race even where a window could open
     // Headless: the garage watches the reward streak's video and the results panel's 3x offer is taken.
@@ -43,6 +45,8 @@ struct RunOptions {
                                            bool& help);
     static std::string Usage();
 
+    // The given seed, else one from the clock that differs on every call.
+    std::uint64_t LaunchSeed() const;
     // Whether the car and scene given on the command line can work (a car of the loaded catalogue, a race
     // scene); else false with a message in `error`. Checked before anything is stored, so one bad value
     // never spoils a later run.

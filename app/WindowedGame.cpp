@@ -3,12 +3,14 @@
 #include "app/FrameLoop.h"
 #include "app/GarageTuning.h"
 #include "game/TZ_API.h"
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/window/SdlWindow.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/BootScene.h"
 #include "scenes/GameSetup.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace app {
@@ -16,8 +18,10 @@ namespace app {
 WindowedGame::WindowedGame(RunOptions options) : options_(std::move(options)) {}
 
 bool WindowedGame::Run(std::string& error) {
-    platform::Engine engine(
-        {platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"), options_.assetFolder});
+    const std::uint64_t seed = options_.LaunchSeed();
+    platform::Engine engine({platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"),
+                             options_.assetFolder, seed});
+    platform::Log::Info("Racing with seed {}", seed);
     scenes::SetUpGame(engine);
     scenes::InstallSandboxSdks(engine, options_.dataFolder);
     const std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open({}, error);

@@ -33,6 +33,7 @@ class HeadlessRaceTest : public ::testing::Test {
         options.assetFolder = GAME_ASSET_DIR;
         options.mode = mode;
         options.maxSeconds = maxSeconds;
+        options.seed = 1;
         return options;
     }
 
@@ -242,6 +243,35 @@ TEST_F(HeadlessRaceTest, AFinalSaveThatFailsIsReportedAndTheStoreKeepsItsContent
     std::filesystem::remove(folder_ / "preferences.db-wal");
     EXPECT_EQ(platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->GetInt("Currency"), 500);
     EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "memory only"));
+}
+
+TEST_F(HeadlessRaceTest, TheSeedDecidesTheRunAndLaunchesWithoutOneDiffer) {
+    // Each run starts from an empty store, so only the seed can tell two runs apart.
+    auto run = [this](std::optional<std::uint64_t> seed) {
+        std::filesystem::remove_all(folder_);
+        RunOptions options = Options(1, 8.0);
+        options.seed = seed;
+        return HeadlessRace(options).Run();
+    };
+    // The race as printed, apart from the line that names the seed.
+    auto race = [](RaceSummary summary) {
+        summary.seed = 0;
+        return HeadlessRace::Describe(summary);
+    };
+    const RaceSummary first = run(7);
+    const RaceSummary again = run(7);
+    const RaceSummary other = run(8);
+    EXPECT_EQ(first.seed, 7u);
+    EXPECT_NE(HeadlessRace::Describe(first).find("seed         7\n"), std::string::npos)
+        << HeadlessRace::Describe(first);
+    EXPECT_EQ(HeadlessRace::Describe(first), HeadlessRace::Describe(again));
+    EXPECT_NE(race(first), race(other)) << "another seed, another race";
+
+    const RaceSummary unseeded = run(std::nullopt);
+    const RaceSummary unseededAgain = run(std::nullopt);
+    EXPECT_NE(unseeded.seed, unseededAgain.seed) << "every launch draws its own seed from the clock";
+    EXPECT_NE(race(unseeded), race(unseededAgain)) << race(unseeded);
+    EXPECT_TRUE(unseeded.finished && unseededAgain.finished);
 }
 
 // The top banner shows in the race and goes at the crash; its impressions reach the analytics log of the

@@ -52,6 +52,9 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     EXPECT_FALSE(RunOptions::Parse({}, error, help)->acceptConsent) << "the runner declines by default";
     EXPECT_TRUE(RunOptions::Parse({"--consent", "accept"}, error, help)->acceptConsent);
     EXPECT_FALSE(RunOptions::Parse({"--consent", "decline"}, error, help)->acceptConsent);
+    EXPECT_EQ(options->seed, std::nullopt) << "drawn from the clock unless given";
+    EXPECT_EQ(RunOptions::Parse({"--seed", "18446744073709551615"}, error, help)->seed,
+              18446744073709551615ull);
 
     for (const std::vector<std::string>& bad :
          std::vector<std::vector<std::string>>{{"--car", "-1"},
@@ -78,6 +81,9 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
                                                {"--consent", "yes"},
                                                {"--consent", "Accept"},
                                                {"--consent"},
+                                               {"--seed", "-1"},
+                                               {"--seed", "12ab"},
+                                               {"--seed", "18446744073709551616"},
                                                {"--unknown", "1"}}) {
         error.clear();
         EXPECT_FALSE(RunOptions::Parse(bad, error, help)) << bad[0];
