@@ -8,7 +8,6 @@
 #include "game/StoredConsent.h"
 #include "game/TZ_API.h"
 #include "game/TZ_PlayerCars.h"
-#include "game/TZ_VexaroProperties.h"
 #include "platform/ads/AdMediation.h"
 #include "platform/ads/SandboxAdNetwork.h"
 #include "platform/analytics/Analytics.h"
@@ -18,16 +17,14 @@
 #include "platform/frontend/HeadlessFrontEnd.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/AutopilotInput.h"
 #include "platform/vehicle/CarController.h"
-#include "platform/vehicle/PlayerCarInput.h"
 #include "race/CrashedController.h"
 #include "race/TZ_PlayerHandler.h"
 #include "race/TZ_UIGameOverPanel.h"
 #include "scenes/AdPlacements.h"
 #include "scenes/GameSetup.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/RaceScene.h"
+#include "scenes/RaceScenario.h"
 
 #include <fmt/format.h>
 
@@ -43,16 +40,6 @@ constexpr double kFinishDelay = 2.0;  // real seconds from the crash button to t
 constexpr double kMargin = 10.0;      // seconds beyond either budget before the runner stops waiting
 constexpr double kInterstitialWatchdogs = 132.0;  // real seconds before an interstitial's watchdogs end it
 constexpr double kRewardedVideoSeconds = 20.0;    // the longest the driver watches the 3x offer's video
-
-// The player car drives itself: its player input gives way to the autopilot.
-void EngageAutopilot(game::TZ_PlayerHandler& player, float targetSpeed) {
-    platform::GameObject& car = player.gameObject();
-    if (auto* input = car.GetComponent<platform::PlayerCarInput>()) input->SetEnabled(false);
-    platform::AutopilotInput& pilot = car.AddComponent<platform::AutopilotInput>();
-    pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
-    pilot.targetSpeed = targetSpeed;
-    pilot.obstacleMask = game::TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer;
-}
 
 // The driver presses the crash screen's button; false while no crash screen is up.
 bool PressCrashButton() {
@@ -150,8 +137,9 @@ RaceSummary HeadlessRace::Run() {
     if (options_.grantCoins > 0) game::TZ_API::AddCurrency(options_.grantCoins);
 
     const auto autopilotSpeed = static_cast<float>(options_.autopilotSpeed);
-    game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
-        [autopilotSpeed](game::TZ_PlayerHandler& player) { EngageAutopilot(player, autopilotSpeed); });
+    game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([autopilotSpeed](game::TZ_PlayerHandler& player) {
+        scenes::EngageAutopilot(player, autopilotSpeed);
+    });
     const auto stage = [&](std::string what) {
         summary.stages.push_back({std::move(what), engine.Clock().gameTime});
     };

@@ -1,6 +1,9 @@
 #include "scenes/RaceScenario.h"
 
+#include "game/TZ_VexaroProperties.h"
 #include "platform/engine/World.h"
+#include "platform/vehicle/AutopilotInput.h"
+#include "platform/vehicle/PlayerCarInput.h"
 #include "race/TZ_PlayerHandler.h"
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScene.h"
@@ -13,6 +16,15 @@ std::filesystem::path ShippedAssetFolder() {
     return GAME_ASSET_DIR;
 }
 
+void EngageAutopilot(game::TZ_PlayerHandler& player, float targetSpeed) {
+    platform::GameObject& car = player.gameObject();
+    if (auto* input = car.GetComponent<platform::PlayerCarInput>()) input->SetEnabled(false);
+    platform::AutopilotInput& pilot = car.AddComponent<platform::AutopilotInput>();
+    pilot.lanes = {kRacingLines.begin(), kRacingLines.end()};
+    pilot.targetSpeed = targetSpeed;
+    pilot.obstacleMask = game::TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer;
+}
+
 RaceScenario::RaceScenario(RaceScenarioOptions options)
     : engine_({std::move(options.preferences), std::move(options.assetFolder), options.seed}) {
     SetUpGame(engine_);
@@ -20,6 +32,11 @@ RaceScenario::RaceScenario(RaceScenarioOptions options)
     if (options.car) store.SetInt("SelectedPlayerCarIndex", *options.car);
     if (options.mode) store.SetInt("SelectedModeIndex", *options.mode);
     if (options.scene) store.SetString("SelectedScene", *options.scene);
+}
+
+void RaceScenario::DriveOnAutopilot(float targetSpeed) {
+    game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe(
+        [targetSpeed](game::TZ_PlayerHandler& player) { EngageAutopilot(player, targetSpeed); });
 }
 
 const std::string& RaceScenario::LoadRace() {

@@ -31,14 +31,20 @@ struct RaceScenarioOptions {
     std::optional<std::string> scene;
 };
 
-// A race world built as the game builds it, shared by the runner, the benchmarks and the tests: a new
-// engine set up for the game with the choices stored; LoadRace() then opens the race scene, whose
-// session spawns the player's car, counts down and fills the road with traffic.
+// Hands the player's car to the autopilot, which keeps to the racing lines at `targetSpeed` km/h and
+// brakes for traffic.
+void EngageAutopilot(game::TZ_PlayerHandler& player, float targetSpeed);
+
+// A race world built as the game builds it, shared by the benchmarks and the tests: a new engine set up
+// for the game with the choices stored; LoadRace() then opens the race scene, whose session spawns the
+// player's car, counts down and fills the road with traffic.
 class RaceScenario {
   public:
     explicit RaceScenario(RaceScenarioOptions options = {});
 
     platform::Engine& engine() { return engine_; }
+    // From its next spawn on, the player's car drives itself at `targetSpeed` km/h (EngageAutopilot).
+    void DriveOnAutopilot(float targetSpeed);
     // Loads the selected race scene; it is open after the next frame. Returns its name.
     const std::string& LoadRace();
     const std::string& sceneName() const { return scene_; }

@@ -5,7 +5,6 @@
 // sphere sweep per traffic car past its own body, the autopilot's ray, the player's two side rays, and
 // the vehicle's wheel rays). Run by hand: build/default/bench/race/race_bench
 #include "game/TZ_VexaroProperties.h"
-#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -13,13 +12,10 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/vehicle/AutopilotInput.h"
 #include "platform/vehicle/CarController.h"
-#include "platform/vehicle/PlayerCarInput.h"
 #include "race/TZ_GamePlayHandler.h"
 #include "race/TZ_PlayerHandler.h"
-#include "scenes/GameSetup.h"
-#include "scenes/RaceScene.h"
+#include "scenes/RaceScenario.h"
 #include "traffic/TZ_TrafficCar.h"
 
 #include "bench/support/AllocationCounter.h"
@@ -45,33 +41,24 @@ constexpr int kFramesPerSecond = 60;
 constexpr int kStepsPerSecond = 50;
 constexpr float kStep = 1.0f / kStepsPerSecond;
 constexpr int kWarmUpFrames = 20 * kFramesPerSecond;  // the countdown and the first seconds of the run
-constexpr int kMeasuredSeconds = 10;                   // stays on the road the floor copied (1.2 km ahead)
-constexpr float kAutopilotSpeed = 170.0f;              // km/h, as the headless race drives
+constexpr int kMeasuredSeconds = 10;                  // stays on the road the floor copied (1.2 km ahead)
+constexpr float kAutopilotSpeed = 170.0f;             // km/h, as the headless race drives
 
-// The race as the game runs it, the player's car given over to the autopilot when it spawns.
+// The race as the game runs it (the scenario kit the tests share), the player's car given over to the
+// autopilot when it spawns.
 struct Race {
-    Race() : engine({nullptr, GAME_ASSET_DIR}), physics(engine) {
-        scenes::SetUpGame(engine);
-        game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([](game::TZ_PlayerHandler& player) {
-            platform::GameObject& car = player.gameObject();
-            car.GetComponent<platform::PlayerCarInput>()->SetEnabled(false);
-            auto& pilot = car.AddComponent<platform::AutopilotInput>();
-            pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
-            pilot.targetSpeed = kAutopilotSpeed;
-            pilot.obstacleMask = game::TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer;
-        });
-        engine.Scenes().LoadScene(scenes::kDayRaceScene);
-        for (int frame = 0; frame < kWarmUpFrames; ++frame) engine.Step(1.0 / kFramesPerSecond);
+    Race() : physics(scenario.engine()) {
+        scenario.DriveOnAutopilot(kAutopilotSpeed);
+        scenario.LoadRace();
+        scenario.Step(1.0 / kFramesPerSecond, kWarmUpFrames);
     }
 
     // Not inlined, so that callgrind can count it by name (--toggle-collect='*RunSecond*').
-    [[gnu::noinline]] void RunSecond() {
-        for (int frame = 0; frame < kFramesPerSecond; ++frame) engine.Step(1.0 / kFramesPerSecond);
-    }
+    [[gnu::noinline]] void RunSecond() { scenario.Step(1.0 / kFramesPerSecond, kFramesPerSecond); }
 
-    const game::TZ_PlayerHandler& player() const { return *game::TZ_GamePlayHandler::Instance()->player; }
+    const game::TZ_PlayerHandler& player() const { return *scenario.player(); }
 
-    platform::Engine engine;
+    scenes::RaceScenario scenario;
     bench::PhysicsStopwatch physics;
 };
 
@@ -134,8 +121,7 @@ struct ForwardSweep final : btCollisionWorld::ClosestConvexResultCallback {
 // its mass, constraints and velocity, the player's wheels as Bullet's raycast vehicle.
 class Floor {
   public:
-    Floor()
-        : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    Floor() : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world_.setForceUpdateAllAabbs(false);
         broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairs_);
@@ -186,7 +172,6 @@ class Floor {
         world_.stepSimulation(kStep, 0);
     }
 
-
     struct Body {
         const platform::RigidBody* source = nullptr;
         int owner = 0;
@@ -208,7 +193,8 @@ class Floor {
         const platform::Transform& transform = source.transform();
         body.pose = Pose(transform.TransformPoint(source.centerOfMass()), transform.rotation());
         body.compound = std::make_unique<btCompoundShape>(false);
-        if (const auto* car = source.GetComponent<game::TZ_TrafficCar>()) body.maximumSpeed = car->maximumSpeed;
+        if (const auto* car = source.GetComponent<game::TZ_TrafficCar>())
+            body.maximumSpeed = car->maximumSpeed;
         bodies_.push_back(std::move(body));
     }
 
@@ -311,9 +297,11 @@ class Floor {
         const btVector3 target = origin + forward * kLookAhead;
         ForwardSweep sweep(origin, target, car.owner, trafficMask_);
         const btQuaternion identity = btQuaternion::getIdentity();
-        world_.convexSweepTest(&castSphere_, btTransform(identity, origin), btTransform(identity, target), sweep);
+        world_.convexSweepTest(&castSphere_, btTransform(identity, origin), btTransform(identity, target),
+                               sweep);
         const float distance = sweep.hasHit() ? kLookAhead * sweep.m_closestHitFraction : kLookAhead;
-        const float speed = car.maximumSpeed * std::clamp((distance - 10.0f) / (kLookAhead - 10.0f), 0.0f, 1.0f);
+        const float speed =
+            car.maximumSpeed * std::clamp((distance - 10.0f) / (kLookAhead - 10.0f), 0.0f, 1.0f);
         car.body->setLinearVelocity(car.body->getLinearVelocity().lerp(forward * speed, 3.0f * kStep));
         car.body->activate();
     }

@@ -4,17 +4,10 @@
 // buffer swap). Run by hand on a virtual display with Mesa's software renderer:
 //   cmake/RunWithXvfb.sh build/default/bench/window/window_bench
 #include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/window/SceneRenderer.h"
-#include "platform/vehicle/AutopilotInput.h"
-#include "platform/vehicle/PlayerCarInput.h"
 #include "platform/window/SdlWindow.h"
-#include "race/TZ_GamePlayHandler.h"
-#include "race/TZ_PlayerHandler.h"
-#include "scenes/GameSetup.h"
-#include "scenes/ProjectSettings.h"
-#include "scenes/RaceScene.h"
+#include "scenes/RaceScenario.h"
 
 #include "bench/support/PhysicsStopwatch.h"
 #include <benchmark/benchmark.h>
@@ -29,24 +22,19 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWarmUpFrames = 600;  // the countdown and the first seconds of the run
+constexpr int kWarmUpFrames = 600;         // the countdown and the first seconds of the run
+constexpr float kAutopilotSpeed = 170.0f;  // km/h, as the headless race drives
 
 struct RenderedRace {
-    RenderedRace() : engine({nullptr, GAME_ASSET_DIR}), physics(engine) {
-        scenes::SetUpGame(engine);
+    RenderedRace() : engine(scenario.engine()), physics(engine) {
         std::string error;
-        window = platform::SdlWindow::Open({.width = 1280, .height = 720, .vsync = false, .sound = false}, error);
+        window =
+            platform::SdlWindow::Open({.width = 1280, .height = 720, .vsync = false, .sound = false}, error);
         if (!window) throw std::runtime_error("no window: " + error);
         // Frames as fast as they come: the benchmark measures them, the display does not pace them.
         platform::Application::SetTargetFrameRate(100000);
-        game::TZ_GamePlayHandler::OnPlayerSpawned().Subscribe([](game::TZ_PlayerHandler& player) {
-            platform::GameObject& car = player.gameObject();
-            car.GetComponent<platform::PlayerCarInput>()->SetEnabled(false);
-            auto& pilot = car.AddComponent<platform::AutopilotInput>();
-            pilot.lanes = {scenes::kRacingLines.begin(), scenes::kRacingLines.end()};
-            pilot.obstacleMask = platform::LayerTable::MaskOf(scenes::layers::kTrafficCar);
-        });
-        engine.Scenes().LoadScene(scenes::kDayRaceScene);
+        scenario.DriveOnAutopilot(kAutopilotSpeed);
+        scenario.LoadRace();
         for (int frame = 0; frame < kWarmUpFrames; ++frame) Frame();
     }
 
@@ -56,7 +44,8 @@ struct RenderedRace {
         window->Present();
     }
 
-    platform::Engine engine;
+    scenes::RaceScenario scenario;
+    platform::Engine& engine;
     bench::PhysicsStopwatch physics;
     std::unique_ptr<platform::SdlWindow> window;
 };
@@ -88,7 +77,12 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
     state.counters["boxes"] = race.window->scene().drawnBoxes();
     state.counters["lights"] = race.window->scene().shadedLights();
 }
-BENCHMARK(BM_RenderedRaceFrame)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(600)->UseRealTime();
+BENCHMARK(BM_RenderedRaceFrame)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
+    ->UseRealTime();
 
 }  // namespace
 
