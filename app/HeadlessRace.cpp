@@ -273,6 +273,15 @@ RaceSummary HeadlessRace::Run() {
     if (summary.finished && garage.ReturnFromRace()) stage("back in the main menu");
     summary.garage = garage.report();
     summary.backgroundTrip = frontEnd.takenTrip();
+    if (const game::AppOpenReturnAdsManager* returnAds = game::AppOpenReturnAdsManager::Instance();
+        returnAds != nullptr && summary.backgroundTrip) {
+        summary.returnAdShown =
+            std::any_of(summary.interstitials.begin(), summary.interstitials.end(),
+                        [&](const RaceSummary::Interstitial& shown) {
+                            return shown.placement == returnAds->placementName &&
+                                   shown.displayedAt >= summary.backgroundTrip->returnedAt;
+                        });
+    }
     summary.coins = game::TZ_API::GetCurrency();
     const game::StoredConsent::Answer consent = game::StoredConsent::Read();
     summary.storedConsent = consent == game::StoredConsent::Answer::Granted    ? "accepted"
@@ -338,9 +347,10 @@ std::string HeadlessRace::Describe(const RaceSummary& summary) {
                     : std::string("  results 3x: the rewarded video paid nothing\n");
     }
     if (summary.backgroundTrip) {
-        text += fmt::format("  background   left at {:.1f} s, back at {:.1f} s of real time; {}\n",
+        text += fmt::format("  background   left at {:.1f} s, back at {:.1f} s of real time; {}, {}\n",
                             summary.backgroundTrip->leftAt, summary.backgroundTrip->returnedAt,
-                            summary.coverShown ? "the black cover showed" : "no black cover");
+                            summary.coverShown ? "the black cover showed" : "no black cover",
+                            summary.returnAdShown ? "then the return ad" : "no return ad");
     }
     return text;
 }

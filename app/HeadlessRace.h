@@ -52,7 +52,8 @@ struct RaceSummary {
         double endedAt = -1.0;
     };
     std::vector<Interstitial> interstitials;
-    bool coverShown = false;  // the black cover over the game while it was away
+    bool coverShown = false;     // the black cover over the game while it was away
+    bool returnAdShown = false;  // the return-from-background interstitial showed after the trip
     // What the results panel's 3x video paid, when the offer was taken.
     std::optional<int> tripleCoinsPaid;
     GarageReport garage;

@@ -3,11 +3,15 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
 namespace platform {
 namespace {
+
+// How long the game is still drawn after it lost focus, while the app switcher shows it.
+constexpr double kSwitcherSeconds = 1.0;
 
 std::chrono::steady_clock::duration Seconds(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -33,15 +37,23 @@ HeadlessFrontEnd::HeadlessFrontEnd(double framesPerSecond, bool realTime, std::o
 
 bool HeadlessFrontEnd::ProcessInput() {
     Engine& engine = Engine::Current();
-    if (!trip_ || taken_ || engine.Clock().realtimeSinceStartup < trip_->atSeconds) return true;
-    const double leftAt = engine.Clock().realtimeSinceStartup;
+    if (!trip_ || taken_) return true;
+    const double now = engine.Clock().realtimeSinceStartup;
+    if (!leftAt_) {
+        if (now < trip_->atSeconds) return true;
+        leftAt_ = now;
+        engine.SetPresence(ApplicationPresence::Unfocused);
+    }
+    const double drawn = now - *leftAt_;
+    if (drawn < std::min(kSwitcherSeconds, trip_->awaySeconds)) return true;
+    const double hidden = std::max(0.0, trip_->awaySeconds - drawn);
     engine.SetPresence(ApplicationPresence::Background);
     if (realTime_) {
-        std::this_thread::sleep_for(Seconds(trip_->awaySeconds));
+        std::this_thread::sleep_for(Seconds(hidden));
         nextFrame_ = std::chrono::steady_clock::now();
     }
-    engine.SetPresence(ApplicationPresence::Focused, trip_->awaySeconds);
-    taken_ = TakenTrip{leftAt, engine.Clock().realtimeSinceStartup};
+    engine.SetPresence(ApplicationPresence::Focused, hidden);
+    taken_ = TakenTrip{*leftAt_, engine.Clock().realtimeSinceStartup};
     return true;
 }
 

@@ -8,7 +8,10 @@
 namespace platform {
 
 // A trip to the background that the headless runner simulates: once the real clock reaches
-// `atSeconds`, the game goes to the background for `awaySeconds` of real time and comes back.
+// `atSeconds`, the game goes away for `awaySeconds` of real time and comes back. It goes as a switch
+// to another app does: the game loses focus and is still drawn while the system's app switcher shows
+// it (the first second of the trip at most), then it is in the background, with no frames, for the
+// rest.
 struct BackgroundTrip {
     double atSeconds = 0.0;
     double awaySeconds = 0.0;
@@ -23,7 +26,8 @@ class HeadlessFrontEnd final : public FrontEnd {
     explicit HeadlessFrontEnd(double framesPerSecond, bool realTime = false,
                               std::optional<BackgroundTrip> trip = std::nullopt);
 
-    // Takes the trip, between two frames, once it is due.
+    // Takes the trip, between two frames, once it is due: the focus goes, frames go on for the
+    // switcher's time, then the background and the return come between two frames.
     bool ProcessInput() override;
     double Present() override;
 
@@ -41,6 +45,7 @@ class HeadlessFrontEnd final : public FrontEnd {
     bool realTime_;
     std::chrono::steady_clock::time_point nextFrame_;
     std::optional<BackgroundTrip> trip_;
+    std::optional<double> leftAt_;
     std::optional<TakenTrip> taken_;
 };
 

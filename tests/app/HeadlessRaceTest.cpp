@@ -118,6 +118,31 @@ TEST_F(HeadlessRaceTest, TheRaceDrivesWithTheUpgradesBoughtInTheGarage) {
     EXPECT_NE(HeadlessRace::Describe(tuned).find("top speed"), std::string::npos);
 }
 
+TEST_F(HeadlessRaceTest, ATripAwayAfterTheFirstHalfMinuteShowsTheReturnAdBehindTheCover) {
+    RunOptions options = Options(0, 45.0);
+    options.autopilotSpeed = 120.0;  // slow enough to be on the road at the trip
+    options.backgroundTrip = platform::BackgroundTrip{32.0, 20.0};
+    const RaceSummary summary = HeadlessRace(options).Run();
+    const std::string description = HeadlessRace::Describe(summary);
+    SCOPED_TRACE(description);
+    ASSERT_TRUE(summary.backgroundTrip);
+    EXPECT_TRUE(summary.coverShown);
+    EXPECT_TRUE(summary.returnAdShown);
+    // The start-up interstitial at boot has the same placement; the return ad is the one after the trip.
+    const double returnedAt = summary.backgroundTrip->returnedAt;
+    const auto returnAd =
+        std::find_if(summary.interstitials.begin(), summary.interstitials.end(),
+                     [&](const RaceSummary::Interstitial& shown) {
+                         return shown.placement == "AppStart" && shown.displayedAt > returnedAt;
+                     });
+    ASSERT_NE(returnAd, summary.interstitials.end());
+    EXPECT_LT(returnAd->displayedAt, summary.backgroundTrip->returnedAt + 2.0) << "after the resume guard";
+    EXPECT_GT(returnAd->endedAt, returnAd->displayedAt);
+    EXPECT_NE(description.find("the black cover showed, then the return ad"), std::string::npos);
+    EXPECT_TRUE(summary.finished);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
+
 TEST_F(HeadlessRaceTest, ATripToTheBackgroundMidRaceAddsItsTimeToTheRealClockAndTheRaceGoesOn) {
     RunOptions options = Options(0, 10.0);
     options.backgroundTrip = platform::BackgroundTrip{15.0, 45.0};  // the race starts after about 11 s
@@ -129,6 +154,10 @@ TEST_F(HeadlessRaceTest, ATripToTheBackgroundMidRaceAddsItsTimeToTheRealClockAnd
     EXPECT_NEAR(summary.backgroundTrip->leftAt, 15.0, 1.0 / 60.0);
     EXPECT_DOUBLE_EQ(summary.backgroundTrip->returnedAt - summary.backgroundTrip->leftAt, 45.0);
     EXPECT_NE(description.find("background   left at 15.0 s, back at 60.0 s"), std::string::npos);
+    // The ad service's start holds the cover and the return ad off for its first 30 s: the game left
+    // inside that window and came back after it.
+    EXPECT_FALSE(summary.coverShown);
+    EXPECT_TRUE(summary.returnAdShown);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 

@@ -44,15 +44,19 @@ TEST_F(HeadlessFrontEndTest, TheTripTakesTheGameAwayOnceWithTheTimeOnTheRealCloc
     Run(frontEnd, 4);  // 1 s: the trip is due before the fifth frame
     EXPECT_TRUE(probe.notes.empty());
     EXPECT_FALSE(frontEnd.takenTrip());
+    // The focus goes first; the game is still drawn for a second, as in the app switcher.
+    Run(frontEnd, 4);
+    EXPECT_EQ(probe.notes, (std::vector<std::string>{"unfocus@1.000000"}));
+    EXPECT_FALSE(frontEnd.takenTrip());
     Run(frontEnd, 1);
-    EXPECT_EQ(probe.notes, (std::vector<std::string>{"unfocus@1.000000", "pause@1.000000", "resume@31.000000",
+    EXPECT_EQ(probe.notes, (std::vector<std::string>{"unfocus@1.000000", "pause@2.000000", "resume@31.000000",
                                                      "focus@31.000000"}));
     ASSERT_TRUE(frontEnd.takenTrip());
     EXPECT_DOUBLE_EQ(frontEnd.takenTrip()->leftAt, 1.0);
     EXPECT_DOUBLE_EQ(frontEnd.takenTrip()->returnedAt, 31.0);
     EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartupAsDouble(), 31.25);
     EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.25f) << "no frame carries the time away";
-    EXPECT_FLOAT_EQ(Time::UnscaledTime(), 1.25f);
+    EXPECT_FLOAT_EQ(Time::UnscaledTime(), 2.25f);
 
     Run(frontEnd, 200);
     EXPECT_EQ(probe.notes.size(), 4u) << "one trip only";
