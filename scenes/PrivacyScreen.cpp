@@ -33,7 +33,7 @@ void AddPrivacyScreen() {
     UiBinding::OnClick(
         ui::MakeButton(panel, "PolicyButton", "PRIVACY POLICY", {-260.0f, -80.0f}, {460.0f, 100.0f}), policy,
         [](game::PrivacyPolicy& privacy) { privacy.OpenPolicy(); });
-    UiBinding::OnClick(ui::MakeButton(panel, "OptOutButton", "OPT OUT OF PERSONALISED ADS", {260.0f, -80.0f},
+    UiBinding::OnClick(ui::MakeButton(panel, "OptOutButton", "WITHDRAW CONSENT", {260.0f, -80.0f},
                                       {460.0f, 100.0f}, ui::kAccent),
                        policy, [](game::PrivacyPolicy& privacy) { privacy.OptOutFromAds(); });
 
