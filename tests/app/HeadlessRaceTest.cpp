@@ -298,8 +298,9 @@ TEST_F(HeadlessRaceTest, TheSeedDecidesTheRunAndLaunchesWithoutOneDiffer) {
 
     const RaceSummary unseeded = run(std::nullopt);
     const RaceSummary unseededAgain = run(std::nullopt);
+    // Two seeds can still give the same short race (no car near the player in 8 s), so what a launch
+    // without a seed must show is a seed of its own; that the seed decides the race is shown above.
     EXPECT_NE(unseeded.seed, unseededAgain.seed) << "every launch draws its own seed from the clock";
-    EXPECT_NE(race(unseeded), race(unseededAgain)) << race(unseeded);
     EXPECT_TRUE(unseeded.finished && unseededAgain.finished);
 }
 

@@ -50,7 +50,8 @@ class LaunchTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder_); }
 
     int Launch(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"--headless", "--max-seconds", "2", "--assets", GAME_ASSET_DIR});
+        arguments.insert(arguments.begin(), {"--headless", "--seed", "1", "--max-seconds", "2",
+                                              "--assets", GAME_ASSET_DIR});
         return app::Launch(arguments, out.get(), err.get());
     }
     int StoredCoins() const {
