@@ -3,7 +3,8 @@
 
 #include "StartupTestSupport.h"
 
-#include <regex>
+#include <algorithm>
+#include <string>
 
 namespace game::testing {
 namespace {
@@ -52,9 +53,15 @@ TEST_F(ConsentControllerTest, AStoredAnswerLoadsTheSceneWithoutTheDialog) {
 }
 
 TEST_F(ConsentControllerTest, TheUserIdIsFiveLowercaseLettersADashAndTenDigits) {
-    const std::regex shape("[a-z]{5}-[0-9]{10}");
-    for (int draw = 0; draw < 50; ++draw)
-        EXPECT_TRUE(std::regex_match(ConsentController::GenerateUserId(), shape));
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (int draw = 0; draw < 50; ++draw) {
+        const std::string id = ConsentController::GenerateUserId();
+        ASSERT_EQ(id.size(), 16u) << id;
+        EXPECT_TRUE(std::all_of(id.begin(), id.begin() + 5, lower)) << id;
+        EXPECT_EQ(id[5], '-') << id;
+        EXPECT_TRUE(std::all_of(id.begin() + 6, id.end(), digit)) << id;
+    }
 }
 
 }  // namespace
