@@ -8,11 +8,11 @@
 #include "rewards/RewardedStreak.h"
 #include "scenes/GameSetup.h"
 #include "scenes/MainMenuScene.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
@@ -59,11 +59,8 @@ namespace fs = std::filesystem;
 }
 
 TEST(GrantDurabilityTest, AKillRightAfterAGrantLeavesItsCoinsAndUnlocksStored) {
-    std::random_device entropy;
-    const fs::path folder = fs::temp_directory_path() /
-                            ("reward-grant-" + std::to_string(getpid()) + "-" + std::to_string(entropy()));
-    fs::create_directories(folder);
-    const fs::path store = folder / "prefs.db";
+    const test_support::TempFolder folder;
+    const fs::path store = folder.path() / "prefs.db";
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -79,7 +76,6 @@ TEST(GrantDurabilityTest, AKillRightAfterAGrantLeavesItsCoinsAndUnlocksStored) {
         EXPECT_EQ(platform::Preferences().GetInt(RewardedStreak::AdCounterKey), 1);
         EXPECT_EQ(TZ_API::UnlockedVehicles().size(), TZ_PlayerCars::Instance()->cars.size());
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

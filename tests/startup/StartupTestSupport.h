@@ -9,16 +9,15 @@
 #include "platform/services/HostedServices.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Button.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace game::testing {
 
@@ -29,11 +28,7 @@ class StartupTest : public ::testing::Test {
   protected:
     static constexpr double kFrame = 0.125;
 
-    StartupTest() { std::filesystem::create_directories(folder_); }
-    ~StartupTest() override {
-        engine_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    ~StartupTest() override { engine_.reset(); }
 
     // A new launch; the assets written so far are its assets.
     virtual void Launch() {
@@ -71,15 +66,11 @@ class StartupTest : public ::testing::Test {
     platform::ScriptedAdNetwork& network() const { return *network_; }
 
     platform::LogCapture log;
-    std::filesystem::path folder_ =
-        std::filesystem::temp_directory_path() /
-        ("startup-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    test_support::TempFolder temp_;
+    const std::filesystem::path& folder_ = temp_.path();
     std::unique_ptr<platform::Engine> engine_;
     platform::ScriptedAdNetwork* network_ = nullptr;
     platform::Analytics* analytics_ = nullptr;
-
-  private:
-    static inline std::atomic<int> counter_{0};
 };
 
 }  // namespace game::testing
