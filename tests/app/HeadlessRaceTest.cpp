@@ -2,6 +2,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
 #include "platform/store/PreferenceStore.h"
+#include "scenes/RaceScenario.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ class HeadlessRaceTest : public ::testing::Test {
     RunOptions Options(int mode, double maxSeconds) const {
         RunOptions options;
         options.dataFolder = folder_;
-        options.assetFolder = GAME_ASSET_DIR;
+        options.assetFolder = scenes::ShippedAssetFolder();
         options.mode = mode;
         options.maxSeconds = maxSeconds;
         options.seed = 1;

@@ -2,6 +2,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/FolderLock.h"
 #include "platform/store/PreferenceStore.h"
+#include "scenes/RaceScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ class LaunchTest : public ::testing::Test {
     void TearDown() override { fs::remove_all(folder_); }
 
     int Launch(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"--headless", "--seed", "1", "--max-seconds", "2",
-                                              "--assets", GAME_ASSET_DIR});
+        arguments.insert(arguments.begin(), {"--headless", "--seed", "1", "--max-seconds", "2", "--assets",
+                                             scenes::ShippedAssetFolder().string()});
         return app::Launch(arguments, out.get(), err.get());
     }
     int StoredCoins() const {

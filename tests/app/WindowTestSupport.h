@@ -10,6 +10,7 @@
 #include "platform/window/Picture.h"
 #include "platform/window/SdlWindow.h"
 #include "scenes/GameSetup.h"
+#include "scenes/RaceScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,12 @@ class WindowFixture : public ::testing::Test {
     static constexpr int kHeight = 360;
 
     void SetUp() override {
-        engine_ = std::make_unique<platform::Engine>(platform::Engine::Options{nullptr, GAME_ASSET_DIR});
+        engine_ = std::make_unique<platform::Engine>(
+            platform::Engine::Options{nullptr, scenes::ShippedAssetFolder()});
         scenes::SetUpGame(*engine_);
         std::string error;
-        window_ = platform::SdlWindow::Open({.width = kWidth, .height = kHeight, .vsync = false, .sound = false}, error);
+        window_ = platform::SdlWindow::Open(
+            {.width = kWidth, .height = kHeight, .vsync = false, .sound = false}, error);
         ASSERT_NE(window_, nullptr) << error;
     }
     void TearDown() override {
@@ -94,7 +97,8 @@ inline Rgb Mean(const platform::Picture& picture, platform::Rect area) {
 }
 
 inline Rgb Mean(const platform::Picture& picture) {
-    return Mean(picture, {{0.0f, 0.0f}, {static_cast<float>(picture.width), static_cast<float>(picture.height)}});
+    return Mean(picture,
+                {{0.0f, 0.0f}, {static_cast<float>(picture.width), static_cast<float>(picture.height)}});
 }
 
 // A square of `half` pixels around a point.
@@ -138,8 +142,8 @@ inline float ChangedShare(const platform::Picture& a, const platform::Picture& b
 
 // The region of a picture that changes between two shots lies inside `area`: much changes inside,
 // nothing outside it.
-inline void ExpectChangeOnlyInside(const platform::Picture& with, const platform::Picture& without, platform::Rect area,
-                            float shareInside, int threshold = 40) {
+inline void ExpectChangeOnlyInside(const platform::Picture& with, const platform::Picture& without,
+                                   platform::Rect area, float shareInside, int threshold = 40) {
     EXPECT_GT(ChangedShare(with, without, area, threshold), shareInside);
     const float width = static_cast<float>(with.width);
     const float height = static_cast<float>(with.height);

@@ -16,6 +16,7 @@
 #include "race/TZ_GamePlayHandler.h"
 #include "race/TZ_PlayerHandler.h"
 #include "scenes/GameSetup.h"
+#include "scenes/RaceScenario.h"
 #include "scenes/RaceScene.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ class CarCustomisationTest : public ::testing::Test {
     platform::Engine& Start() {
         engine_.reset();
         engine_ = std::make_unique<platform::Engine>(platform::Engine::Options{
-            platform::PreferenceStore::OpenFile(folder_ / "preferences.db"), GAME_ASSET_DIR});
+            platform::PreferenceStore::OpenFile(folder_ / "preferences.db"), scenes::ShippedAssetFolder()});
         scenes::SetUpGame(*engine_);
         return *engine_;
     }

@@ -6,6 +6,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
 #include "scenes/GameSetup.h"
+#include "scenes/RaceScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ inline constexpr double kFrame = 1.0 / 64.0;  // exact in binary: timed rules fa
 // calendar clock standing still at a known moment in UTC.
 class ShowroomTest : public ::testing::Test {
   protected:
-    ShowroomTest() : engine({nullptr, GAME_ASSET_DIR}) {
+    ShowroomTest() : engine({nullptr, scenes::ShippedAssetFolder()}) {
         scenes::SetUpGame(engine);
         platform::DeviceCalendar::SetCurrentCulture(platform::Culture::Invariant());
         platform::DeviceCalendar::Clock().SetZone(platform::TimeZoneRule::Utc());

@@ -8,8 +8,9 @@
 #include "rewards/RewardedStreak.h"
 #include "scenes/GameSetup.h"
 #include "scenes/MainMenuScene.h"
-#include "tests/support/TempFolder.h"
+#include "scenes/RaceScenario.h"
 
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 // before its frame ends and commits.
 [[noreturn]] void WatchTwoVideosAndDie(const fs::path& store) {
     alarm(20);  // only stops an orphan
-    platform::Engine engine({platform::PreferenceStore::OpenFile(store), GAME_ASSET_DIR});
+    platform::Engine engine({platform::PreferenceStore::OpenFile(store), scenes::ShippedAssetFolder()});
     auto& network = platform::InstallAdSdk<platform::ScriptedAdNetwork>();
     scenes::SetUpGame(engine);
     engine.Scenes().LoadScene(scenes::kMainMenuScene);
@@ -70,7 +71,7 @@ TEST(GrantDurabilityTest, AKillRightAfterAGrantLeavesItsCoinsAndUnlocksStored) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit status " << status;
 
     {
-        platform::Engine engine({platform::PreferenceStore::OpenFile(store), GAME_ASSET_DIR});
+        platform::Engine engine({platform::PreferenceStore::OpenFile(store), scenes::ShippedAssetFolder()});
         scenes::SetUpGame(engine);  // the catalogue names its cars after their templates
         EXPECT_EQ(TZ_API::GetCurrency(), 5000);
         EXPECT_EQ(platform::Preferences().GetInt(RewardedStreak::AdCounterKey), 1);

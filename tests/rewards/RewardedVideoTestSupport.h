@@ -9,6 +9,7 @@
 #include "platform/engine/World.h"
 #include "scenes/GameSetup.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RaceScenario.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ class RewardedVideoTest : public ::testing::Test {
     int Shows() const { return static_cast<int>(network.CallsOf(*network.rewarded()).shows.size()); }
 
     platform::LogCapture log;
-    platform::Engine engine{platform::Engine::Options{nullptr, GAME_ASSET_DIR}};
+    platform::Engine engine{platform::Engine::Options{nullptr, scenes::ShippedAssetFolder()}};
     platform::ScriptedAdNetwork& network = platform::InstallAdSdk<platform::ScriptedAdNetwork>();
 
   private:

@@ -3,6 +3,7 @@
 #include "platform/engine/SceneManager.h"
 #include "scenes/BootScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RaceScenario.h"
 #include "startup/ConsentManager.h"
 
 #include "StartupTestSupport.h"
@@ -27,7 +28,7 @@ constexpr const char* kMenu = "MenuRoot";
 class ConsentManagerTest : public StartupTest {
   protected:
     ConsentManagerTest() {
-        std::ifstream settings(std::filesystem::path(GAME_ASSET_DIR) / "AdSettings.json");
+        std::ifstream settings(scenes::ShippedAssetFolder() / "AdSettings.json");
         WriteAsset("AdSettings", std::string(std::istreambuf_iterator<char>(settings), {}));
         ServeConsentWindow(true);
     }
