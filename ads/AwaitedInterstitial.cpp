@@ -45,9 +45,16 @@ platform::Routine AwaitedInterstitial::WaitForResult(float displayTimeout, float
 }
 
 void AwaitedInterstitial::RecoverTimedOut(AdvoraAdsService* service) {
+    Recover(service, "callback timed out for");
+}
+
+void AwaitedInterstitial::RecoverCutOff(AdvoraAdsService* service) {
+    Recover(service, "show was cut off before it reported back for");
+}
+
+void AwaitedInterstitial::Recover(AdvoraAdsService* service, const char* what) {
     if (!awaiting_) return;
-    platform::Log::Warning("Advora interstitial callback timed out for '{}'. Recovering the ad instance.",
-                           placement_);
+    platform::Log::Warning("Advora interstitial {} '{}'. Recovering the ad instance.", what, placement_);
     // Cleared first: whatever the recovery reports of the old ad no longer belongs to this show.
     Clear();
     if (service) service->RecoverInterstitialAfterTimeout();

@@ -34,8 +34,13 @@ class AwaitedInterstitial {
     // Gives up the timed-out show with a warning and has the service replace its ad (when there is a
     // service); nothing when no show is awaited.
     void RecoverTimedOut(AdvoraAdsService* service);
+    // The same for a show whose flow ends before it does (its scene closes): nobody would hear of the
+    // show's end, and the service would count its ad as showing for good.
+    void RecoverCutOff(AdvoraAdsService* service);
 
   private:
+    void Recover(AdvoraAdsService* service, const char* what);
+
     bool awaiting_ = false;
     bool displayStarted_ = false;
     std::string placement_;

@@ -38,15 +38,15 @@ void InterstitialController::Start() {
 
 void InterstitialController::OnDestroy() {
     StopPendingShowWatchdog();
+    // A show cut off here never reports back to this controller: the service gets a new ad, and the
+    // internal-ad mark goes, or every later interstitial and return ad would wait for good.
+    if (pending.awaiting()) {
+        pending.RecoverCutOff(ads.service());
+        AppOpenReturnAdsManager::SetInternalAdFlow(false);
+    }
     UnbindAds();
     pendingUserCallback = nullptr;
     CloseAdBreakPopupIfAny();
-    // A show cut off here never reports back to this controller: clear the internal-ad mark, or the
-    // return-from-background flow would stay silent for good.
-    if (pending.awaiting()) {
-        pending.Clear();
-        AppOpenReturnAdsManager::SetInternalAdFlow(false);
-    }
 }
 
 bool InterstitialController::CanShowInterstitial(const std::string& placementName) {

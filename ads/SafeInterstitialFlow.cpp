@@ -20,6 +20,8 @@ constexpr double kScreenFadeGraceSeconds = 1.0;
 }  // namespace
 
 void SafeInterstitialFlow::OnDestroy() {
+    // The flow ends with its scene; the show it waits for must not hold the service for good.
+    awaited.RecoverCutOff(BoundAds());
     UnbindAds();
 }
 
