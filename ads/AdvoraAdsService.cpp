@@ -12,6 +12,8 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/World.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
@@ -45,6 +47,7 @@ void Watch(std::vector<std::function<void()>>& unsubscribers, Event& event, Hand
 AdvoraAdsService::AdvoraAdsService(const AdvoraAdsService& other)
     : platform::Behaviour(other),
       retryDelaySeconds(other.retryDelaySeconds),
+      requestTimeoutSeconds(other.requestTimeoutSeconds),
       rewardedDisplayTimeoutSeconds(other.rewardedDisplayTimeoutSeconds),
       rewardedCloseTimeoutSeconds(other.rewardedCloseTimeoutSeconds) {}
 
@@ -126,6 +129,7 @@ void AdvoraAdsService::InitializeSdk() {
         return;
     }
     initializationStarted_ = true;
+    AwaitAnswer(Retry::Initialization);
     platform::AdSdk().Initialize(key);
 }
 
@@ -133,6 +137,7 @@ void AdvoraAdsService::OnInitializationSucceeded(const InitConfiguration& config
     if (isInitialized_) return;  // a repeated success: everything is registered already
     isInitialized_ = true;
     initializationStarted_ = false;
+    StopAwaitingAnswer(Retry::Initialization);
     StopRetry(Retry::Initialization);
     CreateInterstitialAd();
     CreateRewardedAd();
@@ -146,6 +151,7 @@ void AdvoraAdsService::OnInitializationFailed(const InitError& error) {
     if (!initializationStarted_) return;  // no attempt is waiting for this answer
     isInitialized_ = false;
     initializationStarted_ = false;
+    StopAwaitingAnswer(Retry::Initialization);
     platform::Log::Error("Advora initialization failed ({}): {}", error.code, error.message);
     InitializationFailed.Raise(error);
     ScheduleRetry(Retry::Initialization);
@@ -255,9 +261,10 @@ void AdvoraAdsService::CreateBannerAd() {
 // What interstitials and rewarded ads share
 
 template <typename Ad>
-void AdvoraAdsService::LoadFullscreen(Fullscreen<Ad>& state) {
+void AdvoraAdsService::LoadFullscreen(Fullscreen<Ad>& state, const FullscreenKind& kind) {
     if (!isInitialized_ || !state.object || state.loading || state.showing || state.object->IsReady()) return;
     state.loading = true;
+    AwaitAnswer(kind.retry);
     state.object->Load();
 }
 
@@ -278,6 +285,7 @@ void AdvoraAdsService::OnFullscreenLoaded(Fullscreen<Ad>& state, const Fullscree
                                           const AdInfo& info) {
     if (!state.loading) return;  // nothing waits for this answer
     state.loading = false;
+    StopAwaitingAnswer(kind.retry);
     StopRetry(kind.retry);
     (this->*kind.loaded).Raise(info);
 }
@@ -287,6 +295,7 @@ void AdvoraAdsService::OnFullscreenLoadFailed(Fullscreen<Ad>& state, const Fulls
                                               const AdError& error) {
     if (!state.loading) return;
     state.loading = false;
+    StopAwaitingAnswer(kind.retry);
     platform::Log::Warning("Advora {} load failed ({}): {}", kind.name, error.code, error.message);
     ScheduleRetry(kind.retry);
 }
@@ -304,7 +313,7 @@ void AdvoraAdsService::OnFullscreenDisplayed(Fullscreen<Ad>& state, const Fullsc
 // Interstitial
 
 void AdvoraAdsService::LoadInterstitial() {
-    LoadFullscreen(interstitial_);
+    LoadFullscreen(interstitial_, kInterstitial);
 }
 
 bool AdvoraAdsService::IsInterstitialReady() const {
@@ -348,7 +357,7 @@ void AdvoraAdsService::OnInterstitialClosed(const AdInfo& info) {
 // Rewarded
 
 void AdvoraAdsService::LoadRewarded() {
-    LoadFullscreen(rewarded_);
+    LoadFullscreen(rewarded_, kRewarded);
 }
 
 bool AdvoraAdsService::IsRewardedReady() const {
@@ -447,6 +456,7 @@ void AdvoraAdsService::LoadAndShowTopBanner() {
     if (!bannerAd_) CreateBannerAd();
     if (!bannerAd_ || bannerLoading_) return;
     bannerLoading_ = true;
+    AwaitAnswer(Retry::Banner);
     bannerAd_->Load();
 }
 
@@ -471,11 +481,13 @@ void AdvoraAdsService::DestroyBanner() {
     bannerRequested_ = false;
     StopRetry(Retry::Banner);
     bannerLoading_ = false;
+    StopAwaitingAnswer(Retry::Banner);
     Release(bannerAd_);
 }
 
 void AdvoraAdsService::OnBannerLoaded(const AdInfo& info) {
     bannerLoading_ = false;
+    StopAwaitingAnswer(Retry::Banner);
     StopRetry(Retry::Banner);
     if (bannerRequested_) {
         BannerLoaded.Raise(info);
@@ -486,6 +498,7 @@ void AdvoraAdsService::OnBannerLoaded(const AdInfo& info) {
 
 void AdvoraAdsService::OnBannerLoadFailed(const AdError& error) {
     bannerLoading_ = false;
+    StopAwaitingAnswer(Retry::Banner);
     platform::Log::Warning("Advora banner load failed ({}): {}", error.code, error.message);
     if (bannerRequested_) ScheduleRetry(Retry::Banner);
 }
@@ -527,6 +540,39 @@ platform::Routine AdvoraAdsService::RetryAfterDelay(Retry slot) {
             break;
         case Retry::Banner:
             LoadAndShowTopBanner();
+            break;
+    }
+}
+
+void AdvoraAdsService::AwaitAnswer(Retry request) {
+    StopAwaitingAnswer(request);
+    if (isActiveAndEnabled())
+        answerDeadlines_[static_cast<std::size_t>(request)] = StartRoutine(AnswerDeadline(request));
+}
+
+void AdvoraAdsService::StopAwaitingAnswer(Retry request) {
+    platform::RoutineHandle& handle = answerDeadlines_[static_cast<std::size_t>(request)];
+    if (IsRoutineRunning(handle)) StopRoutine(handle);
+    handle = {};
+}
+
+platform::Routine AdvoraAdsService::AnswerDeadline(Retry request) {
+    const float timeout = std::max(1.0f, requestTimeoutSeconds);
+    co_await platform::WaitForSecondsRealtime{timeout};
+    answerDeadlines_[static_cast<std::size_t>(request)] = {};
+    const std::string message = fmt::format("the network did not answer within {} s", timeout);
+    switch (request) {
+        case Retry::Initialization:
+            OnInitializationFailed({kRequestTimeout, message});
+            break;
+        case Retry::Interstitial:
+            OnFullscreenLoadFailed(interstitial_, kInterstitial, {kRequestTimeout, message});
+            break;
+        case Retry::Rewarded:
+            OnFullscreenLoadFailed(rewarded_, kRewarded, {kRequestTimeout, message});
+            break;
+        case Retry::Banner:
+            if (bannerLoading_) OnBannerLoadFailed({kRequestTimeout, message});
             break;
     }
 }

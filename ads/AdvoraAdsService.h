@@ -29,9 +29,10 @@ class QX_INIT;
 
 // The game's one gateway to the ad-mediation SDK, kept for the whole run. It starts the analytics SDK
 // and the ad SDK (with the stored consent as privacy flags), owns one interstitial, one rewarded and one
-// top-banner object, retries a failed initialisation or load every retryDelaySeconds of real time, shows
-// ads for placements behind the "RemoveAds" gate, turns the SDK's notifications into its events, and
-// carries impressions from the SDK's threads to the main thread (raised in Update, in arrival order).
+// top-banner object, retries a failed initialisation or load every retryDelaySeconds of real time (one
+// the network leaves unanswered for requestTimeoutSeconds counts as failed), shows ads for placements
+// behind the "RemoveAds" gate, turns the SDK's notifications into its events, and carries impressions
+// from the SDK's threads to the main thread (raised in Update, in arrival order).
 //
 // Notifications that do not fit the state (a second close, a load answer nobody waits for, a display
 // after a failure) are ignored, so a repeated or late notification has at most one effect. A rewarded
@@ -99,12 +100,17 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoServic
 
     // Settings.
     float retryDelaySeconds = 5.0f;
+    // An initialisation or load the network leaves unanswered this long (real time, at least 1 s)
+    // counts as failed, and is retried as a failure is.
+    float requestTimeoutSeconds = 30.0f;
     float rewardedDisplayTimeoutSeconds = 12.0f;  // at least 1 s
     float rewardedCloseTimeoutSeconds = 120.0f;   // at least 1 s
 
     // The error codes of the rewarded watchdogs' events.
     static constexpr int kRewardedDisplayTimeout = -1001;
     static constexpr int kRewardedCloseTimeout = -1002;
+    // The error code of a request that got no answer in time.
+    static constexpr int kRequestTimeout = -1003;
 
   protected:
     AdvoraAdsService() = default;
@@ -117,6 +123,7 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoServic
     virtual std::string BannerAdUnitId() const = 0;
 
   private:
+    // The kinds of request that are answered, bounded and retried.
     enum class Retry { Initialization, Interstitial, Rewarded, Banner };
 
     // An SDK object with the service's subscriptions to it.
@@ -169,7 +176,7 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoServic
     void CreateBannerAd();
 
     template <typename Ad>
-    void LoadFullscreen(Fullscreen<Ad>& state);
+    void LoadFullscreen(Fullscreen<Ad>& state, const FullscreenKind& kind);
     template <typename Ad>
     static bool IsFullscreenReady(const Fullscreen<Ad>& state);
     template <typename Ad>
@@ -194,6 +201,10 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoServic
     void ScheduleRetry(Retry slot);
     void StopRetry(Retry slot);
     platform::Routine RetryAfterDelay(Retry slot);
+    // Bounds the wait for the answer to the request of that kind just made; the answer stops it.
+    void AwaitAnswer(Retry request);
+    void StopAwaitingAnswer(Retry request);
+    platform::Routine AnswerDeadline(Retry request);
     platform::Routine RewardedWatchdog();
     void EndRewardedShow();
     // The rewarded show timed out: the object is replaced and the callers hear that the show ended.
@@ -211,6 +222,7 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoServic
     bool rewardPending_ = false;  // the rewarded show in progress has not paid yet
     std::optional<std::string> requestedRewardedPlacement_;
     std::array<platform::RoutineHandle, 4> retries_{};
+    std::array<platform::RoutineHandle, 4> answerDeadlines_{};
     platform::RoutineHandle rewardedWatchdog_;
     platform::SubscriptionId initSucceededSubscription_ = 0;
     platform::SubscriptionId initFailedSubscription_ = 0;

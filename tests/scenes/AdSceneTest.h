@@ -34,7 +34,7 @@ class AdSceneTest : public test_support::ScenarioTest {
     void Open(const std::string& scene) {
         engine.Scenes().LoadScene(scene);
         StepFrames(2);
-        if (!network.initializations().empty() && !initialized_) {
+        if (answerInitialization && !network.initializations().empty() && !initialized_) {
             network.ReportInitialized({});
             initialized_ = true;
             StepFrames(1);
@@ -110,6 +110,7 @@ class AdSceneTest : public test_support::ScenarioTest {
     }
 
     platform::ScriptedAdNetwork& network = platform::InstallAdSdk<platform::ScriptedAdNetwork>();
+    bool answerInitialization = true;
     platform::Analytics& analytics = platform::InstallAnalytics({});
 
   private:
