@@ -1,5 +1,7 @@
 #include "platform/window/GlyphAtlas.h"
 
+#include "platform/ui/Utf8.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -9,30 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kReplacement = 0xFFFD;
 constexpr int kPadding = 1;  // between cells, so that filtering never bleeds a neighbour in
-
-// The next code point of UTF-8 text; malformed or truncated sequences give U+FFFD and skip one byte.
-std::uint32_t NextCodepoint(std::string_view text, std::size_t& index) {
-    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(text[at]); };
-    const std::uint8_t lead = byte(index);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || index + static_cast<std::size_t>(length) > text.size()) {
-        ++index;
-        return kReplacement;
-    }
-    std::uint32_t codepoint = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (int next = 1; next < length; ++next) {
-        const std::uint8_t continuation = byte(index + static_cast<std::size_t>(next));
-        if ((continuation >> 6) != 0x2) {
-            ++index;
-            return kReplacement;
-        }
-        codepoint = (codepoint << 6) | (continuation & 0x3Fu);
-    }
-    index += static_cast<std::size_t>(length);
-    return codepoint > 0x10FFFF ? kReplacement : codepoint;
-}
 
 }  // namespace
 
@@ -93,7 +72,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(int pixelSize, std::uint32_t codepoint
     Glyph glyph;
     TTF_Font* font = Font(pixelSize);
     if (font == nullptr) return glyphs_[key];
-    if (!TTF_GlyphIsProvided32(font, codepoint)) codepoint = TTF_GlyphIsProvided32(font, kReplacement) ? kReplacement : '?';
+    if (!TTF_GlyphIsProvided32(font, codepoint)) codepoint = TTF_GlyphIsProvided32(font, utf8::kReplacement) ? utf8::kReplacement : '?';
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     TTF_GlyphMetrics32(font, codepoint, &minX, &maxX, &minY, &maxY, &advance);
     glyph.advance = static_cast<float>(advance);
@@ -146,7 +125,7 @@ TextLayout GlyphAtlas::Layout(std::string_view text, int pixelSize, bool mayRest
     std::uint32_t previous = 0;
     layout.lineStarts.push_back(0);
     for (std::size_t index = 0; index < text.size();) {
-        const std::uint32_t codepoint = NextCodepoint(text, index);
+        const std::uint32_t codepoint = utf8::Next(text, index);
         if (codepoint == '\n') {
             layout.lineWidths.push_back(penX);
             layout.size.x = std::max(layout.size.x, penX);

@@ -4,6 +4,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/frontend/FrontEnd.h"
+#include "platform/ui/Font.h"
 #include "platform/window/Picture.h"
 
 #include <bitset>
@@ -42,7 +43,7 @@ class SdlWindow final : public FrontEnd {
         int height = 720;
         bool vsync = true;
         bool sound = true;
-        std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+        std::filesystem::path fontFile = Font::kBundledFile;
     };
 
     // Whether this process can reach a display server at all (an X11 or Wayland display is named).
