@@ -6,6 +6,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "race/TZ_UIOptionsHandler.h"
@@ -50,6 +53,26 @@ bool OnMainMenu() {
     return platform::Scenes().ActiveScene().name == scenes::kMainMenuScene;
 }
 
+bool Within(const platform::GameObject& object, const platform::GameObject& ancestor) {
+    for (const platform::Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
+        if (&at->gameObject() == &ancestor) return true;
+    }
+    return false;
+}
+
+// The button that takes a press on `target`: on it or on the nearest object above it.
+platform::Button* ButtonOf(const platform::GameObject& target) {
+    for (const platform::Transform* at = &target.transform(); at != nullptr; at = at->parent()) {
+        if (auto* button = at->gameObject().GetComponent<platform::Button>()) return button;
+    }
+    return nullptr;
+}
+
+platform::Rect ScreenRect(const platform::GameObject& element) {
+    const auto* rect = element.GetComponent<platform::RectTransform>();
+    return rect != nullptr ? rect->screenRect() : platform::Rect{};
+}
+
 }  // namespace
 
 GarageVisit::GarageVisit(const RunOptions& options, std::function<void()> step)
@@ -67,18 +90,61 @@ std::string GarageVisit::TextOf(const std::string& path) const {
     return label != nullptr ? label->text() : std::string();
 }
 
-bool GarageVisit::Press(const std::string& path) {
-    platform::Transform* found = Under(path);
-    platform::Button* button =
-        found != nullptr ? found->gameObject().GetComponent<platform::Button>() : nullptr;
-    if (button == nullptr || !button->gameObject().activeInHierarchy()) {
+bool GarageVisit::Press(const std::string& path, platform::Vec2 at) {
+    const platform::Transform* found = Under(path);
+    if (found == nullptr || !found->gameObject().activeInHierarchy() ||
+        ButtonOf(found->gameObject()) == nullptr) {
         platform::Log::Error("Garage visit: no button '{}' on the screen", path);
         return false;
     }
-    for (int frame = 0; frame < kFramesToWaitForTheMenu && !button->IsInteractable(); ++frame) step_();
-    button->Click();
+    const platform::Rect area = ScreenRect(found->gameObject());
+    return PressAt(found->gameObject(), path, area.min + (area.max - area.min) * at);
+}
+
+bool GarageVisit::PressAt(const platform::GameObject& target, const std::string& what, platform::Vec2 point) {
+    const platform::Button* button = ButtonOf(target);
+    if (button == nullptr) {
+        platform::Log::Error("Garage visit: no button '{}' on the screen", what);
+        return false;
+    }
+    const auto reachable = [&] {
+        const platform::Graphic* hit = platform::EventSystem::Current().Raycast(point);
+        return button->IsInteractable() && hit != nullptr && Within(hit->gameObject(), target);
+    };
+    // A staged interstitial takes the menu away for a while; a player waits for it to come back.
+    for (int frame = 0; frame < kFramesToWaitForTheMenu && !reachable(); ++frame) step_();
+    if (!reachable()) {
+        const platform::Graphic* hit = platform::EventSystem::Current().Raycast(point);
+        platform::Log::Error("Garage visit: '{}' cannot be pressed: {}", what,
+                             hit == nullptr ? std::string("nothing takes a press there")
+                                            : "'" + hit->gameObject().name() + "' lies over it");
+        return false;
+    }
+    platform::EventSystem::Current().Click(point);
     step_();
     return true;
+}
+
+bool GarageVisit::PressFace(const std::string& tile) {
+    const platform::Transform* found = Under(tile);
+    if (found == nullptr) return Press(tile);
+    const platform::Rect area = ScreenRect(found->gameObject());
+    float bottom = area.min.y;
+    if (const platform::Transform* strip = found->Find("Buy");
+        strip != nullptr && strip->gameObject().activeInHierarchy())
+        bottom = ScreenRect(strip->gameObject()).max.y;
+    return PressAt(found->gameObject(), tile,
+                   {(area.min.x + area.max.x) * 0.5f, (area.max.y + bottom) * 0.5f});
+}
+
+int GarageVisit::Balance() const {
+    return Number(TextOf("Currency")).value_or(0);
+}
+
+void GarageVisit::Bought(std::string item, int before) {
+    const int taken = before - Balance();
+    Note(fmt::format("bought {} for {} coins", item, taken));
+    report_.purchases.push_back({std::move(item), taken});
 }
 
 void GarageVisit::Note(std::string step) {
@@ -169,6 +235,7 @@ void GarageVisit::ChooseCar() {
     if (catalogue == nullptr || !options_.car || *options_.car >= static_cast<int>(catalogue->cars.size())) {
         if (options_.car)
             Note(fmt::format("the catalogue has no car {}; keeping the {}", *options_.car, first));
+        BrowseToOwnedCar();
         return;
     }
     const std::string wanted = catalogue->cars[static_cast<std::size_t>(*options_.car)].vehicleName;
@@ -176,9 +243,10 @@ void GarageVisit::ChooseCar() {
     Note("browsed to the " + wanted);
     if (ShownCarOwned()) return;
     const std::string price = TextOf("CarSelection/BuyCar/Text");
+    const int before = Balance();
     Press("CarSelection/BuyCar");
     if (ShownCarOwned()) {
-        Note(fmt::format("bought the {} for {} coins", wanted, price));
+        Bought("the " + wanted, before);
         return;
     }
     Note(fmt::format("could not buy the {} ({} coins): \"{}\"", wanted, price,
@@ -187,9 +255,19 @@ void GarageVisit::ChooseCar() {
     Press("InfoPopup/Shop/CloseShop");
     // Back to the car the garage opened with, or on to the next owned one.
     BrowseTo(first);
-    for (std::size_t press = 0; !ShownCarOwned() && press < catalogue->cars.size(); ++press)
-        Press("CarSelection/NextCar");
+    BrowseToOwnedCar();
     Note("took the " + ShownCar() + " instead");
+}
+
+void GarageVisit::BrowseToOwnedCar() {
+    if (ShownCarOwned()) return;
+    const std::string notOwned = ShownCar();
+    const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
+    const std::size_t cars = catalogue != nullptr ? catalogue->cars.size() : 0;
+    for (std::size_t press = 0; !ShownCarOwned() && press < cars; ++press) {
+        if (!Press("CarSelection/NextCar")) return;
+    }
+    Note(fmt::format("the {} on display is not owned; browsed on to the {}", notOwned, ShownCar()));
 }
 
 void GarageVisit::Customise() {
@@ -207,6 +285,7 @@ void GarageVisit::Upgrade(const char* row, int level) {
     const std::string line = std::string(kCustomisation) + "UPGRADESClass/Upgrade" + row + "/";
     const auto shownLevel = [&] { return Number(TextOf(line + "Level")).value_or(0); };
     const int from = shownLevel();
+    int taken = 0;
     while (shownLevel() < level) {
         const int before = shownLevel();
         const std::optional<int> price = Number(TextOf(line + "BuyUpgrade/PriceBadge/Price"));
@@ -215,33 +294,40 @@ void GarageVisit::Upgrade(const char* row, int level) {
                              TextOf("Currency")));
             return;
         }
-        Press(line + "BuyUpgrade");
+        // The step's price sits on the button's badge, where a player taps to buy it.
+        const int coins = Balance();
+        Press(line + "BuyUpgrade/PriceBadge");
         step_();  // the level shows a frame after the upgrade
         if (shownLevel() == before) {
             Note(fmt::format("{} upgrade did not take at level {}", row, before));
             return;
         }
+        report_.purchases.push_back({fmt::format("{} level {}", row, shownLevel()), coins - Balance()});
+        taken += coins - Balance();
     }
-    if (shownLevel() > from) Note(fmt::format("{} upgraded from level {} to {}", row, from, shownLevel()));
+    if (shownLevel() > from)
+        Note(fmt::format("{} upgraded from level {} to {} for {} coins", row, from, shownLevel(), taken));
 }
 
 void GarageVisit::Paint(int paint) {
     const std::string tile = std::string(kCustomisation) + "PAINTClass/Paint" + std::to_string(paint);
     Press(std::string(kCustomisation) + "MainCustomLayout/PAINT");
+    const int before = Balance();
+    // A player taps the colour itself, not only its price strip.
     if (!Shown(tile + "/Buy")) {
-        Press(tile);
-        Note(fmt::format("painted the car with owned paint {}", paint));
+        PressFace(tile);
+        Note(fmt::format("painted the car with owned paint {} for {} coins", paint, before - Balance()));
         return;
     }
     const std::string price = TextOf(tile + "/Buy/Text");
-    Press(tile + "/Buy");
+    PressFace(tile);
     if (Shown(tile + "/Buy")) {
         Note(fmt::format("could not buy paint {} ({} coins): \"{}\"", paint, price,
                          TextOf("InfoPopup/NotEnoughMoney/Description")));
         Press("InfoPopup/NotEnoughMoney/Close");
         Press("InfoPopup/Shop/CloseShop");
     } else {
-        Note(fmt::format("bought paint {} for {} coins", paint, price));
+        Bought(fmt::format("paint {}", paint), before);
     }
 }
 
@@ -285,7 +371,8 @@ bool GarageVisit::ReturnFromRace() {
         platform::Log::Error("Garage visit: the end menu has no main-menu button on the screen");
         return false;
     }
-    button->gameObject().GetComponent<platform::Button>()->Click();
+    const platform::Rect area = ScreenRect(button->gameObject());
+    if (!PressAt(button->gameObject(), "MainMenuButton", (area.min + area.max) * 0.5f)) return false;
     for (int frame = 0; frame < kFramesToComeBack && !(OnMainMenu() && Shown("Currency")); ++frame) step_();
     step_();  // the coin label is written every frame
     report_.coinsBack = Number(TextOf("Currency"));

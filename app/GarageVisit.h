@@ -1,12 +1,18 @@
 #pragma once
 
 #include "app/RunOptions.h"
+#include "platform/engine/Math.h"
 
 #include <array>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace platform {
+class Button;
+class GameObject;
+}  // namespace platform
 
 namespace app {
 
@@ -23,14 +29,22 @@ struct GarageReport {
     std::optional<int> coinsBack;  // the balance on the coin label once back from the race
     // What the main menu's reward streak video paid, when one was watched.
     std::optional<int> streakVideoCoins;
+    // Each purchase in the garage with the coins it took off the balance label.
+    struct Purchase {
+        std::string item;
+        int coinsTaken = 0;
+    };
+    std::vector<Purchase> purchases;
 };
 
-// The garage as a player goes through it, pressing the main menu's buttons and reading its labels:
-// reads the balance, claims the daily reward when the popup offers it, browses to the chosen car and buys it
-// when the coins allow (or meets the not-enough-money popup and takes an owned car), upgrades and paints it
-// in the customisation screen, reads the best scores on the mode panel, picks mode and road, and starts the
-// race behind the loading bar. After the race it goes back to the main menu through the end menu and reads
-// the new balance.
+// The garage as a player goes through it, pressing the main menu's buttons where a finger lands on them
+// (through the UI event system) and reading its labels: reads the balance, claims the daily reward when the
+// popup offers it, browses to the chosen car and buys it when the coins allow (or meets the not-enough-money
+// popup and takes an owned car; a car on display that is not owned is browsed past), upgrades it by the
+// upgrades' price badges and paints it by a tap on the colour's tile, reads the best scores on the mode
+// panel, picks mode and road, and starts the race behind the loading bar. Each purchase is reported with
+// the coins it took. After the race it goes back to the main menu through the end menu and reads the new
+// balance.
 // With rewarded videos asked for, it watches the reward streak's video after the daily reward.
 class GarageVisit {
   public:
@@ -45,13 +59,22 @@ class GarageVisit {
     const GarageReport& report() const { return report_; }
 
   private:
-    bool Press(const std::string& path);
+    // Presses the button at `path` under the main menu's canvas at `at` (fractions of its rectangle from
+    // the lower left), once it can be pressed and nothing lies over it there.
+    bool Press(const std::string& path, platform::Vec2 at = {0.5f, 0.5f});
+    bool PressAt(const platform::GameObject& target, const std::string& what, platform::Vec2 point);
+    // A shop tile's face: the middle of the tile above its price strip.
+    bool PressFace(const std::string& tile);
+    int Balance() const;
+    void Bought(std::string item, int before);
     bool Shown(const std::string& path) const;
     std::string TextOf(const std::string& path) const;
     void Note(std::string step);
     std::string ShownCar() const;
     bool ShownCarOwned() const;
     bool BrowseTo(const std::string& vehicleName);
+    // Browses on from a car that is not owned to the next one that is.
+    void BrowseToOwnedCar();
     void ClaimDailyReward();
     void WatchStreakVideo();
     void ChooseCar();

@@ -14,11 +14,8 @@ namespace game {
 template <typename Manager>
 class SelectedPartButton : public ShopItemButton {
   public:
-    // Shows the part on the car on display (no charge).
-    void Upgrade() {
-        if (Manager* parts = platform::FindObjectOfType<Manager>()) parts->Upgrade(index);
-        CheckPurchase();
-    }
+    // Shows an owned part on the car on display (no charge).
+    void Upgrade() { ApplyIfOwned(); }
 
     int index = -1;
 
@@ -34,7 +31,10 @@ class SelectedPartButton : public ShopItemButton {
         return index == -1 || (store.HasKey(key) && store.GetInt(key, -1) == index);
     }
     bool OwnershipSticks() const override { return true; }
-    void Apply() override { Upgrade(); }
+    void Apply() override {
+        if (Manager* parts = platform::FindObjectOfType<Manager>()) parts->Upgrade(index);
+        CheckPurchase();
+    }
 
   private:
     std::string_view selectionKey_;

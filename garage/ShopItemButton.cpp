@@ -19,6 +19,20 @@ void ShopItemButton::CheckPurchase() {
     if (purchased) OnShownOwned();
 }
 
+void ShopItemButton::OnClick() {
+    const std::optional<bool> owned = Owned();
+    if (!owned) return;  // the car has nowhere to put it
+    if (*owned) {
+        Apply();
+    } else {
+        Buy();
+    }
+}
+
+void ShopItemButton::ApplyIfOwned() {
+    if (Owned().value_or(false)) Apply();
+}
+
 void ShopItemButton::Buy() {
     const int coins = TZ_API::GetCurrency();
     if (coins < price) {

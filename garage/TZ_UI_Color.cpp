@@ -15,7 +15,7 @@ std::optional<bool> TZ_UI_Color::Owned() {
     return store.HasKey(colorKey) && store.HasKey(colorKey + TZ_VehicleUpgrade_Paint::ColorText(color));
 }
 
-void TZ_UI_Color::Upgrade() {
+void TZ_UI_Color::Apply() {
     if (auto* paint = platform::FindObjectOfType<TZ_VehicleUpgrade_PaintManager>()) paint->Paint(color);
     CheckPurchase();
 }

@@ -9,14 +9,14 @@ namespace game {
 // key prefix.
 class TZ_UI_Color : public ShopItemButton {
   public:
-    // Paints the car on display (no charge).
-    void Upgrade();
+    // Paints the car on display with an owned colour (no charge).
+    void Upgrade() { ApplyIfOwned(); }
 
     platform::Color color = platform::Color::White();
 
   protected:
     std::optional<bool> Owned() override;
-    void Apply() override { Upgrade(); }
+    void Apply() override;
     std::string NotEnoughText(long long missing) const override;
 };
 

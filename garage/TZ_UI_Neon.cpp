@@ -19,7 +19,7 @@ std::optional<bool> TZ_UI_Neon::Owned() {
     return neons != nullptr && platform::Preferences().HasKey(CarParts::CarKey(*neons, key));
 }
 
-void TZ_UI_Neon::Upgrade() {
+void TZ_UI_Neon::Apply() {
     if (auto* neons = platform::FindObjectOfType<TZ_VehicleUpgrade_NeonManager>()) neons->Upgrade(index);
     CheckPurchase();
 }

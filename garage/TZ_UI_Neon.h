@@ -12,15 +12,15 @@ class TZ_UI_Neon : public ShopItemButton {
   public:
     // Takes the colour's name from the car's neon manager first; without a neon manager nothing happens.
     void OnEnable() override;
-    // Shows the neon on the car on display (no charge).
-    void Upgrade();
+    // Shows an owned neon on the car on display (no charge).
+    void Upgrade() { ApplyIfOwned(); }
 
     int index = -1;
     std::string key;
 
   protected:
     std::optional<bool> Owned() override;
-    void Apply() override { Upgrade(); }
+    void Apply() override;
     std::string NotEnoughText(long long missing) const override;
 };
 

@@ -9,7 +9,7 @@ std::optional<bool> TZ_UI_SetDecal::Owned() {
     return platform::Preferences().HasKey(OwnedKey());
 }
 
-void TZ_UI_SetDecal::SetDecal() {
+void TZ_UI_SetDecal::Apply() {
     auto* decals = platform::FindObjectOfType<TZ_VehicleUpgrade_DecalManager>();
     if (decals == nullptr) return;
     decals->SetDecalMaterial(index);
@@ -18,7 +18,7 @@ void TZ_UI_SetDecal::SetDecal() {
 
 void TZ_UI_SetDecal::Purchase() {
     platform::Preferences().SetInt(OwnedKey(), 1);
-    SetDecal();
+    Apply();
 }
 
 std::string TZ_UI_SetDecal::NotEnoughText(long long missing) const {

@@ -216,8 +216,8 @@ void BuildSceneChoice(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObj
     Back(scenesMenu, handler, modes);
 }
 
-// A shop tile: the item's button applies an owned item; while the item is not owned its buy button
-// lies over it with the price and sells it.
+// A shop tile: a press anywhere on it applies an owned item and buys any other; while the item is not
+// owned its price strip lies over the tile's lower part.
 template <typename Item>
 Item& ShopTile(GameObject& panel, std::string name, int slot, int price,
                platform::Color color = ui::kButton) {
@@ -229,7 +229,8 @@ Item& ShopTile(GameObject& panel, std::string name, int slot, int price,
     Button& buy = ui::MakeButton(tile.gameObject(), "Buy", "", {0.0f, -45.0f}, {190.0f, 60.0f}, ui::kAccent);
     item.buyButton = buy.gameObject();
     item.priceText = *buy.GetComponentInChildren<platform::Text>(true);
-    UiBinding::OnClick(buy, item, [](Item& sold) { sold.Buy(); });
+    for (Button* press : {&tile, &buy})
+        UiBinding::OnClick(*press, item, [](Item& pressed) { pressed.OnClick(); });
     return item;
 }
 
@@ -238,8 +239,6 @@ void BuildPaints(GameObject& panel) {
         auto& paint = ShopTile<game::TZ_UI_Color>(panel, "Paint" + std::to_string(index),
                                                   static_cast<int>(index), kPaintPrice, kPaints[index]);
         paint.color = kPaints[index];
-        UiBinding::OnClick(*paint.GetComponent<Button>(), paint,
-                           [](game::TZ_UI_Color& item) { item.Upgrade(); });
     }
 }
 
@@ -248,8 +247,6 @@ void BuildIndexedItems(GameObject& panel, const char* name, int first, int last,
     for (int index = first; index <= last; ++index) {
         auto& item = ShopTile<Item>(panel, name + std::to_string(index), index - first, price);
         item.index = index;
-        UiBinding::OnClick(*item.template GetComponent<Button>(), item,
-                           [](Item& chosen) { chosen.Upgrade(); });
     }
 }
 
@@ -266,8 +263,6 @@ void BuildDecals(GameObject& panel, TZ_ModHandler& screen) {
         auto& decal =
             ShopTile<game::TZ_UI_SetDecal>(panel, "Decal" + std::to_string(index), index, kDecalPrice);
         decal.index = index;
-        UiBinding::OnClick(*decal.GetComponent<Button>(), decal,
-                           [](game::TZ_UI_SetDecal& item) { item.SetDecal(); });
     }
 }
 
@@ -533,6 +528,8 @@ MainMenuParts BuildMainMenuScene() {
     BuildCarSelection(parts, handler, carSelection, modes, testDrives);
     BuildModes(parts, handler, modes, sceneChoice, carSelection);
     BuildSceneChoice(parts, handler, sceneChoice, modes);
+    // Below the customisation screen, which lies over them while it is open and takes its presses.
+    BuildRewardedButtons(canvas);
     BuildCustomisation(parts, handler, canvas, carSelection);
 
     parts.options = BuildOptionsPanel(options);
@@ -547,7 +544,6 @@ MainMenuParts BuildMainMenuScene() {
     bar.SetInteractable(false);
     handler.loadingBar = bar;
 
-    BuildRewardedButtons(canvas);
     BuildNitroOffer(canvas, *parts.playButton, modes);
     BuildTopBar(parts, handler, canvas, options, credits);
     BuildPopup(parts, canvas);

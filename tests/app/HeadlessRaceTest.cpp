@@ -197,12 +197,40 @@ TEST_F(HeadlessRaceTest, TheGarageBuysWhatTheCoinsAllowAndComesBackWithTheNewBal
     EXPECT_TRUE(said(second, "today's daily reward was claimed earlier") ||
                 said(second, "claimed the daily reward of day 2"));
     EXPECT_TRUE(said(second, "bought the Volkan Sprint for 15000 coins"));
-    EXPECT_TRUE(said(second, "ENGINE upgraded from level 0 to 1"));
+    EXPECT_TRUE(said(second, "ENGINE upgraded from level 0 to 1 for 2500 coins"));
     EXPECT_TRUE(said(second, "bought paint 2 for 3000 coins"));
+    // What each purchase took off the balance: the paint by a tap on its colour, the upgrade on its
+    // price badge.
+    ASSERT_EQ(second.purchases.size(), 3u);
+    const std::pair<std::string, int> purchases[] = {
+        {"the Volkan Sprint", 15000}, {"ENGINE level 1", 2500}, {"paint 2", 3000}};
+    for (std::size_t index = 0; index < second.purchases.size(); ++index) {
+        EXPECT_EQ(second.purchases[index].item, purchases[index].first);
+        EXPECT_EQ(second.purchases[index].coinsTaken, purchases[index].second) << purchases[index].first;
+    }
     EXPECT_EQ(second.bestScores[3], std::to_string(poor.bestScore)) << "read from the mode panel";
     const int paid = rich.money[0] + rich.money[1] + rich.money[2] + rich.money[3];
     EXPECT_GE(*second.coinsBack, second.coins - 15000 - 2500 - 3000 + paid);
     EXPECT_NE(HeadlessRace::Describe(rich).find("Garage\n"), std::string::npos);
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+}
+
+// A car lent for a test drive that has ended, or chosen and never bought, stays the stored choice: the
+// garage shows it with its price, and the runner browses on to an owned car as a player would.
+TEST_F(HeadlessRaceTest, AStoredCarThatIsNotOwnedIsBrowsedPastToAnOwnedOne) {
+    {
+        auto store = platform::PreferenceStore::OpenFile(folder_ / "preferences.db");
+        store->SetInt("SelectedPlayerCarIndex", 2);
+        ASSERT_TRUE(store->Save());
+    }
+    const RaceSummary summary = HeadlessRace(Options(0, 5.0)).Run();
+    SCOPED_TRACE(HeadlessRace::Describe(summary));
+    EXPECT_TRUE(summary.garage.raceStarted);
+    EXPECT_TRUE(summary.finished);
+    EXPECT_EQ(summary.car, "Aurex Coupe");
+    EXPECT_NE(HeadlessRace::Describe(summary).find(
+                  "the Zephra RS on display is not owned; browsed on to the Aurex Coupe"),
+              std::string::npos);
     EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 

@@ -109,7 +109,12 @@ TEST_F(ShopTest, CoinsEqualToThePriceBuyAndOneCoinShortShowsTheMembersText) {
 
 TEST_F(ShopTest, APaintIsBoughtForOneCarAndShownAtOnce) {
     TZ_UI_Color& red = Make<TZ_UI_Color>([](auto& b) { b.color = {1, 0, 0, 1}; });
-    red.Upgrade();  // applying charges nothing
+    red.Upgrade();
+    EXPECT_FALSE(red.purchased) << "a colour the car does not own is not applied without a charge";
+    EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "BodyColorRGBA(1.000, 0.000, 0.000, 1.000)", 0), 0);
+    SetCoins(5000);
+    red.Buy();
+    EXPECT_EQ(TZ_API::GetCurrency(), 0);
     EXPECT_TRUE(ShownOwned(red));
     EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "BodyColorRGBA(1.000, 0.000, 0.000, 1.000)", 0), 1);
     showroom->PositiveCarIndex();
@@ -185,9 +190,13 @@ TEST_F(ShopTest, AFreeWheelIsUnlockedFromTheFirstFrameAndABoughtOneIsFittedByThe
 TEST_F(ShopTest, ASirenStaysShownOwnedForTheButtonsLifeAfterAnotherWasSelected) {
     TZ_UI_Siren& police = Make<TZ_UI_Siren>([](auto& b) { b.index = 0; });
     TZ_UI_Siren& amber = Make<TZ_UI_Siren>([](auto& b) { b.index = 1; });
-    SetCoins(5000);
+    SetCoins(10000);
     police.Buy();
-    amber.Upgrade();  // selecting the other applies it without a charge
+    amber.Upgrade();
+    EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "SelectedSiren", -9), 0)
+        << "not applied without a charge";
+    amber.Buy();
+    EXPECT_EQ(TZ_API::GetCurrency(), 0);
     EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "SelectedSiren", -9), 1);
     Reopen();
     EXPECT_TRUE(ShownOwned(police)) << "until the main menu is loaded again";

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "platform/ads/ScriptedAdNetwork.h"
+#include "platform/calendar/DeviceCalendar.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/GameSetup.h"
+#include "scenes/RaceScenario.h"
+
+#include "tests/support/TempFolder.h"
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace test_support {
+
+// The whole game as a player meets it: scenes opened through the build list, presses routed by the UI
+// event system to whatever lies where the pointer lands, and the ad SDK scripted by the test, which
+// delivers each video's notifications in the order a network sends them. The store is a file of the
+// test's own, so Relaunch() is the game started again: the session's state starts clean, the stored
+// progress and the device's clock stay.
+class GameSessionTest : public ::testing::Test {
+  protected:
+    static constexpr double kFrame = 1.0 / 64.0;
+
+    GameSessionTest() { Launch(); }
+    ~GameSessionTest() override { engine_.reset(); }
+
+    void Relaunch() {
+        const platform::DateTime utc = platform::DeviceCalendar::Clock().UtcNow();
+        engine_.reset();
+        Launch();
+        platform::DeviceCalendar::Clock().SetUtcNow(utc);
+    }
+    // Ends the session as quitting the game does.
+    void Quit() { engine_.reset(); }
+
+    platform::Engine& engine() { return *engine_; }
+    platform::ScriptedAdNetwork& network() { return *network_; }
+    platform::PreferenceStore& store() { return engine_->Preferences(); }
+
+    void Frames(int count) {
+        for (int frame = 0; frame < count; ++frame) engine_->Step(kFrame);
+    }
+
+    // Loads a scene of the build list and lets it start; the ad SDK answers the first initialisation.
+    void Open(const std::string& scene) {
+        engine_->Scenes().LoadScene(scene);
+        Frames(2);
+        if (!sdkReady_ && network_->initializations().size() > 0) {
+            network_->ReportInitialized({});
+            sdkReady_ = true;
+            Frames(1);
+        }
+    }
+
+    // Today's daily reward counts as claimed, so that its popup does not open over the garage.
+    void ClaimedTodaysDailyReward() {
+        store().SetInt("RewardOpenedToday", 1);
+        store().SetString("DailyCarouselTime", platform::DeviceCalendar::CurrentCulture().FormatDateTime(
+                                                   platform::DeviceCalendar::Clock().Now()));
+    }
+
+    // The object at `path` below the main menu's canvas, or below the root object named by the path's
+    // first part when no canvas holds it.
+    static platform::GameObject& Find(const std::string& path) {
+        if (platform::GameObject* canvas = platform::GameObject::Find("TZ_MainMenuCanvas")) {
+            if (platform::Transform* found = canvas->transform().Find(path)) return found->gameObject();
+        }
+        const std::size_t slash = path.find('/');
+        if (platform::GameObject* root = platform::GameObject::Find(path.substr(0, slash))) {
+            if (slash == std::string::npos) return *root;
+            if (platform::Transform* found = root->transform().Find(path.substr(slash + 1)))
+                return found->gameObject();
+        }
+        throw std::runtime_error("nothing at " + path);
+    }
+
+    static bool Shown(const std::string& path) {
+        try {
+            return Find(path).activeInHierarchy();
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }
+
+    static std::string TextOf(const std::string& path) {
+        const platform::Text* label = Find(path).GetComponent<platform::Text>();
+        return label != nullptr ? label->text() : std::string();
+    }
+
+    // A press and release at `at` (fractions of the element's width and height from its lower left
+    // corner), then a frame. The element must be what the pointer meets there.
+    void Tap(const platform::GameObject& element, platform::Vec2 at = {0.5f, 0.5f}) {
+        const platform::Rect area = element.GetComponent<platform::RectTransform>()->screenRect();
+        TapAt(element, area.min + (area.max - area.min) * at);
+    }
+    void Tap(const std::string& path, platform::Vec2 at = {0.5f, 0.5f}) { Tap(Find(path), at); }
+
+    // Taps `element` at a screen point, after checking that the element, or something on it, is the
+    // top-most target there.
+    void TapAt(const platform::GameObject& element, platform::Vec2 point) {
+        const platform::Graphic* hit = platform::EventSystem::Current().Raycast(point);
+        ASSERT_NE(hit, nullptr) << "nothing to press at " << element.name();
+        ASSERT_TRUE(Within(hit->gameObject(), element))
+            << "the press meant for " << element.name() << " lands on " << hit->gameObject().name();
+        platform::EventSystem::Current().Click(point);
+        Frames(1);
+    }
+
+    // A shop tile's face: the part of the tile above its price strip.
+    void TapFace(const std::string& tile) {
+        const platform::GameObject& face = Find(tile);
+        const platform::Rect area = face.GetComponent<platform::RectTransform>()->screenRect();
+        float top = area.max.y;
+        float bottom = area.min.y;
+        if (const platform::Transform* strip = face.transform().Find("Buy");
+            strip != nullptr && strip->gameObject().activeInHierarchy())
+            bottom = strip->gameObject().GetComponent<platform::RectTransform>()->screenRect().max.y;
+        TapAt(face, {(area.min.x + area.max.x) * 0.5f, (top + bottom) * 0.5f});
+    }
+    void TapStrip(const std::string& tile) { Tap(tile + "/Buy"); }
+
+    int Coins() const { return engine_->Preferences().GetInt("Currency", 0); }
+
+    platform::LogCapture log;
+
+  private:
+    static bool Within(const platform::GameObject& object, const platform::GameObject& element) {
+        for (const platform::Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
+            if (&at->gameObject() == &element) return true;
+        }
+        return false;
+    }
+
+    void Launch() {
+        engine_ = std::make_unique<platform::Engine>(
+            platform::Engine::Options{platform::PreferenceStore::OpenFile(folder_.path() / "preferences.db"),
+                                      scenes::ShippedAssetFolder()});
+        network_ = &platform::InstallAdSdk<platform::ScriptedAdNetwork>();
+        scenes::SetUpGame(*engine_);
+        platform::DeviceCalendar::SetCurrentCulture(platform::Culture::Invariant());
+        platform::DeviceCalendar::Clock().SetZone(platform::TimeZoneRule::Utc());
+        platform::DeviceCalendar::Clock().SetUtcNow(*platform::DateTime::FromParts(2026, 12, 26, 12, 0, 0));
+        sdkReady_ = false;
+    }
+
+    TempFolder folder_;
+    std::unique_ptr<platform::Engine> engine_;
+    platform::ScriptedAdNetwork* network_ = nullptr;
+    bool sdkReady_ = false;
+};
+
+}  // namespace test_support
