@@ -70,6 +70,8 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoServic
 
     void LoadRewarded() override;
     bool IsRewardedReady() const override;
+    // An interstitial or rewarded show was accepted and has not ended.
+    bool IsFullscreenAdShowing() const { return interstitial_.showing || rewarded_.showing; }
     bool ShowRewarded(const std::string& placementName) override;
     RewardGrantedEvent& RewardGrantedNotification() override { return RewardGranted; }
     ClosedEvent& RewardedClosedNotification() override { return RewardedClosed; }

@@ -2,7 +2,6 @@
 
 #include "ads/AdvoraAdsService.h"
 #include "ads/InterstitialEvents.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
@@ -151,7 +150,10 @@ bool AppOpenReturnAdsManager::ReturnAdAllowedNow() {
 void AppOpenReturnAdsManager::OnPauseLike() {
     appPaused = true;
     lastPauseStartRt = Now();
-    if (InternalAdFlowActive()) return;
+    // The game's own full-screen ad takes the screen as another app would; that is no trip away.
+    BindAds();
+    pausedByOwnAd_ = ads.service() && ads.service()->IsFullscreenAdShowing();
+    if (InternalAdFlowActive() || pausedByOwnAd_) return;
     if (Now() < suppressBlackoutUntilRt) return;
     StopRoutineIfRunning(delayedBlackoutRoutine);
     ++pauseTicket;
@@ -182,7 +184,7 @@ void AppOpenReturnAdsManager::OnResumeLike() {
         BlackoutHideDelayed(hideDelayAfterResume);
         return;
     }
-    if (InternalAdFlowActive()) {
+    if (InternalAdFlowActive() || pausedByOwnAd_) {
         BlackoutHideDelayed(hideDelayAfterResume);
         return;
     }
@@ -224,8 +226,6 @@ platform::Routine AppOpenReturnAdsManager::ReturnAdFlow() {
     }
     returnAd_.Begin(placementName);
     isAdShowing = true;
-    savedTimeScale_ = platform::Time::TimeScale();
-    savedAudioPause_ = platform::AudioListener::Paused();
     if (ads.service() && ads.service()->ShowInterstitial(placementName)) {
         StopRoutineIfRunning(returnAdWatchdog_);
         // Started only when the request was accepted and not already answered within the call.
@@ -251,8 +251,6 @@ platform::Routine AppOpenReturnAdsManager::ReturnAdWatchdog() {
                                      static_cast<float>(kCloseTimeoutSeconds));
     returnAdWatchdog_ = {};
     if (!returnAd_.awaiting()) co_return;
-    platform::Time::SetTimeScale(savedTimeScale_);
-    platform::AudioListener::SetPaused(savedAudioPause_);
     BindAds();
     returnAd_.RecoverTimedOut(ads.service());
     CompleteReturnAd();

@@ -22,9 +22,12 @@ namespace game {
 // the background, and covers the game in black while it is away long enough. Process-wide: the first
 // one keeps itself across scene loads, later copies remove their object. Everything here runs on
 // real time. The other ad flows hold it off through SuppressBlackoutAndReturnAds and the stored
-// "InternalInterstitialActive" mark; other subsystems find it through its IReturnAdSuppression seam. A return
-// ad that never reports back is given up after 12 s without display or 120 s without close: the cover goes,
-// time scale and audio are restored.
+// "InternalInterstitialActive" mark; other subsystems find it through its IReturnAdSuppression seam. A
+// pause that comes while one of the game's own full-screen ads (an interstitial, the return ad itself,
+// or a rewarded video) is showing is the ad's, not a trip away: it brings neither the cover nor a return
+// ad. A return ad that never reports back is given up after 12 s without display or 120 s without
+// close: the cover goes, and the game goes on as it was (the flow changes neither its time scale nor its
+// audio).
 class AppOpenReturnAdsManager : public platform::Behaviour, public IReturnAdSuppression {
   public:
     static constexpr const char* PP_InternalAdFlow = "InternalInterstitialActive";
@@ -106,6 +109,8 @@ class AppOpenReturnAdsManager : public platform::Behaviour, public IReturnAdSupp
     double lastPauseStartRt = -1.0;
     double lastResumeRt = -1.0;
     bool appPaused = false;
+    // The latest pause came while one of the game's own full-screen ads was showing.
+    bool pausedByOwnAd_ = false;
     InterstitialEvents ads;
     platform::Ref<platform::GameObject> blackoutRoot;
     platform::Ref<platform::Canvas> blackoutCanvas;
@@ -117,9 +122,6 @@ class AppOpenReturnAdsManager : public platform::Behaviour, public IReturnAdSupp
     int pauseTicket = 0;
     double suppressBlackoutUntilRt = 0.0;
     double suppressReturnAdUntilRt = 0.0;
-    // What the game ran at when the return ad was requested, put back if the ad never reports back.
-    float savedTimeScale_ = 1.0f;
-    bool savedAudioPause_ = false;
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "platform/ads/AdObjects.h"
 
 #include "platform/ads/AdMediation.h"
+#include "platform/engine/Engine.h"
+
+#include <utility>
 
 namespace platform {
 
@@ -48,6 +51,7 @@ void AdObject::Load() {
 void AdObject::Destroy() {
     if (destroyed_.exchange(true)) return;
     ready_ = false;
+    OnDestroyed();
     if (network_ != nullptr) network_->OnDestroy(*this);
 }
 
@@ -73,11 +77,17 @@ void AdObject::ReportLoadFailed(const AdError& error) {
 }
 
 void AdObject::ReportDisplayed(const AdInfo& info) {
-    Deliver([info](AdObject& ad) { ad.displayed.Raise(info); });
+    Deliver([info](AdObject& ad) {
+        ad.OnDisplayedReported();
+        ad.displayed.Raise(info);
+    });
 }
 
 void AdObject::ReportDisplayFailed(const AdInfo& info, const AdError& error) {
-    Deliver([info, error](AdObject& ad) { ad.displayFailed.Raise(info, error); });
+    Deliver([info, error](AdObject& ad) {
+        ad.OnDisplayFailedReported();
+        ad.displayFailed.Raise(info, error);
+    });
 }
 
 void AdObject::ReportClicked(const AdInfo& info) {
@@ -90,12 +100,29 @@ void AdObject::ReportImpression(const ImpressionData& impression) {
 
 void FullscreenAd::Show(const std::string& placement) {
     if (IsDestroyed() || network() == nullptr) return;
+    showing_ = true;  // before the network, which may answer at once
     network()->OnShow(*this, placement);
     SetReady(false);  // a shown ad is used up
 }
 
 void FullscreenAd::ReportClosed(const AdInfo& info) {
-    Deliver([info](AdObject& ad) { static_cast<FullscreenAd&>(ad).closed.Raise(info); });
+    Deliver([info](AdObject& ad) {
+        auto& shown = static_cast<FullscreenAd&>(ad);
+        shown.EndShow();
+        shown.closed.Raise(info);
+    });
+}
+
+void FullscreenAd::OnDisplayedReported() {
+    // Without a network the engine is going away too.
+    if (!showing_ || onScreen_ || network() == nullptr) return;
+    onScreen_ = true;
+    Engine::Current().Cover();
+}
+
+void FullscreenAd::EndShow() {
+    showing_ = false;
+    if (std::exchange(onScreen_, false) && network() != nullptr) Engine::Current().Uncover();
 }
 
 void RewardedAd::ReportRewarded(const AdInfo& info, const AdReward& reward) {

@@ -19,7 +19,8 @@ class AdMediation;
 // Threads: operations are for the main thread. A network may report from any thread; every
 // notification but the impression then reaches the main thread through the engine's main-thread
 // queue, in the next frame and in reporting order. Impressions are raised on the reporting thread.
-// Once the object is destroyed, nothing more is delivered, including reports already on their way.
+// Once the object is destroyed, nothing more is delivered, including reports already on their way; the
+// game destroys each object it created before it lets go of it.
 class AdObject : public std::enable_shared_from_this<AdObject> {
   public:
     AdObject(AdMediation& network, AdFormat format, std::string adUnitId);
@@ -58,6 +59,11 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
     // Runs `raise` on the main thread (now, or in the next frame from another thread) unless the object
     // is destroyed by then.
     void Deliver(std::function<void(AdObject&)> raise);
+    // What the SDK does itself as a report reaches the main thread, before the game hears of it, and
+    // as the object is destroyed.
+    virtual void OnDisplayedReported() {}
+    virtual void OnDisplayFailedReported() {}
+    virtual void OnDestroyed() {}
     AdMediation* network() const { return network_; }
     void SetReady(bool ready) { ready_ = ready; }
 
@@ -72,7 +78,10 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
     std::atomic<bool> destroyed_{false};
 };
 
-// Interstitial and rewarded ads: shown full screen for a placement, then closed.
+// Interstitial and rewarded ads: shown full screen for a placement, then closed. As on a phone, the ad
+// takes the screen from the game while it is up (Engine::Cover: the game is paused): from the display
+// of a show it was asked for until the show's close or display failure, or the object's destruction.
+// A display reported when no show is in progress, or a second one, changes nothing.
 class FullscreenAd : public AdObject {
   public:
     using AdObject::AdObject;
@@ -80,9 +89,22 @@ class FullscreenAd : public AdObject {
     // Shows a ready ad for the placement (an empty name is passed on); the network answers with
     // displayed and closed, or with display failed.
     void Show(const std::string& placement);
+    // Up on the screen, in front of the game.
+    bool OnScreen() const { return onScreen_; }
 
     Event<const AdInfo&> closed;
     void ReportClosed(const AdInfo& info);
+
+  protected:
+    void OnDisplayedReported() override;
+    void OnDisplayFailedReported() override { EndShow(); }
+    void OnDestroyed() override { EndShow(); }
+
+  private:
+    void EndShow();
+
+    bool showing_ = false;  // a show was asked for and has not ended
+    bool onScreen_ = false;
 };
 
 class InterstitialAd final : public FullscreenAd {

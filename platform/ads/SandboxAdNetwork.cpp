@@ -1,5 +1,7 @@
 #include "platform/ads/SandboxAdNetwork.h"
 
+#include "platform/engine/Engine.h"
+
 #include <algorithm>
 
 namespace platform {
@@ -65,15 +67,19 @@ bool SandboxAdNetwork::IsPlacementCapped(AdFormat, std::string_view) const {
     return false;
 }
 
-void SandboxAdNetwork::After(double seconds, std::function<void()> action) {
-    pending_.push_back({clock_ + seconds, nextOrder_++, std::move(action)});
+double SandboxAdNetwork::Now() {
+    return Engine::Current().Clock().realtimeSinceStartup;
 }
 
-void SandboxAdNetwork::OnLateFrame(double, double unscaledDeltaTime) {
-    clock_ += unscaledDeltaTime;
+void SandboxAdNetwork::After(double seconds, std::function<void()> action) {
+    pending_.push_back({Now() + seconds, nextOrder_++, std::move(action)});
+}
+
+void SandboxAdNetwork::OnLateFrame(double, double) {
+    const double now = Now();
     std::vector<Pending> due;
     for (auto entry = pending_.begin(); entry != pending_.end();) {
-        if (entry->due <= clock_ + 1e-9) {  // frames that sum to the delay reach it despite rounding
+        if (entry->due <= now + 1e-9) {  // frames that sum to the delay reach it despite rounding
             due.push_back(std::move(*entry));
             entry = pending_.erase(entry);
         } else {

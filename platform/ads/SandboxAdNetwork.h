@@ -17,11 +17,12 @@
 namespace platform {
 
 // The ad network the game runs on: it knows the application key and ad units of the configuration
-// asset and answers after the configured delays of real time (counted in frames' unscaled time, so a
-// simulated run behaves as a live one). A load fills, fails or stays unanswered as configured; a
-// full-screen ad displays at once and closes after showSeconds (a rewarded one rewards first); a banner
-// displays when loaded (unless hidden) and on Show. Each display pays an impression, reported from the
-// network's own thread.
+// asset and answers after the configured delays of real time (the engine's real-time clock, so a
+// simulated run behaves as a live one, and an answer due while the game was in the background comes as
+// it returns). A load fills, fails or stays unanswered as configured; a full-screen ad displays at once
+// and closes after showSeconds (a rewarded one rewards first), and while it is up the game is paused
+// behind it, as on a phone (see FullscreenAd); a banner displays when loaded (unless hidden) and on
+// Show. Each display pays an impression, reported from the network's own thread.
 class SandboxAdNetwork final : public AdMediation {
   public:
     SandboxAdNetwork(AdSettings settings, std::shared_ptr<MainThreadQueue> mainThread);
@@ -44,6 +45,7 @@ class SandboxAdNetwork final : public AdMediation {
     void OnShow(AdObject& ad, const std::string& placement) override;
 
   private:
+    static double Now();  // the engine's real-time clock
     void After(double seconds, std::function<void()> action);
     void Display(const std::shared_ptr<AdObject>& ad, const std::string& placement);
     bool KnowsUnit(const std::string& adUnitId) const;
@@ -74,7 +76,6 @@ class SandboxAdNetwork final : public AdMediation {
 
     AdSettings settings_;
     bool initialized_ = false;
-    double clock_ = 0.0;
     std::uint64_t nextOrder_ = 0;
     std::vector<Pending> pending_;
     std::vector<std::weak_ptr<BannerAd>> displayedBanners_;

@@ -86,12 +86,15 @@ bool Engine::Exists() {
 // Frame
 
 void Engine::Step(double realDeltaSeconds) {
+    NotifyPresence();
     const double real = std::max(0.0, realDeltaSeconds);
+    // Behind a cover the game is paused: only the real clock sees the frame.
+    const double seen = Covered() ? 0.0 : real;
     ++clock_.frameCount;
-    clock_.unscaledDeltaTime = real;
-    clock_.deltaTime = std::min(real, FrameClock::kMaximumDeltaTime) * clock_.timeScale;
+    clock_.unscaledDeltaTime = seen;
+    clock_.deltaTime = std::min(seen, FrameClock::kMaximumDeltaTime) * clock_.timeScale;
     clock_.gameTime += clock_.deltaTime;
-    clock_.unscaledTime += real;
+    clock_.unscaledTime += seen;
     clock_.realtimeSinceStartup += real;
     clock_.fixedAccumulator += clock_.deltaTime;
     mainThread_->RunPending();
@@ -524,14 +527,28 @@ void Engine::ActivateScene(int buildIndex) {
 void Engine::SetPresence(ApplicationPresence presence, double secondsAway) {
     const ApplicationPresence previous = std::exchange(presence_, presence);
     if (previous == presence) return;
-    if (previous == ApplicationPresence::Background) {
-        // Only the real-time clock saw the time pass; a bad measurement counts as no time.
-        if (std::isfinite(secondsAway) && secondsAway > 0.0) clock_.realtimeSinceStartup += secondsAway;
-        NotifyPaused(false);
-    }
+    // Only the real-time clock saw the time pass; a bad measurement counts as no time.
+    if (previous == ApplicationPresence::Background && std::isfinite(secondsAway) && secondsAway > 0.0)
+        clock_.realtimeSinceStartup += secondsAway;
+    NotifyPresence();
+}
+
+void Engine::Cover() {
+    ++covers_;
+}
+
+void Engine::Uncover() {
+    if (covers_ > 0) --covers_;
+}
+
+void Engine::NotifyPresence() {
+    const ApplicationPresence now = Covered() ? ApplicationPresence::Background : presence_;
+    const ApplicationPresence previous = std::exchange(notifiedPresence_, now);
+    if (previous == now) return;
+    if (previous == ApplicationPresence::Background) NotifyPaused(false);
     if (previous == ApplicationPresence::Focused) NotifyFocus(false);
-    if (presence == ApplicationPresence::Background) NotifyPaused(true);
-    if (presence == ApplicationPresence::Focused) NotifyFocus(true);
+    if (now == ApplicationPresence::Background) NotifyPaused(true);
+    if (now == ApplicationPresence::Focused) NotifyFocus(true);
 }
 
 void Engine::NotifyPaused(bool paused) {

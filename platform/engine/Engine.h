@@ -33,11 +33,12 @@ enum class ApplicationPresence { Focused, Unfocused, Background };
 // The engine: owns the objects, the frame loop, the clocks, scenes, routines and the process-wide
 // services. One engine exists at a time (tests make one per test); Engine::Current() reaches it.
 //
-// A frame (Step) runs: clocks; the tasks other threads posted to the main thread; fixed steps of 0.02 s game time from an accumulator (pending Starts,
-// FixedUpdate, physics systems, physics-step routines); pending Starts; Update; routines; delayed
-// calls; LateUpdate; late-frame systems; end-of-frame routines; deferred destruction; a due scene
-// load; the preference commit. Within a phase components run in creation order. Exceptions from
-// any callback are logged with the component and callback and the frame carries on.
+// A frame (Step) runs: the presence notifications of a cover taken or given up since the last frame;
+// clocks; the tasks other threads posted to the main thread; fixed steps of 0.02 s game time from an
+// accumulator (pending Starts, FixedUpdate, physics systems, physics-step routines); pending Starts;
+// Update; routines; delayed calls; LateUpdate; late-frame systems; end-of-frame routines; deferred
+// destruction; a due scene load; the preference commit. Within a phase components run in creation order.
+// Exceptions from any callback are logged with the component and callback and the frame carries on.
 class Engine {
   public:
     struct Options {
@@ -96,7 +97,17 @@ class Engine {
     // host measured it) reaches the real-time clock before the first notification; the host leaves
     // it out of the next Step, so no frame's unscaled delta carries it.
     void SetPresence(ApplicationPresence presence, double secondsAway = 0.0);
+    // The host's presence, as last set.
     ApplicationPresence Presence() const { return presence_; }
+    // A screen of the application's own in front of the game (a full-screen ad) takes it from the game
+    // as another app would: from the next frame on the game is told it lost the focus and is paused, as
+    // in the background, until the last cover is taken away. The host keeps stepping frames meanwhile;
+    // such a frame advances the real-time clock only: no game or unscaled time passes, so nothing moves,
+    // and waits on real time still end. A trip of the host to the background and back tells the
+    // covered game nothing. Each Cover needs its Uncover.
+    void Cover();
+    void Uncover();
+    bool Covered() const { return covers_ > 0; }
     // Commits the store durably; the runner calls it when it quits. False when that failed (logged).
     bool SavePreferences();
 
@@ -138,6 +149,9 @@ class Engine {
     void Compact();
     void NotifyPaused(bool paused);
     void NotifyFocus(bool focused);
+    // Tells the game what changed since it last heard: the host's presence, or the background while a
+    // cover is up.
+    void NotifyPresence();
 
     template <typename Callback>
     void ForEachActive(const char* name, FrameCallback hook, Callback callback);
@@ -175,6 +189,8 @@ class Engine {
     bool quitRequested_ = false;
     bool shuttingDown_ = false;
     ApplicationPresence presence_ = ApplicationPresence::Focused;
+    int covers_ = 0;
+    ApplicationPresence notifiedPresence_ = ApplicationPresence::Focused;
 };
 
 template <typename T, typename... Args>

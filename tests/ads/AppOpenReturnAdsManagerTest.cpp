@@ -195,15 +195,15 @@ TEST_F(AppOpenReturnAdsManagerTest, EveryOrderingOfReportsEndsTheReturnAdWithinI
     }
 }
 
-TEST_F(AppOpenReturnAdsManagerTest, TimeOutRestoresTimeScaleAndAudioAnAdChanged) {
+TEST_F(AppOpenReturnAdsManagerTest, ATimedOutReturnAdLeavesTimeScaleAndAudioAsTheGameSetThem) {
     Unfocused(2.0);
     StepSeconds(1.0);
     ASSERT_TRUE(manager->ReturnAdPending());
-    platform::Time::SetTimeScale(0.0f);  // something froze the game behind the ad
+    platform::Time::SetTimeScale(0.0f);  // the game froze itself while the ad did not show
     platform::AudioListener::SetPaused(true);
     StepSeconds(AppOpenReturnAdsManager::kDisplayTimeoutSeconds + 0.5);
-    EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
-    EXPECT_FALSE(platform::AudioListener::Paused());
+    EXPECT_EQ(platform::Time::TimeScale(), 0.0f) << "the return ad changed neither, so puts back neither";
+    EXPECT_TRUE(platform::AudioListener::Paused());
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "timed out for 'AppStart'"));
     // The next return may show again.
     LoadAd();

@@ -182,7 +182,12 @@ TEST_P(EveryKindAndOrder, OneVideoPaysItsRewardExactlyOnceAndLeavesNothingPendin
     EXPECT_EQ(completed, script.paid);
     expectGrants(script.paid);
     EXPECT_FALSE(ads->rewardPending && !ads->rewardClosed) << "a request is stuck";
-    EXPECT_EQ(platform::Preferences().GetInt(AdManager::kSuppressAppResumeAdKey), script.paid);
+    // A paid video leaves the flag that keeps the return ad away from the game's return from behind
+    // it, which uses it up: here only a video the watchdogs end keeps the game paused for frames.
+    const bool returnedFromBehindIt =
+        played.find('D') != std::string::npos && played.find_first_of("CF") == std::string::npos;
+    EXPECT_EQ(platform::Preferences().GetInt(AdManager::kSuppressAppResumeAdKey),
+              returnedFromBehindIt ? 0 : script.paid);
 
     // The next press gets a video again.
     platform::RewardedAd& next = LoadVideo();

@@ -165,6 +165,40 @@ TEST_F(SandboxAdNetworkTest, ARewardedShowDisplaysPaysRewardsAndClosesAfterItsTi
     EXPECT_EQ(impressions[0].adUnitId, "rewarded");
 }
 
+// As on a phone, a full-screen ad takes the screen from the game while it is up: the game is paused
+// behind it and its frames pass no game time, but the ad still closes on real time.
+TEST_F(SandboxAdNetworkTest, AFullScreenAdPausesTheGameFromItsDisplayToItsClose) {
+    Initialize();
+    for (const std::shared_ptr<FullscreenAd>& ad :
+         {std::shared_ptr<FullscreenAd>(network.CreateInterstitial("inter")),
+          std::shared_ptr<FullscreenAd>(network.CreateRewarded("rewarded"))}) {
+        SCOPED_TRACE(ToString(ad->format()));
+        ad->Load();
+        Steps(11);
+        ad->Show("Game_Over");
+        EXPECT_TRUE(ad->OnScreen());
+        EXPECT_TRUE(engine.Covered());
+        const double gameTime = engine.Clock().gameTime;
+        Steps(29);
+        EXPECT_TRUE(engine.Covered());
+        EXPECT_EQ(engine.Clock().gameTime, gameTime);
+        Steps(1);
+        EXPECT_FALSE(ad->OnScreen()) << "closed after 3 s of real time";
+        EXPECT_FALSE(engine.Covered());
+    }
+
+    // An ad the game gives up on leaves the screen with its object.
+    std::shared_ptr<InterstitialAd> stuck = network.CreateInterstitial("inter");
+    stuck->Load();
+    Steps(11);
+    network.behaviour().showSeconds = 1000.0;
+    stuck->Show("Crashed");
+    Steps(5);
+    EXPECT_TRUE(engine.Covered());
+    stuck->Destroy();
+    EXPECT_FALSE(engine.Covered());
+}
+
 TEST_F(SandboxAdNetworkTest, AShowThatIsNotReadyOrSetToFailReportsADisplayFailure) {
     Initialize();
     std::shared_ptr<InterstitialAd> ad = network.CreateInterstitial("inter");
@@ -180,6 +214,7 @@ TEST_F(SandboxAdNetworkTest, AShowThatIsNotReadyOrSetToFailReportsADisplayFailur
     ad->Show("Crashed");
     Steps(40);
     EXPECT_EQ(journal, (std::vector<std::string>{"loaded", "display failed"}));
+    EXPECT_FALSE(engine.Covered()) << "an ad that never showed leaves the game alone";
 
     journal.clear();
     ad->Load();

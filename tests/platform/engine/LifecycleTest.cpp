@@ -183,6 +183,58 @@ TEST_F(LifecycleTest, TimeInTheBackgroundReachesTheRealClockBeforeTheResumeAndNo
     }
 }
 
+TEST_F(LifecycleTest, ACoverPausesTheGameFromTheNextFrameAndItsFramesAdvanceOnlyTheRealClock) {
+    engine.Scenes().LoadScene(0);
+    StepFrames(2);
+    GameObject::Find("child")->GetComponent<Probe>()->SetEnabled(false);
+    ResumeClock& clock = GameObject::Create("clock").AddComponent<ResumeClock>();
+    engine.Step(0.25);
+    TakeJournal();
+
+    engine.Cover();
+    EXPECT_TRUE(TakeJournal().empty()) << "the game hears of it between frames";
+    clock.StartRoutine(clock.WaitRealtime(1.0));
+    const double gameBefore = Time::GameTime();
+    const double unscaledBefore = Time::UnscaledTime();
+    const double realBefore = Time::RealtimeSinceStartupAsDouble();
+    const std::uint64_t physicsBefore = engine.Clock().physicsSteps;
+    engine.Step(0.25);
+    EXPECT_EQ(TakeJournal(), (Calls{"a.Unfocus", "a.Pause"}));
+    StepFrames(4, 0.25);
+    EXPECT_EQ(Time::GameTime(), gameBefore);
+    EXPECT_EQ(Time::UnscaledTime(), unscaledBefore);
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
+    EXPECT_EQ(engine.Clock().physicsSteps, physicsBefore);
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartupAsDouble(), realBefore + 1.25);
+    EXPECT_NE(clock.resumedInFrame, 0u) << "a real-time wait ends behind the cover";
+
+    // The host's own trip away and back tells the covered game nothing; its time reaches the real clock.
+    engine.SetPresence(ApplicationPresence::Background);
+    engine.SetPresence(ApplicationPresence::Focused, 10.0);
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartupAsDouble(), realBefore + 11.25);
+    // Two covers need two uncovers.
+    engine.Cover();
+    engine.Uncover();
+    engine.Step(0.25);
+    EXPECT_TRUE(TakeJournal().empty());
+    EXPECT_TRUE(engine.Covered());
+
+    engine.Uncover();
+    engine.Step(0.25);
+    EXPECT_EQ(TakeJournal(), (Calls{"a.Resume", "a.Focus"}));
+    EXPECT_FLOAT_EQ(Time::GameTime(), static_cast<float>(gameBefore + 0.25));
+
+    // A cover over a game without the focus only pauses it.
+    engine.SetPresence(ApplicationPresence::Unfocused);
+    EXPECT_EQ(TakeJournal(), (Calls{"a.Unfocus"}));
+    engine.Cover();
+    engine.Step(0.25);
+    EXPECT_EQ(TakeJournal(), (Calls{"a.Pause"}));
+    engine.Uncover();
+    engine.Step(0.25);
+    EXPECT_EQ(TakeJournal(), (Calls{"a.Resume"}));
+}
+
 class Thrower : public Behaviour {
   public:
     void Update() override { throw std::runtime_error("broken on purpose"); }
