@@ -1,5 +1,7 @@
 #include "app/BootVisit.h"
 
+#include "app/GameBounds.h"
+#include "app/Session.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/World.h"
@@ -7,14 +9,9 @@
 #include "scenes/BootScene.h"
 #include "scenes/MainMenuScene.h"
 
-#include <utility>
-
 namespace app {
 
 namespace {
-
-// Three bounded hosted-services waits of 10 s, the start-up gate's 8 s cap, and a margin.
-constexpr double kLongestBootSeconds = 3 * 10.0 + 8.0 + 5.0;
 
 bool Active(const char* name) {
     return platform::GameObject::Find(name) != nullptr;
@@ -22,39 +19,33 @@ bool Active(const char* name) {
 
 }  // namespace
 
-BootVisit::BootVisit(const RunOptions& options, std::function<void()> step,
-                     std::function<void(std::string)> note)
-    : options_(options), step_(std::move(step)), note_(std::move(note)) {}
+BootVisit::BootVisit(const RunOptions& options, Session& session) : options_(options), session_(session) {}
 
-bool BootVisit::Visit(double frameDelta) {
+bool BootVisit::Visit() {
     platform::Scenes().LoadScene(scenes::kBootScene);
-    step_();
-    note_("boot scene");
+    session_.Step();
+    session_.Note("boot scene");
     bool dialogSeen = false;
     bool loadingSeen = false;
-    const auto frames = static_cast<long long>(kLongestBootSeconds / frameDelta);
-    for (long long frame = 0; frame < frames; ++frame) {
-        if (platform::Scenes().ActiveScene().name == scenes::kMainMenuScene) {
-            note_("main menu opened");
-            return true;
-        }
+    const bool opened = session_.StepUntil(bounds::Boot(), [&] {
+        if (platform::Scenes().ActiveScene().name == scenes::kMainMenuScene) return true;
         if (!dialogSeen && Active("ConsentWindow")) {
             dialogSeen = true;
-            note_("consent dialog shown");
+            session_.Note("consent dialog shown");
             const char* button = options_.acceptConsent ? "AcceptButton" : "DeclineButton";
             if (platform::GameObject* object = platform::GameObject::Find(button)) {
                 if (auto* press = object->GetComponent<platform::Button>()) press->Click();
-                note_(options_.acceptConsent ? "consent accepted" : "consent declined");
+                session_.Note(options_.acceptConsent ? "consent accepted" : "consent declined");
             }
         }
         if (!loadingSeen && Active("LoadingScreen_Persistent")) {
             loadingSeen = true;
-            note_(dialogSeen ? "loading screen shown" : "loading screen shown (no consent dialog)");
+            session_.Note(dialogSeen ? "loading screen shown" : "loading screen shown (no consent dialog)");
         }
-        step_();
-    }
-    note_("the main menu did not open");
-    return false;
+        return false;
+    });
+    session_.Note(opened ? "main menu opened" : "the main menu did not open");
+    return opened;
 }
 
 }  // namespace app

@@ -1,6 +1,9 @@
 #include "app/GarageVisit.h"
 
+#include "ads/MainMenuReturnInterController.h"
 #include "ads/QX_INIT.h"
+#include "app/GameBounds.h"
+#include "app/Session.h"
 #include "game/TZ_PlayerCars.h"
 #include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
@@ -27,15 +30,9 @@ namespace app {
 namespace {
 
 constexpr const char* kCustomisation = "TZ_ModHandler/ModCarPanel/";
-constexpr int kFramesToOpenTheRace = 30;
-constexpr int kFramesToComeBack = 30;
-constexpr int kFramesToSkip = 600;
 constexpr const char* kDailyReward = "DailyReward/Popup/Window";
-// A staged interstitial takes the menu away for a few seconds; a player waits for it (30 s at 60
-// frames a second).
-constexpr int kFramesToWaitForTheMenu = 60 * 30;
-constexpr int kFramesToLoadAVideo = 600;
-constexpr int kFramesToWatchAVideo = 1200;
+// How long a player waits for a video to load before going on without it (the game sets no bound).
+constexpr StageBudget kVideoLoadPatience{10.0, 0.0, 0};
 
 platform::Transform* Under(const std::string& path) {
     platform::GameObject* canvas = platform::GameObject::Find("TZ_MainMenuCanvas");
@@ -75,8 +72,8 @@ platform::Rect ScreenRect(const platform::GameObject& element) {
 
 }  // namespace
 
-GarageVisit::GarageVisit(const RunOptions& options, std::function<void()> step)
-    : options_(options), step_(std::move(step)) {}
+GarageVisit::GarageVisit(const RunOptions& options, Session& session)
+    : options_(options), session_(session), report_(session.record().garage) {}
 
 bool GarageVisit::Shown(const std::string& path) const {
     const platform::Transform* found = Under(path);
@@ -111,9 +108,9 @@ bool GarageVisit::PressAt(const platform::GameObject& target, const std::string&
         const platform::Graphic* hit = platform::EventSystem::Current().Raycast(point);
         return button->IsInteractable() && hit != nullptr && Within(hit->gameObject(), target);
     };
-    // A staged interstitial takes the menu away for a while; a player waits for it to come back.
-    for (int frame = 0; frame < kFramesToWaitForTheMenu && !reachable(); ++frame) step_();
-    if (!reachable()) {
+    // A staged interstitial takes the menu away for a while, an ad covers it; a player waits for it to
+    // come back.
+    if (!session_.StepUntil(bounds::MenuAway(), [&] { return reachable() && !session_.AdOnScreen(); })) {
         const platform::Graphic* hit = platform::EventSystem::Current().Raycast(point);
         platform::Log::Error("Garage visit: '{}' cannot be pressed: {}", what,
                              hit == nullptr ? std::string("nothing takes a press there")
@@ -121,7 +118,7 @@ bool GarageVisit::PressAt(const platform::GameObject& target, const std::string&
         return false;
     }
     platform::EventSystem::Current().Click(point);
-    step_();
+    session_.Step();
     return true;
 }
 
@@ -190,7 +187,7 @@ void GarageVisit::ClaimDailyReward() {
     if (Shown(window + "ClaimButton")) {
         const int before = Number(TextOf("Currency")).value_or(0);
         Press(window + "ClaimButton");
-        step_();  // the balance label is written every frame
+        session_.Step();  // the balance label is written every frame
         const int after = Number(TextOf("Currency")).value_or(0);
         report_.dailyReward = after - before;
         Note(fmt::format("claimed the daily reward of day {}: {} -> {} coins", day, before, after));
@@ -201,8 +198,8 @@ void GarageVisit::ClaimDailyReward() {
     const platform::Transform* skip = Under(window + "SkipButton");
     const platform::Button* button =
         skip != nullptr ? skip->gameObject().GetComponent<platform::Button>() : nullptr;
-    for (int frame = 0; frame < kFramesToSkip && button != nullptr && !button->interactable(); ++frame)
-        step_();
+    if (button != nullptr)
+        session_.StepUntil(bounds::SkipCountdown(), [&] { return button->interactable(); });
     Press(window + "SkipButton");
 }
 
@@ -211,16 +208,14 @@ void GarageVisit::WatchStreakVideo() {
         const game::QX_INIT* ads = game::AdvoraAdsService::Instance();
         return ads != nullptr && ads->IsRewardedReady();
     };
-    for (int frame = 0; frame < kFramesToLoadAVideo && !videoReady(); ++frame) step_();
-    if (!videoReady()) {
+    if (!session_.StepUntil(kVideoLoadPatience, videoReady)) {
         Note("no rewarded video loaded for the reward streak");
         return;
     }
     const int before = Number(TextOf("Currency")).value_or(0);
     if (!Press("StreakButton")) return;
     const auto paid = [&] { return Number(TextOf("Currency")).value_or(0) - before; };
-    for (int frame = 0; frame < kFramesToWatchAVideo && paid() <= 0; ++frame) step_();
-    if (paid() <= 0) {
+    if (!session_.StepUntil(bounds::RewardedVideo(), [&] { return paid() > 0; })) {
         Note("the reward streak's video paid nothing");
         return;
     }
@@ -297,7 +292,7 @@ void GarageVisit::Upgrade(const char* row, int level) {
         // The step's price sits on the button's badge, where a player taps to buy it.
         const int coins = Balance();
         Press(line + "BuyUpgrade/PriceBadge");
-        step_();  // the level shows a frame after the upgrade
+        session_.Step();  // the level shows a frame after the upgrade
         if (shownLevel() == before) {
             Note(fmt::format("{} upgrade did not take at level {}", row, before));
             return;
@@ -354,11 +349,10 @@ void GarageVisit::StartRace() {
     const platform::Ref<platform::Slider> loading =
         bar != nullptr ? bar->gameObject().GetComponent<platform::Slider>() : nullptr;
     if (!Press("SceneSelection/" + scene)) return;
-    for (int frame = 0; frame < kFramesToOpenTheRace && OnMainMenu(); ++frame) {
-        if (loading) report_.loadingBar = loading->value();
-        step_();
-    }
-    report_.raceStarted = !OnMainMenu();
+    report_.raceStarted = session_.StepUntil(bounds::SceneLoad(), [&] {
+        if (loading && OnMainMenu()) report_.loadingBar = loading->value();
+        return !OnMainMenu();
+    });
     if (report_.raceStarted)
         Note(fmt::format("the race opened behind the loading bar at {:.2f}", report_.loadingBar));
 }
@@ -373,8 +367,14 @@ bool GarageVisit::ReturnFromRace() {
     }
     const platform::Rect area = ScreenRect(button->gameObject());
     if (!PressAt(button->gameObject(), "MainMenuButton", (area.min + area.max) * 0.5f)) return false;
-    for (int frame = 0; frame < kFramesToComeBack && !(OnMainMenu() && Shown("Currency")); ++frame) step_();
-    step_();  // the coin label is written every frame
+    if (!session_.StepUntil(bounds::SceneLoad(), [&] { return OnMainMenu() && Shown("Currency"); }))
+        return false;
+    // The main menu's first frame may start its return interstitial; the player waits for the menu.
+    session_.Step();
+    session_.StepUntil(bounds::MenuAway(), [&] {
+        const auto* returning = platform::FindObjectOfType<game::MainMenuReturnInterController>();
+        return (returning == nullptr || !returning->FlowActive()) && !session_.AdOnScreen();
+    });
     report_.coinsBack = Number(TextOf("Currency"));
     if (report_.coinsBack) Note(fmt::format("back in the garage with {} coins", *report_.coinsBack));
     return report_.coinsBack.has_value();

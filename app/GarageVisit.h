@@ -4,7 +4,6 @@
 #include "platform/engine/Math.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +14,8 @@ class GameObject;
 }  // namespace platform
 
 namespace app {
+
+class Session;
 
 // What the runner did and saw in the garage, as it prints it.
 struct GarageReport {
@@ -45,11 +46,12 @@ struct GarageReport {
 // panel, picks mode and road, and starts the race behind the loading bar. Each purchase is reported with
 // the coins it took. After the race it goes back to the main menu through the end menu and reads the new
 // balance.
-// With rewarded videos asked for, it watches the reward streak's video after the daily reward.
+// With rewarded videos asked for, it watches the reward streak's video after the daily reward. A player
+// waits for an ad or a staged interstitial to end before pressing on; every wait is bounded by the game's
+// own (see GameBounds). What it does and sees goes to the session's record.
 class GarageVisit {
   public:
-    // `step` runs one frame.
-    GarageVisit(const RunOptions& options, std::function<void()> step);
+    GarageVisit(const RunOptions& options, Session& session);
 
     // From the open main menu up to the frame in which the race scene opened.
     GarageReport& Visit();
@@ -84,8 +86,8 @@ class GarageVisit {
     void StartRace();
 
     const RunOptions& options_;
-    std::function<void()> step_;
-    GarageReport report_;
+    Session& session_;
+    GarageReport& report_;
 };
 
 }  // namespace app

@@ -32,9 +32,9 @@ std::optional<Outcome> RunInWindow(const RunOptions& options) {
 }
 
 Outcome RunHeadless(const RunOptions& options, std::FILE* out) {
-    const RaceSummary summary = HeadlessRace(options).Run();
-    if (summary.refused.empty()) std::fputs(HeadlessRace::Describe(summary).c_str(), out);
-    return {summary.refused, summary.saved, summary.finished};
+    const SessionRecord record = HeadlessRace(options).Run();
+    if (record.refused.empty()) std::fputs(HeadlessRace::Describe(record).c_str(), out);
+    return {record.refused, record.saved, record.finished};
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ std::string RunOptions::Usage() {
            "  --max-seconds N    game seconds after the start at which the driver gives up (default 300)\n"
            "  --data-folder DIR  where the preference store lives (default: the user's data folder)\n"
            "  --assets DIR       the JSON data assets (default: the source tree's assets/)\n"
-           "  --fps N            frames per second (default 60)\n"
+           "  --fps N            frames per second, from 0.001 to 1000 (default 60); a frame moves the\n"
+           "                     game on by at most a third of a second, however long it is\n"
            "  --seed N           seed of the random draws, to drive a run again (default: from the clock)\n"
            "  --real-time        pace frames to the wall clock instead of simulating them\n"
            "  --headless         race headless (the autopilot drives) even where a window could open\n"
@@ -177,12 +178,20 @@ std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& argu
             options.seed = ParseNumber<std::uint64_t>(value);
             if (!options.seed)
                 error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + value + "'";
-        } else if (argument == "--max-seconds" || argument == "--fps") {
+        } else if (argument == "--max-seconds") {
             const std::optional<double> number = ParseNumber<double>(value);
             if (!number || !(*number > 0.0) || *number > 1e6) {
-                error = argument + " needs a positive number, not '" + value + "'";
+                error = "--max-seconds needs a positive number, not '" + value + "'";
             } else {
-                (argument == "--fps" ? options.framesPerSecond : options.maxSeconds) = *number;
+                options.maxSeconds = *number;
+            }
+        } else if (argument == "--fps") {
+            const std::optional<double> number = ParseNumber<double>(value);
+            if (!number || !(*number >= kSlowestFrameRate && *number <= kFastestFrameRate)) {
+                error = fmt::format("--fps needs a frame rate from {} to {}, not '{}'", kSlowestFrameRate,
+                                    kFastestFrameRate, value);
+            } else {
+                options.framesPerSecond = *number;
             }
         } else {
             error = "unknown argument '" + argument + "'";

@@ -18,6 +18,12 @@ namespace app {
 // --headless) the headless run, which goes through the garage: car, mode and scene are what it chooses
 // there, defaulting to the stored choices (car 0, one-way, the day scene on a first run).
 struct RunOptions {
+    // The frame rates a run accepts. Above the fastest a frame is far shorter than any display's and a
+    // short session costs minutes of computing; at the slowest one frame already outlasts every wait of
+    // the game, and slower still the real clock soon leaves the range the game's clocks hold.
+    static constexpr double kSlowestFrameRate = 0.001;
+    static constexpr double kFastestFrameRate = 1000.0;
+
     std::filesystem::path dataFolder;
     std::filesystem::path assetFolder;
     std::optional<int> car;  // the headless garage browses to it and buys it when the coins allow

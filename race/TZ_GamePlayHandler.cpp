@@ -122,7 +122,7 @@ void TZ_GamePlayHandler::SpawnPlayer() {
 
 platform::Routine TZ_GamePlayHandler::CountDown() {
     RaiseIfHeard(OnCountDownStarted());
-    co_await platform::WaitForSeconds{4.0};
+    co_await platform::WaitForSeconds{kCountdownSeconds};
     gameStarted = true;
     phase_ = RacePhase::Racing;
     if (player && player->carController) platform::Vehicles::SetControllable(*player->carController, true);

@@ -43,6 +43,9 @@ class TZ_GamePlayHandler : public platform::SceneSingleton<TZ_GamePlayHandler>, 
     void MainMenu();
     void Paused();
 
+    // Game seconds from the start of the scene to the start of the race.
+    static constexpr float kCountdownSeconds = 4.0f;
+
     // The key of the mode's score.
     static const char* ScoreKey(Mode mode);
 

@@ -1,7 +1,10 @@
 #include "app/HeadlessRace.h"
+#include "platform/ads/SandboxAdNetwork.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/store/PreferenceStore.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/RaceScenario.h"
 
 #include <fmt/format.h>
@@ -57,7 +60,7 @@ TEST_F(HeadlessRaceTest, EveryModeRunsToItsEndMenuAndPaysItsMoney) {
     };
     int coins = 0;
     for (const Case& c : cases) {
-        const RaceSummary summary = HeadlessRace(Options(c.mode, c.maxSeconds)).Run();
+        const SessionRecord summary = HeadlessRace(Options(c.mode, c.maxSeconds)).Run();
         SCOPED_TRACE(HeadlessRace::Describe(summary));
         EXPECT_TRUE(summary.finished);
         EXPECT_TRUE(summary.saved);
@@ -86,7 +89,7 @@ TEST_F(HeadlessRaceTest, EveryModeRunsToItsEndMenuAndPaysItsMoney) {
 TEST_F(HeadlessRaceTest, TheRunnerWatchesTheStreakVideoInTheGarageAndTriplesTheRunOnTheResultsPanel) {
     RunOptions options = Options(0, 20.0);
     options.rewardedVideos = true;
-    const RaceSummary summary = HeadlessRace(options).Run();
+    const SessionRecord summary = HeadlessRace(options).Run();
     const std::string described = HeadlessRace::Describe(summary);
     SCOPED_TRACE(described);
     EXPECT_EQ(summary.garage.streakVideoCoins, 2500);
@@ -106,12 +109,12 @@ TEST_F(HeadlessRaceTest, TheRunnerWatchesTheStreakVideoInTheGarageAndTriplesTheR
 TEST_F(HeadlessRaceTest, TheRaceDrivesWithTheUpgradesBoughtInTheGarage) {
     RunOptions options = Options(0, 15.0);
     options.autopilotSpeed = 400.0;  // flat out: the car's own top speed is the limit
-    const RaceSummary stock = HeadlessRace(options).Run();
+    const SessionRecord stock = HeadlessRace(options).Run();
     std::filesystem::remove_all(folder_);
     options.engineLevel = 5;
     options.speedLevel = 5;
     options.grantCoins = 25000;  // ten upgrade steps of 2500
-    const RaceSummary tuned = HeadlessRace(options).Run();
+    const SessionRecord tuned = HeadlessRace(options).Run();
     SCOPED_TRACE(HeadlessRace::Describe(stock) + HeadlessRace::Describe(tuned));
     EXPECT_GT(stock.topSpeed, 200.0f);
     EXPECT_LE(stock.topSpeed, 220.5f) << "the Aurex's own top speed";
@@ -123,7 +126,7 @@ TEST_F(HeadlessRaceTest, ATripAwayAfterTheFirstHalfMinuteShowsTheReturnAdBehindT
     RunOptions options = Options(0, 45.0);
     options.autopilotSpeed = 120.0;  // slow enough to be on the road at the trip
     options.backgroundTrip = platform::BackgroundTrip{32.0, 20.0};
-    const RaceSummary summary = HeadlessRace(options).Run();
+    const SessionRecord summary = HeadlessRace(options).Run();
     const std::string description = HeadlessRace::Describe(summary);
     SCOPED_TRACE(description);
     ASSERT_TRUE(summary.backgroundTrip);
@@ -132,10 +135,9 @@ TEST_F(HeadlessRaceTest, ATripAwayAfterTheFirstHalfMinuteShowsTheReturnAdBehindT
     // The start-up interstitial at boot has the same placement; the return ad is the one after the trip.
     const double returnedAt = summary.backgroundTrip->returnedAt;
     const auto returnAd =
-        std::find_if(summary.interstitials.begin(), summary.interstitials.end(),
-                     [&](const RaceSummary::Interstitial& shown) {
-                         return shown.placement == "AppStart" && shown.displayedAt > returnedAt;
-                     });
+        std::find_if(summary.interstitials.begin(), summary.interstitials.end(), [&](const ShownAd& shown) {
+            return shown.placement == "AppStart" && shown.displayedAt > returnedAt;
+        });
     ASSERT_NE(returnAd, summary.interstitials.end());
     EXPECT_LT(returnAd->displayedAt, summary.backgroundTrip->returnedAt + 2.0) << "after the resume guard";
     EXPECT_GT(returnAd->endedAt, returnAd->displayedAt);
@@ -147,7 +149,7 @@ TEST_F(HeadlessRaceTest, ATripAwayAfterTheFirstHalfMinuteShowsTheReturnAdBehindT
 TEST_F(HeadlessRaceTest, ATripToTheBackgroundMidRaceAddsItsTimeToTheRealClockAndTheRaceGoesOn) {
     RunOptions options = Options(0, 10.0);
     options.backgroundTrip = platform::BackgroundTrip{15.0, 45.0};  // the race starts after about 11 s
-    const RaceSummary summary = HeadlessRace(options).Run();
+    const SessionRecord summary = HeadlessRace(options).Run();
     const std::string description = HeadlessRace::Describe(summary);
     SCOPED_TRACE(description);
     EXPECT_TRUE(summary.finished);
@@ -167,7 +169,7 @@ TEST_F(HeadlessRaceTest, TheGarageBuysWhatTheCoinsAllowAndComesBackWithTheNewBal
     options.car = 1;  // 15000 coins
     options.paint = 2;
     options.engineLevel = 1;
-    const RaceSummary poor = HeadlessRace(options).Run();
+    const SessionRecord poor = HeadlessRace(options).Run();
     SCOPED_TRACE(HeadlessRace::Describe(poor));
     const GarageReport& first = poor.garage;
     EXPECT_EQ(first.coins, 0);
@@ -187,7 +189,7 @@ TEST_F(HeadlessRaceTest, TheGarageBuysWhatTheCoinsAllowAndComesBackWithTheNewBal
     EXPECT_EQ(first.bestScores, (std::array<std::string, 4>{"0", "0", "0", "0"}));
 
     options.grantCoins = 25000;
-    const RaceSummary rich = HeadlessRace(options).Run();
+    const SessionRecord rich = HeadlessRace(options).Run();
     SCOPED_TRACE(HeadlessRace::Describe(rich));
     const GarageReport& second = rich.garage;
     EXPECT_EQ(second.coins, poor.coins + 25000);
@@ -223,7 +225,7 @@ TEST_F(HeadlessRaceTest, AStoredCarThatIsNotOwnedIsBrowsedPastToAnOwnedOne) {
         store->SetInt("SelectedPlayerCarIndex", 2);
         ASSERT_TRUE(store->Save());
     }
-    const RaceSummary summary = HeadlessRace(Options(0, 5.0)).Run();
+    const SessionRecord summary = HeadlessRace(Options(0, 5.0)).Run();
     SCOPED_TRACE(HeadlessRace::Describe(summary));
     EXPECT_TRUE(summary.garage.raceStarted);
     EXPECT_TRUE(summary.finished);
@@ -257,7 +259,7 @@ TEST_F(HeadlessRaceTest, ChoicesThatDoNotWorkAreRefusedBeforeAnythingIsStored) {
         RunOptions options = Options(1, 5.0);
         options.scene = c.scene;
         options.car = c.car;
-        const RaceSummary summary = HeadlessRace(options).Run();
+        const SessionRecord summary = HeadlessRace(options).Run();
         SCOPED_TRACE(summary.refused);
         EXPECT_NE(summary.refused.find(c.message), std::string::npos);
         EXPECT_TRUE(summary.mode.empty()) << "no race ran";
@@ -270,32 +272,77 @@ TEST_F(HeadlessRaceTest, ChoicesThatDoNotWorkAreRefusedBeforeAnythingIsStored) {
 
 TEST_F(HeadlessRaceTest, AStoredSceneThatIsNoRaceSceneRacesTheDayScene) {
     platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->SetString("SelectedScene", "Nowhere");
-    const RaceSummary summary = HeadlessRace(Options(0, 2.0)).Run();
+    const SessionRecord summary = HeadlessRace(Options(0, 2.0)).Run();
     EXPECT_EQ(summary.scene, "HighwayDay");
     EXPECT_TRUE(summary.finished);
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "The stored scene 'Nowhere' is no race scene"));
 }
 
-// The engine caps a frame's game time at a third of a second: below 3 frames per second the race still
-// runs its full time, since the budget counts game time, and ends as it really ended.
-TEST_F(HeadlessRaceTest, ALowFrameRateStillRunsTheRaceToItsEnd) {
-    for (const double fps : {2.0, 0.5}) {
-        SCOPED_TRACE(fps);
-        RunOptions options = Options(0, 6.0);
-        options.framesPerSecond = fps;
+// The engine caps a frame's game time at a third of a second, and a real-time wait ends within a frame
+// however long the frame is: at every frame rate the runner accepts, from the slowest to the fastest, the
+// whole session runs from the boot to the end menu and back, and the race runs its full time. At the
+// slowest rate one frame outlasts every wait of the game, so each answer of the network and the hosted
+// services comes after the game stopped waiting for it (the ad SDK's start fails, with its error), and
+// the session still goes on.
+TEST_F(HeadlessRaceTest, EveryAcceptedFrameRateRunsTheWholeSession) {
+    struct Case {
+        double fps;
+        double maxSeconds;  // long enough below 3 frames a second that only game time can count it
+    };
+    for (const Case c : {Case{RunOptions::kFastestFrameRate, 6.0}, Case{2.0, 6.0}, Case{0.5, 6.0},
+                         Case{0.2, 30.0}, Case{RunOptions::kSlowestFrameRate, 30.0}}) {
+        SCOPED_TRACE(c.fps);
+        std::filesystem::remove_all(folder_);
+        RunOptions options = Options(0, c.maxSeconds);
+        options.framesPerSecond = c.fps;
         options.autopilotSpeed = 60.0;  // below the speed of the traffic: no crash
-        const RaceSummary summary = HeadlessRace(options).Run();
+        const SessionRecord summary = HeadlessRace(options).Run();
+        SCOPED_TRACE(HeadlessRace::Describe(summary));
+        EXPECT_TRUE(summary.bootFinished);
         EXPECT_TRUE(summary.finished);
         EXPECT_EQ(summary.ending, "time limit");
-        EXPECT_GE(summary.raceSeconds, 6.0);
+        EXPECT_GE(summary.raceSeconds, c.maxSeconds);
+        ASSERT_FALSE(summary.stages.empty());
+        EXPECT_EQ(summary.stages.back().what, "back in the main menu");
+        if (c.fps > RunOptions::kSlowestFrameRate) {  // the slowest rate comes last
+            EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+        }
     }
+}
+
+// The start-up gate waits up to 12 s for its ad's display and 120 s for its close; the runner waits as
+// long, so a long start-up ad still ends in the main menu and the rest of the session.
+TEST_F(HeadlessRaceTest, ALongStartUpAdIsWatchedToItsEndAndTheMainMenuOpensAfterIt) {
+    for (const double adSeconds : {60.0, 115.0}) {
+        SCOPED_TRACE(adSeconds);
+        std::filesystem::remove_all(folder_);
+        const auto longAds = [adSeconds](platform::Engine& engine, const std::filesystem::path& folder) {
+            scenes::InstallSandboxSdks(engine, folder);
+            engine.GetSystem<platform::SandboxAdNetwork>()->behaviour().showSeconds = adSeconds;
+        };
+        const SessionRecord record = HeadlessRace(Options(0, 2.0), longAds).Run();
+        SCOPED_TRACE(HeadlessRace::Describe(record));
+        ASSERT_TRUE(record.bootFinished);
+        EXPECT_TRUE(record.finished);
+        ASSERT_FALSE(record.interstitials.empty());
+        const ShownAd& startUp = record.interstitials.front();
+        EXPECT_EQ(startUp.placement, "AppStart");
+        EXPECT_NEAR(startUp.endedAt - startUp.displayedAt, adSeconds, 0.05) << "watched to its end";
+        const auto stage = [&](const std::string& what) {
+            return std::find_if(record.stages.begin(), record.stages.end(),
+                                [&](const SessionRecord::Stage& s) { return s.what == what; });
+        };
+        ASSERT_NE(stage("main menu opened"), record.stages.end());
+        EXPECT_LT(stage("interstitial 'AppStart' closed"), stage("main menu opened"));
+    }
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
 }
 
 TEST_F(HeadlessRaceTest, AFinalSaveThatFailsIsReportedAndTheStoreKeepsItsContents) {
     platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->SetInt("Currency", 500);
     // The store's log cannot be opened, so the store runs in memory.
     std::filesystem::create_directory(folder_ / "preferences.db-wal");
-    const RaceSummary summary = HeadlessRace(Options(0, 3.0)).Run();
+    const SessionRecord summary = HeadlessRace(Options(0, 3.0)).Run();
     EXPECT_TRUE(summary.finished);
     EXPECT_FALSE(summary.saved);
     std::filesystem::remove(folder_ / "preferences.db-wal");
@@ -312,21 +359,21 @@ TEST_F(HeadlessRaceTest, TheSeedDecidesTheRunAndLaunchesWithoutOneDiffer) {
         return HeadlessRace(options).Run();
     };
     // The race as printed, apart from the line that names the seed.
-    auto race = [](RaceSummary summary) {
+    auto race = [](SessionRecord summary) {
         summary.seed = 0;
         return HeadlessRace::Describe(summary);
     };
-    const RaceSummary first = run(7);
-    const RaceSummary again = run(7);
-    const RaceSummary other = run(8);
+    const SessionRecord first = run(7);
+    const SessionRecord again = run(7);
+    const SessionRecord other = run(8);
     EXPECT_EQ(first.seed, 7u);
     EXPECT_NE(HeadlessRace::Describe(first).find("seed         7\n"), std::string::npos)
         << HeadlessRace::Describe(first);
     EXPECT_EQ(HeadlessRace::Describe(first), HeadlessRace::Describe(again));
     EXPECT_NE(race(first), race(other)) << "another seed, another race";
 
-    const RaceSummary unseeded = run(std::nullopt);
-    const RaceSummary unseededAgain = run(std::nullopt);
+    const SessionRecord unseeded = run(std::nullopt);
+    const SessionRecord unseededAgain = run(std::nullopt);
     // Two seeds can still give the same short race (no car near the player in 8 s), so what a launch
     // without a seed must show is a seed of its own; that the seed decides the race is shown above.
     EXPECT_NE(unseeded.seed, unseededAgain.seed) << "every launch draws its own seed from the clock";
@@ -336,7 +383,7 @@ TEST_F(HeadlessRaceTest, TheSeedDecidesTheRunAndLaunchesWithoutOneDiffer) {
 // The top banner shows in the race and goes at the crash; its impressions reach the analytics log of the
 // data folder. With "RemoveAds" stored, the next launch shows no banner and no interstitial.
 TEST_F(HeadlessRaceTest, TheTopBannerShowsUntilTheCrashAndRemoveAdsKeepsAdsOffAfterARestart) {
-    const RaceSummary withAds = HeadlessRace(Options(0, 20.0)).Run();
+    const SessionRecord withAds = HeadlessRace(Options(0, 20.0)).Run();
     SCOPED_TRACE(HeadlessRace::Describe(withAds));
     EXPECT_TRUE(withAds.finished);
     EXPECT_TRUE(withAds.bannerShown);
@@ -349,7 +396,7 @@ TEST_F(HeadlessRaceTest, TheTopBannerShowsUntilTheCrashAndRemoveAdsKeepsAdsOffAf
     }));
 
     platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->SetInt("RemoveAds", 1);
-    const RaceSummary withoutAds = HeadlessRace(Options(0, 20.0)).Run();
+    const SessionRecord withoutAds = HeadlessRace(Options(0, 20.0)).Run();
     SCOPED_TRACE(HeadlessRace::Describe(withoutAds));
     EXPECT_TRUE(withoutAds.finished);
     EXPECT_FALSE(withoutAds.bannerShown);
@@ -359,7 +406,7 @@ TEST_F(HeadlessRaceTest, TheTopBannerShowsUntilTheCrashAndRemoveAdsKeepsAdsOffAf
 }
 
 TEST(HeadlessRaceDescribeTest, SaturatedPayOutPartsAddUpWithoutOverflow) {
-    RaceSummary summary;
+    SessionRecord summary;
     summary.bootFinished = true;
     summary.mode = "one-way";
     constexpr int kMax = std::numeric_limits<int>::max();
@@ -370,19 +417,19 @@ TEST(HeadlessRaceDescribeTest, SaturatedPayOutPartsAddUpWithoutOverflow) {
 // The whole session: boot with the consent dialog, the start-up gate, the main menu, the garage, the race
 // and back; the second launch on the same data folder is not asked again.
 TEST_F(HeadlessRaceTest, TheSessionRunsFromBootBackToTheMainMenuAndAsksForConsentOnce) {
-    const auto stagesOf = [](const RaceSummary& summary) {
+    const auto stagesOf = [](const SessionRecord& summary) {
         std::vector<std::string> names;
-        for (const RaceSummary::Stage& stage : summary.stages) names.push_back(stage.what);
+        for (const SessionRecord::Stage& stage : summary.stages) names.push_back(stage.what);
         return names;
     };
-    const auto timeOf = [](const RaceSummary& summary, const std::string& what) {
-        for (const RaceSummary::Stage& stage : summary.stages)
+    const auto timeOf = [](const SessionRecord& summary, const std::string& what) {
+        for (const SessionRecord::Stage& stage : summary.stages)
             if (stage.what == what) return stage.gameTime;
         return -1.0;
     };
     RunOptions options = Options(0, 10.0);
     options.acceptConsent = true;
-    const RaceSummary first = HeadlessRace(options).Run();
+    const SessionRecord first = HeadlessRace(options).Run();
     const std::string description = HeadlessRace::Describe(first);
     SCOPED_TRACE(description);
     ASSERT_TRUE(first.bootFinished);
@@ -406,7 +453,7 @@ TEST_F(HeadlessRaceTest, TheSessionRunsFromBootBackToTheMainMenuAndAsksForConsen
     }
 
     options.acceptConsent = false;  // nobody asks: the stored answer holds
-    const RaceSummary second = HeadlessRace(options).Run();
+    const SessionRecord second = HeadlessRace(options).Run();
     SCOPED_TRACE(HeadlessRace::Describe(second));
     ASSERT_TRUE(second.bootFinished);
     const std::vector<std::string> again = stagesOf(second);

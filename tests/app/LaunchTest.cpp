@@ -87,7 +87,11 @@ TEST_F(LaunchTest, EachFailureHasItsExitStatusAndMessageAndTheStoreKeepsItsConte
          none,
          kExitBadArguments,
          "--car needs a catalogue index from 0 to 5, not 6; nothing was stored"},
-        {"bad frame rate", {"--fps", "0"}, none, kExitBadArguments, "--fps needs a positive number"},
+        {"bad frame rate",
+         {"--fps", "0"},
+         none,
+         kExitBadArguments,
+         "--fps needs a frame rate from 0.001 to 1000"},
         {"second game",
          {},
          [](const fs::path& folder) {

@@ -1,5 +1,6 @@
 #include "app/RunOptions.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace app {
@@ -63,6 +64,11 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
                                                {"--mode", "sideways"},
                                                {"--max-seconds", "0"},
                                                {"--fps", "1e999"},
+                                               {"--fps", "0"},
+                                               {"--fps", "1e6"},
+                                               {"--fps", "1000.5"},
+                                               {"--fps", "0.0009"},
+                                               {"--fps", "nan"},
                                                {"--fps"},
                                                {"--engine-level", "6"},
                                                {"--speed-level", "-1"},
@@ -91,6 +97,24 @@ TEST(RunOptionsTest, ParsesChoicesAndRejectsBadValues) {
     }
     EXPECT_TRUE(RunOptions::Parse({"--help"}, error, help));
     EXPECT_TRUE(help);
+}
+
+// The frame rate is bounded at both ends, and the help says where.
+TEST(RunOptionsTest, TheFrameRateIsAcceptedWithinItsBoundsAsTheHelpStatesThem) {
+    std::string error;
+    bool help = false;
+    for (const double fps : {RunOptions::kSlowestFrameRate, 0.2, 60.0, RunOptions::kFastestFrameRate}) {
+        const auto options = RunOptions::Parse({"--fps", fmt::format("{}", fps)}, error, help);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->framesPerSecond, fps);
+    }
+    EXPECT_FALSE(RunOptions::Parse({"--fps", "1e6"}, error, help));
+    EXPECT_EQ(error, "--fps needs a frame rate from 0.001 to 1000, not '1e6'");
+    EXPECT_NE(
+        RunOptions::Usage().find(fmt::format("frames per second, from {} to {}",
+                                             RunOptions::kSlowestFrameRate, RunOptions::kFastestFrameRate)),
+        std::string::npos)
+        << RunOptions::Usage();
 }
 
 }  // namespace
