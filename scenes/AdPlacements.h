@@ -15,8 +15,8 @@ namespace scenes {
 void InstallSandboxSdks(platform::Engine& engine, const std::filesystem::path& dataFolder);
 
 // The ad service (with the key and ad units of the ad configuration asset), the revenue tracker and
-// the return-from-background interstitial with its black cover. All keep themselves across loads; every scene holds them, so whichever scene opens first brings
-// them and the copies of later scenes remove themselves.
+// the return-from-background interstitial with its black cover. All keep themselves across loads; every scene
+// holds them, so whichever scene opens first brings them and the copies of later scenes remove themselves.
 void AddAdServices();
 // The rewarded-video dispatch: the typed requests' managers, kept across loads like the ad services, and
 // the scene's own dispatch of the placement-named videos.

@@ -23,10 +23,11 @@ using platform::GameObject;
 using platform::Ref;
 using platform::Vec2;
 
-constexpr Color kCommon{0.55f, 0.6f, 0.65f, 1.0f};
-constexpr Color kRare{0.2f, 0.5f, 0.95f, 1.0f};
-constexpr Color kEpic{0.6f, 0.25f, 0.85f, 1.0f};
-constexpr Color kLegendary{1.0f, 0.7f, 0.1f, 1.0f};
+// Light enough for the banners' dark ink.
+constexpr Color kCommon{0.62f, 0.67f, 0.72f, 1.0f};
+constexpr Color kRare{0.35f, 0.62f, 1.0f, 1.0f};
+constexpr Color kEpic{0.74f, 0.48f, 0.96f, 1.0f};
+constexpr Color kLegendary{1.0f, 0.74f, 0.15f, 1.0f};
 constexpr int kPrizeCar = 1;  // the second car of the catalogue
 // Above every other canvas of the main menu: nothing else takes a press while the popup is up.
 constexpr int kSortingOrder = 20;
@@ -49,7 +50,8 @@ Card MakeCard(GameObject& parent, const char* name, Vec2 position, Vec2 size, bo
     card.icon = icon.AddComponent<platform::Image>();
     GameObject& banner = ui::Element(panel, "RarityBanner", {0.0f, -size.y / 2.0f + 40.0f}, {size.x, 60.0f});
     card.rarityBanner = banner.AddComponent<platform::Image>();
-    card.rarityText = ui::Label(banner, "Rarity", "", {}, {size.x, 60.0f}, 30);
+    card.rarityText = ui::Label(banner, "Rarity", "", {}, {size.x - 16.0f, 60.0f}, 30);
+    card.rarityText->SetColor(ui::kInk);
     if (withText)
         card.text = ui::Label(panel, "Reward", "", {0.0f, -size.y / 2.0f + 110.0f}, {size.x, 60.0f}, 40);
     return card;
@@ -135,7 +137,8 @@ game::DailyRewardCarousel& BuildDailyRewardPopup(GameObject& canvas, std::vector
         ui::Element(card, "Icon", {0.0f, 80.0f}, {280.0f, 280.0f}).AddComponent<platform::Image>();
     GameObject& banner = ui::Element(card, "RarityBanner", {0.0f, -240.0f}, {460.0f, 70.0f});
     carousel.rewardDetailsRarityBanner = banner.AddComponent<platform::Image>();
-    carousel.rewardDetailsRarityText = ui::Label(banner, "Rarity", "", {}, {460.0f, 70.0f}, 34);
+    carousel.rewardDetailsRarityText = ui::Label(banner, "Rarity", "", {}, {440.0f, 70.0f}, 34);
+    carousel.rewardDetailsRarityText->SetColor(ui::kInk);
     carousel.rewardDetailsText = ui::Label(card, "Reward", "", {0.0f, -140.0f}, {460.0f, 70.0f}, 44);
     carousel.rewardDetailsContinueButton =
         ui::MakeButton(details, "ContinueButton", "CONTINUE", {0.0f, -360.0f}, {360.0f, 90.0f});

@@ -23,6 +23,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -37,12 +38,17 @@
 #include "scenes/OptionsPanel.h"
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
+#include "scenes/ShownWithPanel.h"
 #include "scenes/StoreAndOffers.h"
 #include "scenes/UiBinding.h"
 #include "scenes/UiKit.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace scenes {
@@ -63,6 +69,8 @@ constexpr int kSirenPrice = 6000;
 constexpr int kSpoilerPrice = 5000;
 // Above every menu, below the return-from-background cover.
 constexpr int kScreenFadeSortingOrder = 4000;
+// Above the menus and their popups.
+constexpr int kLoadingSortingOrder = 30;
 
 constexpr std::array<platform::Color, 6> kPaints = {{{0.85f, 0.05f, 0.05f, 1.0f},
                                                      {0.05f, 0.35f, 0.85f, 1.0f},
@@ -106,8 +114,9 @@ void OpenOn(Button& button, TZ_MainMenuHandler& handler, GameObject& panel) {
     UiBinding::OnClick(button, handler, [target](TZ_MainMenuHandler& menu) { menu.EnableMenu(target); });
 }
 
+// Every menu's way back sits in the bottom-left corner.
 Button& Back(GameObject& parent, TZ_MainMenuHandler& handler, GameObject& to) {
-    Button& back = ui::MakeButton(parent, "BackButton", "BACK", {-760.0f, -440.0f}, {240.0f, 90.0f});
+    Button& back = ui::MakeButton(parent, "BackButton", "BACK", {-780.0f, -460.0f}, {240.0f, 90.0f});
     OpenOn(back, handler, to);
     return back;
 }
@@ -141,10 +150,10 @@ void BuildCarSelection(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameOb
     const game::TZ_PlayerCars* catalogue = game::TZ_PlayerCars::Instance();
     const auto cars = catalogue != nullptr ? static_cast<float>(catalogue->cars.size()) : 1.0f;
 
-    handler.vehicleNameText = ui::Label(menu, "VehicleName", "", {0.0f, 380.0f}, {900.0f, 90.0f}, 60);
+    handler.vehicleNameText = ui::PlateLabel(menu, "VehicleName", "", {0.0f, 370.0f}, {760.0f, 100.0f}, 60);
 
     platform::Slider& position =
-        ui::MakeSlider(menu, "CarIndexSlider", "", {0.0f, -300.0f}, 0.0f, cars - 1.0f);
+        ui::MakeSlider(menu, "CarIndexSlider", "", {0.0f, -330.0f}, 0.0f, cars - 1.0f, {500.0f, 24.0f});
     position.SetWholeNumbers(true);
     position.SetInteractable(false);
     game::CarSlider& slider = menu.AddComponent<game::CarSlider>();
@@ -157,41 +166,41 @@ void BuildCarSelection(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameOb
         Arrow(menu, "NextCar", ">", 800.0f, handler, slider, *parts.garageInterstitial, true);
     parts.nextCarButton->gameObject().AddComponent<game::ArrowMovementRight>();
 
-    Button& buy = ui::MakeButton(menu, "BuyCar", "", {0.0f, -420.0f}, {420.0f, 100.0f}, ui::kAccent);
+    Button& buy = ui::MakeButton(menu, "BuyCar", "", {0.0f, -440.0f}, {420.0f, 100.0f}, ui::kAccent);
     UiBinding::OnClick(buy, handler, [](TZ_MainMenuHandler& menuHandler) { menuHandler.BuyCar(); });
     handler.buyCarButton = buy.gameObject();
     parts.buyCarButton = buy;
     Button& buyRealMoney =
-        ui::MakeButton(menu, "BuyRealMoneyCar", "BUY IN STORE", {480.0f, -420.0f}, {380.0f, 100.0f});
+        ui::MakeButton(menu, "BuyRealMoneyCar", "BUY IN STORE", {480.0f, -440.0f}, {380.0f, 100.0f});
     handler.buyRealMoneyCarButton = buyRealMoney.gameObject();
 
     // Play: choose this car and go on to the modes; its label shows a test drive's time left.
-    Button& play = ui::MakeButton(menu, "Play", "PLAY", {0.0f, -420.0f}, {420.0f, 100.0f}, ui::kAccent);
+    Button& play = ui::MakeButton(menu, "Play", "PLAY", {0.0f, -440.0f}, {420.0f, 100.0f}, ui::kAccent);
     UiBinding::OnClick(play, handler, [](TZ_MainMenuHandler& menuHandler) { menuHandler.SelectCar(); });
     OpenOn(play, handler, modes);
     handler.selectCarButton = play.gameObject();
     testDrives.playButtonText = *play.GetComponentInChildren<platform::Text>(true);
     parts.playButton = play;
 
-    Button& customize = ui::MakeButton(menu, "Customize", "CUSTOMIZE", {480.0f, -420.0f}, {380.0f, 100.0f});
+    Button& customize = ui::MakeButton(menu, "Customize", "CUSTOMIZE", {480.0f, -440.0f}, {380.0f, 100.0f});
     handler.customizeCarButton = customize.gameObject();
     parts.customizeButton = customize;
 }
 
 void BuildModes(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& modes, GameObject& scenesMenu,
                 GameObject& carSelection) {
-    ui::Label(modes, "Title", "SELECT MODE", {0.0f, 380.0f}, {900.0f, 90.0f}, 60);
+    ui::PlateLabel(modes, "Title", "SELECT MODE", {0.0f, 370.0f}, {760.0f, 100.0f}, 60);
     constexpr std::array<const char*, 4> kModes = {"ONE WAY", "TWO WAY", "TIME ATTACK", "BOMB"};
     std::array<Ref<platform::Text>*, 4> scores = {&handler.bestScoreOneWay, &handler.bestScoreTwoWay,
                                                   &handler.bestScoreTimeLeft, &handler.bestScoreBomb};
     for (int mode = 0; mode < 4; ++mode) {
         const float x = -660.0f + 440.0f * static_cast<float>(mode);
         Button& button = ui::MakeButton(modes, std::string("Mode") + std::to_string(mode), kModes[mode],
-                                        {x, 60.0f}, {400.0f, 200.0f});
+                                        {x, 90.0f}, {400.0f, 200.0f});
         UiBinding::OnClick(button, handler, [mode](TZ_MainMenuHandler& menu) { menu.SelectMode(mode); });
         OpenOn(button, handler, scenesMenu);
-        *scores[static_cast<std::size_t>(mode)] = ui::Label(
-            modes, std::string("BestScore") + std::to_string(mode), "", {x, -110.0f}, {400.0f, 110.0f}, 32);
+        *scores[static_cast<std::size_t>(mode)] = ui::PlateLabel(
+            modes, std::string("BestScore") + std::to_string(mode), "", {x, -95.0f}, {400.0f, 120.0f}, 34);
         parts.modeButtons.push_back(button);
     }
     Back(modes, handler, carSelection);
@@ -199,7 +208,7 @@ void BuildModes(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& m
 
 void BuildSceneChoice(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& scenesMenu,
                       GameObject& modes) {
-    ui::Label(scenesMenu, "Title", "SELECT ROAD", {0.0f, 380.0f}, {900.0f, 90.0f}, 60);
+    ui::PlateLabel(scenesMenu, "Title", "SELECT ROAD", {0.0f, 370.0f}, {760.0f, 100.0f}, 60);
     const std::array<std::pair<const char*, const char*>, 2> kRoads = {
         {{kDayRaceScene, "HIGHWAY BY DAY"}, {kNightRaceScene, "HIGHWAY BY NIGHT"}}};
     float x = -300.0f;
@@ -216,17 +225,40 @@ void BuildSceneChoice(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObj
     Back(scenesMenu, handler, modes);
 }
 
+// The customisation screen leaves the middle of the screen to the car being dressed: the category
+// list stands on the left, the open category's panel on the right.
+constexpr Vec2 kCategoryListPosition{-720.0f, 30.0f};
+constexpr Vec2 kCategoryListSize{400.0f, 760.0f};
+constexpr Vec2 kCategoryPanelPosition{625.0f, 10.0f};
+constexpr Vec2 kCategoryPanelSize{630.0f, 820.0f};
+constexpr platform::Color kCategoryButton{0.84f, 0.87f, 0.92f, 1.0f};
+// Shop tiles, three to a row, in the category panel.
+constexpr Vec2 kTile{170.0f, 150.0f};
+constexpr float kPriceStripHeight = 56.0f;
+
+Vec2 TileAt(int slot) {
+    return {-190.0f + 190.0f * static_cast<float>(slot % 3), 250.0f - 180.0f * static_cast<float>(slot / 3)};
+}
+
+// A tile's caption sits above its price strip.
+void CaptionAbovePrice(Button& tile) {
+    platform::RectTransform& caption =
+        *tile.transform().Find("Text")->gameObject().GetComponent<platform::RectTransform>();
+    caption.SetAnchoredPosition({0.0f, kPriceStripHeight * 0.5f});
+    caption.SetSizeDelta({kTile.x - 12.0f, kTile.y - kPriceStripHeight - 8.0f});
+}
+
 // A shop tile: a press anywhere on it applies an owned item and buys any other; while the item is not
 // owned its price strip lies over the tile's lower part.
 template <typename Item>
-Item& ShopTile(GameObject& panel, std::string name, int slot, int price,
+Item& ShopTile(GameObject& panel, std::string name, std::string caption, int slot, int price,
                platform::Color color = ui::kButton) {
-    const float x = -420.0f + 210.0f * static_cast<float>(slot % 5);
-    const float y = 200.0f - 170.0f * static_cast<float>(slot / 5);
-    Button& tile = ui::MakeButton(panel, std::move(name), "", {x, y}, {190.0f, 150.0f}, color);
+    Button& tile = ui::MakeButton(panel, std::move(name), std::move(caption), TileAt(slot), kTile, color);
+    CaptionAbovePrice(tile);
     Item& item = tile.gameObject().template AddComponent<Item>();
     item.price = price;
-    Button& buy = ui::MakeButton(tile.gameObject(), "Buy", "", {0.0f, -45.0f}, {190.0f, 60.0f}, ui::kAccent);
+    Button& buy = ui::MakeButton(tile.gameObject(), "Buy", "", {0.0f, (kPriceStripHeight - kTile.y) * 0.5f},
+                                 {kTile.x, kPriceStripHeight}, ui::kAccent);
     item.buyButton = buy.gameObject();
     item.priceText = *buy.GetComponentInChildren<platform::Text>(true);
     for (Button* press : {&tile, &buy})
@@ -236,16 +268,19 @@ Item& ShopTile(GameObject& panel, std::string name, int slot, int price,
 
 void BuildPaints(GameObject& panel) {
     for (std::size_t index = 0; index < kPaints.size(); ++index) {
-        auto& paint = ShopTile<game::TZ_UI_Color>(panel, "Paint" + std::to_string(index),
+        auto& paint = ShopTile<game::TZ_UI_Color>(panel, "Paint" + std::to_string(index), "",
                                                   static_cast<int>(index), kPaintPrice, kPaints[index]);
         paint.color = kPaints[index];
     }
 }
 
-template <typename Item>
-void BuildIndexedItems(GameObject& panel, const char* name, int first, int last, int price) {
-    for (int index = first; index <= last; ++index) {
-        auto& item = ShopTile<Item>(panel, name + std::to_string(index), index - first, price);
+// Items by index from -1 (none), captioned in index order.
+template <typename Item, std::size_t N>
+void BuildIndexedItems(GameObject& panel, const char* name, const std::array<const char*, N>& captions,
+                       int price) {
+    for (int index = -1; index + 1 < static_cast<int>(N); ++index) {
+        auto& item = ShopTile<Item>(panel, name + std::to_string(index),
+                                    captions[static_cast<std::size_t>(index + 1)], index + 1, price);
         item.index = index;
     }
 }
@@ -255,13 +290,15 @@ void BuildDecals(GameObject& panel, TZ_ModHandler& screen) {
     for (int slot = 0; slot < 3; ++slot) {
         Button& choose =
             ui::MakeButton(panel, std::string("DecalSlot") + kSlots[slot], kSlots[slot],
-                           {-300.0f + 300.0f * static_cast<float>(slot), 330.0f}, {260.0f, 70.0f});
+                           {-190.0f + 190.0f * static_cast<float>(slot), 362.0f}, {170.0f, 64.0f});
         UiBinding::OnClick(choose, screen,
                            [slot](TZ_ModHandler& customisation) { customisation.SetDecalIndex(slot); });
     }
+    constexpr std::array<const char*, 4> kDecals = {"STRIPES", "FLAMES", "NUMBER", "CHECKER"};
     for (int index = 0; index < 4; ++index) {
         auto& decal =
-            ShopTile<game::TZ_UI_SetDecal>(panel, "Decal" + std::to_string(index), index, kDecalPrice);
+            ShopTile<game::TZ_UI_SetDecal>(panel, "Decal" + std::to_string(index),
+                                           kDecals[static_cast<std::size_t>(index)], index, kDecalPrice);
         decal.index = index;
     }
 }
@@ -272,28 +309,39 @@ Button& PricedButton(GameObject& parent, std::string name, std::string caption, 
     GameObject& object = ui::Element(parent, std::move(name), position, size);
     object.AddComponent<platform::Image>().SetColor(ui::kButton);
     Button& button = object.AddComponent<Button>();
-    GameObject& badge = ui::Element(object, "PriceBadge", {0.0f, -size.y * 0.3f}, {size.x, size.y * 0.4f});
-    badge.AddComponent<platform::Image>().SetColor(ui::kAccent);
-    ui::Label(badge, "Price", "", {}, {size.x, size.y * 0.4f}, 28);
-    ui::Label(object, "Caption", std::move(caption), {0.0f, size.y * 0.2f}, {size.x, size.y * 0.5f}, 30);
+    const float badge = std::min(kPriceStripHeight, size.y * 0.45f);
+    GameObject& strip = ui::Element(object, "PriceBadge", {0.0f, (badge - size.y) * 0.5f}, {size.x, badge});
+    strip.AddComponent<platform::Image>().SetColor(ui::kAccent);
+    ui::Label(strip, "Price", "", {}, {size.x - 12.0f, badge - 6.0f}, 28).SetColor(ui::InkOn(ui::kAccent));
+    ui::Label(object, "Caption", std::move(caption), {0.0f, badge * 0.5f},
+              {size.x - 12.0f, size.y - badge - 8.0f}, 30);
     return button;
+}
+
+// "Wheel_Street" shows as "STREET".
+std::string WheelCaption(std::string model) {
+    constexpr std::string_view kPrefix = "Wheel_";
+    if (model.starts_with(kPrefix)) model.erase(0, kPrefix.size());
+    std::transform(model.begin(), model.end(), model.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return model;
 }
 
 void BuildWheels(GameObject& panel) {
     const game::TZ_Wheels* catalogue = game::TZ_Wheels::Instance();
     const std::size_t count = catalogue != nullptr ? catalogue->wheels.size() : 0;
     for (std::size_t index = 0; index < count; ++index) {
-        const float x = -420.0f + 210.0f * static_cast<float>(index % 5);
-        const float y = 200.0f - 170.0f * static_cast<float>(index / 5);
         const std::string model =
             catalogue->wheels[index].wheel ? catalogue->wheels[index].wheel->name() : "";
-        Button& tile = PricedButton(panel, "Wheel" + std::to_string(index), model, {x, y}, {190.0f, 150.0f});
+        Button& tile = PricedButton(panel, "Wheel" + std::to_string(index), WheelCaption(model),
+                                    TileAt(static_cast<int>(index)), kTile);
         auto& wheel = tile.gameObject().AddComponent<game::TZ_UIModificationWheel>();
         wheel.wheelIndex = static_cast<int>(index);
         UiBinding::OnClick(tile, wheel, [](game::TZ_UIModificationWheel& item) { item.OnClick(); });
     }
 }
 
+// One line per upgrade: its name, level, bar and the button that buys the next step.
 void BuildUpgrades(GameObject& panel, TZ_ModHandler& screen) {
     using Class = game::TZ_UIModificationUpgrade::UpgradeClass;
     struct Row {
@@ -308,35 +356,36 @@ void BuildUpgrades(GameObject& panel, TZ_ModHandler& screen) {
          {"BRAKE", Class::Brake, &screen.brakeUpgradeLevel, &screen.brake},
          {"NITRO", Class::NOS, &screen.nosUpgradeLevel, nullptr},
          {"SPEED", Class::Speed, &screen.speedUpgradeLevel, &screen.speed}}};
-    float y = 240.0f;
+    float y = 300.0f;
     for (const Row& row : rows) {
-        GameObject& line =
-            ui::Element(panel, std::string("Upgrade") + row.name, {0.0f, y}, {1000.0f, 110.0f});
-        ui::Label(line, "Caption", row.name, {-380.0f, 0.0f}, {240.0f, 80.0f}, 34,
+        GameObject& line = ui::Element(panel, std::string("Upgrade") + row.name, {0.0f, y}, {600.0f, 120.0f});
+        ui::Label(line, "Caption", row.name, {-200.0f, 0.0f}, {180.0f, 60.0f}, 32,
                   platform::TextAlignment::MiddleLeft);
-        *row.level = ui::Label(line, "Level", "0", {-200.0f, 0.0f}, {120.0f, 80.0f}, 34);
+        *row.level = ui::Label(line, "Level", "0", {-75.0f, 0.0f}, {70.0f, 60.0f}, 34);
         if (row.bar != nullptr) {
-            platform::Slider& bar = ui::MakeSlider(line, "Bar", "", {80.0f, 0.0f}, 0.0f, 1.0f);
+            platform::Slider& bar =
+                ui::MakeSlider(line, "Bar", "", {25.0f, 0.0f}, 0.0f, 1.0f, {110.0f, 24.0f});
             bar.SetInteractable(false);
             *row.bar = bar;
         }
-        Button& buy = PricedButton(line, "BuyUpgrade", "UPGRADE", {400.0f, 0.0f}, {220.0f, 110.0f});
+        Button& buy = PricedButton(line, "BuyUpgrade", "UPGRADE", {195.0f, 0.0f}, {200.0f, 120.0f});
         auto& upgrade = buy.gameObject().AddComponent<game::TZ_UIModificationUpgrade>();
         upgrade.upgradeClass = row.upgradeClass;
         upgrade.priceLabel = *buy.GetComponentInChildren<platform::Text>(true);
         UiBinding::OnClick(buy, upgrade, [](game::TZ_UIModificationUpgrade& item) { item.OnClick(); });
-        y -= 130.0f;
+        y -= 140.0f;
     }
 }
 
-// One category: its button in the main layout opens its panel.
+// One category: its button in the category list opens its panel.
 GameObject& Category(GameObject& layout, GameObject& screenRoot, TZ_ModHandler& screen, const char* name,
                      int row, Ref<GameObject>& panelField, Ref<Button>& buttonField,
                      Ref<Button>& partsButton) {
-    GameObject& panel = ui::Panel(screenRoot, std::string(name) + "Class", {200.0f, 0.0f}, {1100.0f, 820.0f});
+    GameObject& panel =
+        ui::Panel(screenRoot, std::string(name) + "Class", kCategoryPanelPosition, kCategoryPanelSize);
     panel.SetActive(false);
-    Button& button = ui::MakeButton(layout, name, name, {0.0f, 330.0f - 110.0f * static_cast<float>(row)},
-                                    {340.0f, 95.0f});
+    Button& button = ui::MakeButton(layout, name, name, {0.0f, 300.0f - 100.0f * static_cast<float>(row)},
+                                    {340.0f, 84.0f}, kCategoryButton);
     const Ref<GameObject> target = panel;
     const Ref<Button> self = button;
     UiBinding::OnClick(button, screen, [target, self](TZ_ModHandler& customisation) {
@@ -356,8 +405,10 @@ void BuildCustomisation(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameO
     GameObject& host = ui::Element(canvas, "TZ_ModHandler", {}, {});
     host.GetComponent<platform::RectTransform>()->StretchToParent();
     TZ_ModHandler& screen = host.AddComponent<TZ_ModHandler>();
+    // The category buttons are light, so that their dark captions read on it and on the chosen one's green.
+    screen.orgButtonColor = kCategoryButton;
     GameObject& root = Menu(host, "ModCarPanel");
-    GameObject& layout = ui::Panel(root, "MainCustomLayout", {-700.0f, 0.0f}, {400.0f, 820.0f});
+    GameObject& layout = ui::Panel(root, "MainCustomLayout", kCategoryListPosition, kCategoryListSize);
     screen.mainCustomLayout = layout;
     CustomisationParts& customisation = parts.customisation;
     customisation.screen = screen;
@@ -372,15 +423,18 @@ void BuildCustomisation(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameO
     BuildDecals(Category(layout, root, screen, "DECALS", 3, screen.decalsClass, screen.decalsButton,
                          customisation.decalsButton),
                 screen);
-    BuildIndexedItems<game::TZ_UI_Neon>(Category(layout, root, screen, "NEON", 4, screen.neonsClass,
-                                                 screen.neonsButton, customisation.neonsButton),
-                                        "Neon", -1, 5, kNeonPrice);
+    // In the index order of the car's parts (-1 takes the part off).
+    BuildIndexedItems<game::TZ_UI_Neon>(
+        Category(layout, root, screen, "NEON", 4, screen.neonsClass, screen.neonsButton,
+                 customisation.neonsButton),
+        "Neon", std::array{"NONE", "RED", "GREEN", "BLUE", "YELLOW", "ORANGE", "WHITE"}, kNeonPrice);
     BuildIndexedItems<game::TZ_UI_Spoiler>(Category(layout, root, screen, "SPOILER", 5, screen.spoilerClass,
                                                     screen.spoilersButton, customisation.spoilersButton),
-                                           "Spoiler", -1, 2, kSpoilerPrice);
+                                           "Spoiler", std::array{"NONE", "LIP", "DUCK", "WING"},
+                                           kSpoilerPrice);
     BuildIndexedItems<game::TZ_UI_Siren>(Category(layout, root, screen, "SIREN", 6, screen.sirenClass,
                                                   screen.sirensButton, customisation.sirensButton),
-                                         "Siren", -1, 1, kSirenPrice);
+                                         "Siren", std::array{"NONE", "POLICE", "AMBER"}, kSirenPrice);
 
     Button& back = Back(root, handler, carSelection);
     const Ref<GameObject> panel = root;
@@ -394,73 +448,97 @@ void BuildCustomisation(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameO
 }
 
 void BuildPopup(MainMenuParts& parts, GameObject& canvas) {
-    GameObject& root = ui::Element(canvas, "InfoPopup", {}, {});
-    root.GetComponent<platform::RectTransform>()->StretchToParent();
+    GameObject& root = ui::Layer(canvas, "InfoPopup");
+    root.AddComponent<platform::Canvas>().SetSortingOrder(ui::kPopupSortingOrder);
     game::TZ_UIInfoDisplayer& popup = root.AddComponent<game::TZ_UIInfoDisplayer>();
 
-    GameObject& shop = ui::Panel(root, "Shop", {0.0f, -120.0f}, {1000.0f, 420.0f});
-    ui::Label(shop, "Title", "COIN SHOP", {0.0f, 150.0f}, {800.0f, 80.0f}, 48);
-    Button& closeShop = ui::MakeButton(shop, "CloseShop", "CLOSE", {0.0f, -150.0f}, {260.0f, 80.0f});
+    // The coin shop: a modal over the menus (the store fills it with its packs).
+    GameObject& shop = ui::Modal(root, "Shop", {0.0f, -60.0f}, {1160.0f, 560.0f});
+    ui::Label(shop, "Title", "COIN SHOP", {0.0f, 150.0f}, {800.0f, 80.0f}, 52);
+    Button& closeShop = ui::MakeButton(shop, "CloseShop", "CLOSE", {0.0f, -270.0f}, {280.0f, 80.0f});
     UiBinding::OnClick(closeShop, popup, [](game::TZ_UIInfoDisplayer& info) {
         if (info.Shop) info.Shop->SetActive(false);
     });
     shop.SetActive(false);
     popup.Shop = shop;
 
-    auto message = [&](const char* name, Ref<GameObject>& panel, Ref<platform::Text>& text) -> GameObject& {
-        GameObject& box = ui::Panel(root, name, {0.0f, 260.0f}, {1000.0f, 200.0f});
-        text = ui::Label(box, "Description", "", {}, {960.0f, 160.0f}, 36);
+    // The messages stand over the car, clear of every menu's buttons (and above the shop's panel).
+    auto message = [&](const char* name, Ref<GameObject>& panel, Ref<platform::Text>& text,
+                       float width) -> GameObject& {
+        GameObject& box = ui::Panel(root, name, {0.0f, 325.0f}, {width, 150.0f});
+        text = ui::Label(box, "Description", "", {-40.0f, 0.0f}, {width - 120.0f, 130.0f}, 38);
         box.SetActive(false);
         panel = box;
         return box;
     };
-    GameObject& notEnough = message("NotEnoughMoney", popup.notEnoughMoney, popup.notEnoughMoneyDescText);
-    UiBinding::OnClick(ui::MakeButton(notEnough, "Close", "X", {450.0f, 60.0f}, {70.0f, 70.0f}), popup,
+    GameObject& notEnough =
+        message("NotEnoughMoney", popup.notEnoughMoney, popup.notEnoughMoneyDescText, 1000.0f);
+    UiBinding::OnClick(ui::MakeButton(notEnough, "Close", "X", {450.0f, 0.0f}, {80.0f, 80.0f}), popup,
                        [](game::TZ_UIInfoDisplayer& info) { info.CloseInfo(); });
-    message("Reward", popup.reward, popup.rewardDescText);
-    message("Info", popup.info, popup.infoDescText);
+    for (auto [name, panel, text] : {std::tuple{"Reward", &popup.reward, &popup.rewardDescText},
+                                     std::tuple{"Info", &popup.info, &popup.infoDescText}}) {
+        GameObject& box = message(name, *panel, *text, 600.0f);
+        box.GetComponent<platform::RectTransform>()->SetAnchoredPosition({0.0f, 200.0f});
+        (*text)->GetComponent<platform::RectTransform>()->SetAnchoredPosition({});
+        (*text)->GetComponent<platform::RectTransform>()->SetSizeDelta({560.0f, 130.0f});
+    }
     parts.popup = popup;
 }
 
-// The rewarded entries of the main menu, under the canvas where the rewards' dispatch finds them: the
+// The rewarded entries of the showroom, under the canvas where the rewards' dispatch finds them: the
 // reward streak ("StreakButton", placement "Main_Menu") with its five markers, the scene-bound test drive
 // ("Test Drive", placement "Test_Drive"), the typed test drive ("TestDriveNew") and the tuning bonus
-// ("WatchAd") that unlocks the car on display.
-void BuildRewardedButtons(GameObject& canvas) {
-    auto button = [&canvas](const char* name, const char* caption, Vec2 position) -> Button& {
-        return ui::MakeButton(canvas, name, caption, position, {360.0f, 80.0f}, ui::kAccent);
+// ("WatchAd") that unlocks the car on display. They show with the car selection only.
+void BuildRewardedButtons(GameObject& canvas, GameObject& carSelection) {
+    ShownWithPanel& companions = carSelection.AddComponent<ShownWithPanel>();
+    auto button = [&](const char* name, const char* caption, Vec2 position) -> Button& {
+        Button& made = ui::MakeButton(canvas, name, caption, position, {360.0f, 80.0f}, ui::kAccent);
+        platform::CanvasGroup& group = made.gameObject().AddComponent<platform::CanvasGroup>();
+        group.SetAlpha(0.0f);
+        group.SetInteractable(false);
+        group.SetBlocksRaycasts(false);
+        companions.companions.emplace_back(group);
+        return made;
     };
     auto& streak = canvas.AddComponent<game::RewardedStreak>();
-    UiBinding::OnClick(button("StreakButton", "+2500 (AD)", {700.0f, -280.0f}), streak,
+    Button& streakButton = button("StreakButton", "+2500 (AD)", {700.0f, -260.0f});
+    UiBinding::OnClick(streakButton, streak,
                        [](game::RewardedStreak& videos) { videos.ShowRewardedStreakAd(); });
-    GameObject& markers = ui::Element(canvas, "StreakMarkers", {700.0f, -345.0f}, {360.0f, 24.0f});
+    // The markers of the streak's progress stand under its button.
+    GameObject& markers =
+        ui::Element(streakButton.gameObject(), "StreakMarkers", {0.0f, -62.0f}, {360.0f, 24.0f});
     for (int marker = 0; marker < 5; ++marker) {
-        streak.objectsToActivate.emplace_back(ui::Panel(markers, "StreakMarker" + std::to_string(marker),
-                                                        {-140.0f + 70.0f * static_cast<float>(marker), 0.0f},
-                                                        {56.0f, 16.0f}));
+        GameObject& mark = ui::Element(markers, "StreakMarker" + std::to_string(marker),
+                                       {-140.0f + 70.0f * static_cast<float>(marker), 0.0f}, {56.0f, 16.0f});
+        mark.AddComponent<platform::Image>().SetColor(ui::kAccent);
+        streak.objectsToActivate.emplace_back(mark);
     }
-    UiBinding::OnClick(button("Test Drive", "TEST DRIVE (AD)", {-700.0f, -180.0f}), streak,
+    UiBinding::OnClick(button("Test Drive", "TEST DRIVE (AD)", {-700.0f, -160.0f}), streak,
                        [](game::RewardedStreak& videos) { videos.ShowRewardedTestDriveAd(); });
 
     auto& rewards = canvas.AddComponent<game::RewardButtonHandler>();
-    UiBinding::OnClick(button("TestDriveNew", "FREE TEST DRIVE", {-700.0f, -280.0f}), rewards,
+    UiBinding::OnClick(button("TestDriveNew", "FREE TEST DRIVE", {-700.0f, -260.0f}), rewards,
                        [](game::RewardButtonHandler& handler) { handler.OnWatchAdForTestDrive(); });
-    UiBinding::OnClick(button("WatchAd", "UNLOCK (AD)", {700.0f, -180.0f}), rewards,
+    UiBinding::OnClick(button("WatchAd", "UNLOCK (AD)", {700.0f, -160.0f}), rewards,
                        [](game::RewardButtonHandler& handler) { handler.OnWatchAdForTuningBonus(); });
 }
 
+// Along the top of every menu: options, privacy (its own canvas), credits and quit on the left; the
+// store and the coin balance on the right.
 void BuildTopBar(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& canvas, GameObject& options,
                  GameObject& credits) {
-    handler.currency = ui::Label(canvas, "Currency", "0", {700.0f, 480.0f}, {400.0f, 80.0f}, 44,
-                                 platform::TextAlignment::MiddleRight);
-    Button& optionsButton =
-        ui::MakeButton(canvas, "OptionsButton", "OPTIONS", {-780.0f, 480.0f}, {300.0f, 80.0f});
+    handler.currency = ui::PlateLabel(canvas, "Currency", "0", {800.0f, ui::kTopBarY},
+                                      {280.0f, ui::kTopBarHeight}, 44, platform::TextAlignment::MiddleRight);
+    Button& optionsButton = ui::MakeButton(canvas, "OptionsButton", "OPTIONS", {-820.0f, ui::kTopBarY},
+                                           {230.0f, ui::kTopBarHeight});
     OpenOn(optionsButton, handler, options);
     parts.optionsButton = optionsButton;
-    OpenOn(ui::MakeButton(canvas, "CreditsButton", "CREDITS", {-460.0f, 480.0f}, {300.0f, 80.0f}), handler,
-           credits);
-    UiBinding::OnClick(ui::MakeButton(canvas, "QuitButton", "QUIT", {-140.0f, 480.0f}, {300.0f, 80.0f}),
-                       handler, [](TZ_MainMenuHandler& menu) { menu.QuitGame(); });
+    OpenOn(ui::MakeButton(canvas, "CreditsButton", "CREDITS", {-320.0f, ui::kTopBarY},
+                          {230.0f, ui::kTopBarHeight}),
+           handler, credits);
+    UiBinding::OnClick(
+        ui::MakeButton(canvas, "QuitButton", "QUIT", {-70.0f, ui::kTopBarY}, {230.0f, ui::kTopBarHeight}),
+        handler, [](TZ_MainMenuHandler& menu) { menu.QuitGame(); });
 }
 
 // The garage's and the main menu's staged interstitials: around their ads the menu's canvas fades out,
@@ -529,16 +607,19 @@ MainMenuParts BuildMainMenuScene() {
     BuildModes(parts, handler, modes, sceneChoice, carSelection);
     BuildSceneChoice(parts, handler, sceneChoice, modes);
     // Below the customisation screen, which lies over them while it is open and takes its presses.
-    BuildRewardedButtons(canvas);
+    BuildRewardedButtons(canvas, carSelection);
     BuildCustomisation(parts, handler, canvas, carSelection);
 
     parts.options = BuildOptionsPanel(options);
     parts.optionsBackButton = Back(options, handler, carSelection);
 
-    ui::Label(credits, "Text", "HIGHWAY RACER\n\nA game of our own.", {0.0f, 0.0f}, {1200.0f, 400.0f}, 44);
+    ui::Panel(credits, "Panel", {0.0f, 0.0f}, {1200.0f, 460.0f});
+    ui::Label(credits, "Text", "HIGHWAY RACER\n\nA game of our own.", {0.0f, 0.0f}, {1100.0f, 400.0f}, 44);
     Back(credits, handler, carSelection);
 
-    ui::Backdrop(loading, "Backdrop", ui::kBackdrop);
+    // The loading screen covers every menu and popup while the race loads.
+    loading.AddComponent<platform::Canvas>().SetSortingOrder(kLoadingSortingOrder);
+    ui::Backdrop(loading, "Backdrop", {0.05f, 0.06f, 0.09f, 1.0f});
     ui::Label(loading, "Text", "LOADING", {0.0f, 80.0f}, {800.0f, 100.0f}, 64);
     platform::Slider& bar = ui::MakeSlider(loading, "LoadingBar", "", {0.0f, -60.0f}, 0.0f, 1.0f);
     bar.SetInteractable(false);

@@ -18,9 +18,10 @@ constexpr const char* kPolicyUrl = "https://highway-racer.example/privacy";
 
 void AddPrivacyScreen() {
     GameObject& canvas = GameObject::Create("PrivacyCanvas");
-    ui::AddCanvas(canvas, 5);
-    platform::Button& open =
-        ui::MakeButton(canvas, "PrivacyButton", "PRIVACY", {-780.0f, 400.0f}, {300.0f, 60.0f});
+    ui::AddCanvas(canvas, ui::kPrivacySortingOrder);
+    // In the main menu's top bar, between its options and credits buttons.
+    platform::Button& open = ui::MakeButton(canvas, "PrivacyButton", "PRIVACY", {-570.0f, ui::kTopBarY},
+                                            {230.0f, ui::kTopBarHeight});
 
     GameObject& screen = ui::Element(canvas, "PrivacyScreen", {}, {});
     screen.GetComponent<platform::RectTransform>()->StretchToParent();

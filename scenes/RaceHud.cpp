@@ -14,9 +14,12 @@
 #include "race/TZ_UICountDown.h"
 #include "race/TZ_UIDynamicScoreDisplayer.h"
 #include "race/TZ_UIGameplayPanel.h"
+#include "scenes/UiKit.h"
 
 namespace scenes {
 namespace {
+
+constexpr platform::Color kPopupColor{0.8f, 0.3f, 0.05f, 1.0f};
 
 // Positions are canvas units from the canvas centre (the elements' anchors sit there).
 platform::GameObject& Element(const std::string& name, platform::Transform& parent, platform::Vec2 position,
@@ -31,23 +34,40 @@ platform::GameObject& Element(const std::string& name, platform::Transform& pare
 }
 
 platform::Text& Label(const std::string& name, platform::Transform& parent, platform::Vec2 position,
-                      int fontSize) {
-    platform::GameObject& element = Element(name, parent, position, {320.0f, 80.0f});
+                      int fontSize, platform::Vec2 size = {320.0f, 80.0f}) {
+    platform::GameObject& element = Element(name, parent, position, size);
     auto& text = element.AddComponent<platform::Text>();
     text.SetFontSize(fontSize);
     text.SetAlignment(platform::TextAlignment::MiddleCenter);
+    text.SetColor(ui::kText);
     text.SetRaycastTarget(false);
     return text;
+}
+
+platform::Image& Picture(platform::GameObject& object, platform::Color color) {
+    auto& image = object.AddComponent<platform::Image>();
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// A number over the road stands on a plate of its own, so that it reads whatever the road shows.
+platform::Text& PlateLabel(const std::string& name, platform::Transform& parent, platform::Vec2 position,
+                           platform::Vec2 size, int fontSize) {
+    Picture(Element(name + "Plate", parent, position, size), ui::kPlate);
+    return Label(name, parent, position, fontSize, size - platform::Vec2{16.0f, 0.0f});
 }
 
 // A badge image with its label as a child: the label's nearest image is the badge that slides.
 platform::Text& Badge(const std::string& name, platform::Transform& parent, platform::Vec2 position,
                       platform::Color color) {
-    platform::GameObject& badge = Element(name + "Badge", parent, position, {300.0f, 90.0f});
-    auto& image = badge.AddComponent<platform::Image>();
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-    return Label(name + "Text", badge.transform(), {0.0f, 0.0f}, 40);
+    constexpr platform::Vec2 kBadge{300.0f, 90.0f};
+    platform::GameObject& badge = Element(name + "Badge", parent, position, kBadge);
+    Picture(badge, color);
+    platform::Text& label =
+        Label(name + "Text", badge.transform(), {0.0f, 0.0f}, 40, kBadge - platform::Vec2{16.0f, 8.0f});
+    label.SetColor(ui::InkOn(color));
+    return label;
 }
 
 game::TZ_CarCamera& BuildCamera(const RaceHudSettings& settings) {
@@ -60,16 +80,16 @@ game::TZ_CarCamera& BuildCamera(const RaceHudSettings& settings) {
     return object.AddComponent<game::TZ_CarCamera>();
 }
 
-game::Speedometer& BuildSpeedometer(platform::Transform& parent, const RaceHudSettings& settings) {
+// The dial in the bottom-right corner, the speed's number in its lower half, over the needle's pivot.
+game::Speedometer& BuildSpeedometer(platform::Transform& parent, game::TZ_UIGameplayPanel& panel,
+                                    const RaceHudSettings& settings) {
     platform::GameObject& dial = Element("Speedometer", parent, {760.0f, -360.0f}, {320.0f, 320.0f});
-    auto& face = dial.AddComponent<platform::Image>();
-    face.SetColor(platform::Color{0.05f, 0.05f, 0.08f, 0.6f});
-    face.SetRaycastTarget(false);
+    Picture(dial, ui::kPlate);
     platform::GameObject& needle = Element("Needle", dial.transform(), {0.0f, 0.0f}, {12.0f, 140.0f});
     needle.GetComponent<platform::RectTransform>()->SetPivot({0.5f, 0.0f});
-    auto& needleImage = needle.AddComponent<platform::Image>();
-    needleImage.SetColor(platform::Color{0.9f, 0.1f, 0.1f, 1.0f});
-    needleImage.SetRaycastTarget(false);
+    Picture(needle, platform::Color{0.95f, 0.15f, 0.1f, 1.0f});
+    panel.speed = Label("SpeedText", dial.transform(), {0.0f, -70.0f}, 56, {240.0f, 70.0f});
+    Label("SpeedUnit", dial.transform(), {0.0f, -122.0f}, 28, {200.0f, 36.0f}).SetText("KM/H");
 
     auto& speedometer = dial.AddComponent<game::Speedometer>();
     speedometer.needle = needle.GetComponent<platform::RectTransform>();
@@ -86,13 +106,13 @@ game::TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
     platform::Transform& root = content.transform();
 
     panel.content = content;
-    panel.score = Label("ScoreText", root, {0.0f, 470.0f}, 64);
-    panel.distance = Label("DistanceText", root, {-760.0f, 470.0f}, 40);
-    panel.speed = Label("SpeedText", root, {760.0f, -470.0f}, 48);
+    // The top row: the distance beside the pause button, the score in the middle.
+    panel.score = PlateLabel("ScoreText", root, {0.0f, 470.0f}, {380.0f, 96.0f}, 64);
+    panel.distance = PlateLabel("DistanceText", root, {-560.0f, 470.0f}, {260.0f, 80.0f}, 40);
     panel.combo = Badge("Combo", root, {-760.0f, 250.0f}, platform::Color{0.95f, 0.6f, 0.1f, 1.0f});
     panel.highSpeed = Badge("HighSpeed", root, {760.0f, 250.0f}, platform::Color{0.2f, 0.6f, 0.95f, 1.0f});
     panel.oppositeDirection =
-        Badge("OppositeDirection", root, {-760.0f, 140.0f}, platform::Color{0.9f, 0.2f, 0.2f, 1.0f});
+        Badge("OppositeDirection", root, {-760.0f, 140.0f}, platform::Color{0.75f, 0.12f, 0.12f, 1.0f});
     panel.timeLeft = Badge("TimeLeft", root, {0.0f, 370.0f}, platform::Color{0.1f, 0.1f, 0.1f, 0.7f});
 
     platform::GameObject& gauge = Element("BombGauge", root, {0.0f, 300.0f}, {480.0f, 36.0f});
@@ -116,7 +136,8 @@ game::TZ_UIDynamicScoreDisplayer& BuildScorePopups(platform::Transform& canvas,
                                                    const RaceHudSettings& settings) {
     platform::GameObject& popups = Element("ScorePopups", canvas, {0.0f, 160.0f}, {400.0f, 100.0f});
     platform::Text& popup = Label("ScorePopup", popups.transform(), {0.0f, 0.0f}, 56);
-    popup.SetColor(platform::Color{1.0f, 0.85f, 0.2f, 1.0f});
+    // An orange as far from black as from white: it reads over the darkest and the brightest road.
+    popup.SetColor(kPopupColor);
     auto& displayer = popups.AddComponent<game::TZ_UIDynamicScoreDisplayer>();
     displayer.scoreText = popup;
     displayer.lifeTime = settings.popupLifeTime;
@@ -138,7 +159,7 @@ RaceHud BuildRaceHud(const RaceHudSettings& settings) {
     canvasObject.AddComponent<platform::RectTransform>();
 
     hud.panel = &BuildPanel(canvasObject);
-    hud.speedometer = &BuildSpeedometer(*canvasObject.transform().Find("Content"), settings);
+    hud.speedometer = &BuildSpeedometer(*canvasObject.transform().Find("Content"), *hud.panel, settings);
     hud.countDown = &BuildCountDown(canvasObject.transform());
     hud.scorePopups = &BuildScorePopups(canvasObject.transform(), settings);
     return hud;

@@ -68,6 +68,12 @@ ResultRow Row(GameObject& parent, std::string name, std::string caption, float y
     return built;
 }
 
+// The results panel leaves the right of the screen to the pause menu's buttons: after the finish the
+// two are up together, the end menu's dim behind both.
+constexpr Vec2 kResultsPosition{-240.0f, 0.0f};
+constexpr Vec2 kResultsSize{1160.0f, 840.0f};
+constexpr Vec2 kPauseButtonsPosition{700.0f, -20.0f};
+
 game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
     GameObject& root = Element(canvas, "TZ_UIOptionsHandler", {}, {});
     root.GetComponent<platform::RectTransform>()->StretchToParent();
@@ -75,10 +81,11 @@ game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) 
 
     GameObject& pausedMenu = Backdrop(root, "PausedMenu", kBackdrop);
     pausedMenu.SetActive(false);
-    Label(pausedMenu, "Title", "PAUSED", {0.0f, 360.0f}, {800.0f, 120.0f}, 72);
 
-    GameObject& buttons = Element(pausedMenu, "PausedButtons", {}, {600.0f, 700.0f});
+    GameObject& buttons = Element(pausedMenu, "PausedButtons", kPauseButtonsPosition, {500.0f, 700.0f});
     buttons.SetActive(false);
+    // The title goes with the buttons, so that the options panel has the screen to itself.
+    Label(buttons, "Title", "PAUSED", {0.0f, 380.0f}, {500.0f, 100.0f}, 72);
     UiBinding::OnClick(MakeButton(buttons, "ResumeButton", "RESUME", {0.0f, 240.0f}, {500.0f, 100.0f}),
                        handler, [](game::TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
     platform::Button& restart =
@@ -91,7 +98,7 @@ game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) 
     UiBinding::OnClick(MakeButton(buttons, "CameraButton", "CAMERA", {0.0f, -240.0f}, {500.0f, 100.0f}),
                        handler, [](game::TZ_UIOptionsHandler& menu) { menu.ChangeCamera(); });
 
-    GameObject& options = Element(pausedMenu, "OptionsMenu", {}, {1400.0f, 800.0f});
+    GameObject& options = Element(pausedMenu, "OptionsMenu", {}, {1400.0f, 900.0f});
     options.SetActive(false);
 
     handler.pausedMenu = pausedMenu;
@@ -116,22 +123,23 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
     game::TimerTo3X& timer = root.AddComponent<game::TimerTo3X>();
     panel.TimerTo3X = timer;
 
-    GameObject& content = Backdrop(root, "Content", kBackdrop);
+    GameObject& content = ui::Layer(root, "Content");
     content.SetActive(false);
     panel.content = content;
-    panel.winOrLoseText = Label(content, "WinOrLoseText", "CRASHED", {0.0f, 440.0f}, {1000.0f, 120.0f}, 80);
+    panel.winOrLoseText = ui::PlateLabel(content, "WinOrLoseText", "CRASHED", {kResultsPosition.x, 480.0f},
+                                         {620.0f, 100.0f}, 80);
 
     // The offer: the run's lines, the earnings and three times them, the 3x buttons and the skip.
-    GameObject& offer = Element(content, "NEW3XOFFER", {}, {1400.0f, 900.0f});
+    GameObject& offer = Element(content, "NEW3XOFFER", kResultsPosition, kResultsSize);
     offer.AddComponent<platform::Image>().SetColor(kPanel);
     panel.NEW3XOFFER = offer;
-    const ResultRow score = Row(offer, "ScoreRow", "SCORE", 300.0f, false, nullptr);
-    const ResultRow distance = Row(offer, "DistanceRow", "DISTANCE (KM)", 220.0f, true, score.slide);
-    const ResultRow nearMiss = Row(offer, "NearMissRow", "NEAR MISSES", 140.0f, true, distance.slide);
-    const ResultRow overspeed = Row(offer, "OverspeedRow", "HIGH SPEED (S)", 60.0f, true, nearMiss.slide);
+    const ResultRow score = Row(offer, "ScoreRow", "SCORE", 340.0f, false, nullptr);
+    const ResultRow distance = Row(offer, "DistanceRow", "DISTANCE (KM)", 260.0f, true, score.slide);
+    const ResultRow nearMiss = Row(offer, "NearMissRow", "NEAR MISSES", 180.0f, true, distance.slide);
+    const ResultRow overspeed = Row(offer, "OverspeedRow", "HIGH SPEED (S)", 100.0f, true, nearMiss.slide);
     const ResultRow opposite =
-        Row(offer, "OppositeRow", "OPPOSITE DIRECTION (S)", -20.0f, true, overspeed.slide);
-    const ResultRow earnings = Row(offer, "EarningsRow", "EARNINGS", -110.0f, false, opposite.slide);
+        Row(offer, "OppositeRow", "OPPOSITE DIRECTION (S)", 20.0f, true, overspeed.slide);
+    const ResultRow earnings = Row(offer, "EarningsRow", "EARNINGS", -60.0f, false, opposite.slide);
     panel.totalScore = *score.value;
     panel.totalDistance = *distance.value;
     panel.totalDistanceMoney = *distance.money;
@@ -142,24 +150,24 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
     panel.totalOppositeDirection = *opposite.value;
     panel.totalOppositeDirectionMoney = *opposite.money;
     panel.totalEarningsText = *earnings.value;
-    panel.totalMoney3x1 = Label(offer, "TotalMoney3x1", "0", {0.0f, -200.0f}, {600.0f, 90.0f}, 64);
+    panel.totalMoney3x1 = Label(offer, "TotalMoney3x1", "0", {0.0f, -160.0f}, {600.0f, 80.0f}, 64);
 
     platform::Button& reward =
-        MakeButton(offer, "Reward3X", "WATCH AD: 3X", {0.0f, -320.0f}, {560.0f, 110.0f}, kAccent);
+        MakeButton(offer, "Reward3X", "WATCH AD: 3X", {0.0f, -260.0f}, {560.0f, 100.0f}, kAccent);
     UiBinding::OnClick(reward, panel, [](game::TZ_UIGameOverPanel& results) { results.ShowRewardedAd(); });
     timer.uiSlideAnimation = Slide(reward.gameObject(), game::SlideFrom::Buttom, false, nullptr);
     panel.Reward3X = reward.gameObject();
 
     platform::Button& rewardSmall =
-        MakeButton(offer, "Reward3X_2", "3X", {560.0f, -200.0f}, {160.0f, 90.0f}, kAccent);
+        MakeButton(offer, "Reward3X_2", "3X", {440.0f, -180.0f}, {160.0f, 90.0f}, kAccent);
     UiBinding::OnClick(rewardSmall, panel,
                        [](game::TZ_UIGameOverPanel& results) { results.ShowRewardedAd(); });
     panel.Reward3X_2 = rewardSmall.gameObject();
     panel.totalMoney3x2 =
-        Label(rewardSmall.gameObject(), "TotalMoney3x2", "0", {0.0f, -70.0f}, {300.0f, 50.0f}, 28);
+        Label(rewardSmall.gameObject(), "TotalMoney3x2", "0", {0.0f, -75.0f}, {240.0f, 50.0f}, 30);
 
     // Skip: the final results without the reward.
-    platform::Button& skip = MakeButton(offer, "SkipBtn", "NO, THANKS", {0.0f, -420.0f}, {360.0f, 70.0f});
+    platform::Button& skip = MakeButton(offer, "SkipBtn", "NO, THANKS", {0.0f, -360.0f}, {360.0f, 76.0f});
     UiBinding::OnClick(skip, panel, [](game::TZ_UIGameOverPanel& results) {
         if (results.NEW3XOFFER) results.NEW3XOFFER->SetActive(false);
         if (results.NEWRESULTS) results.NEWRESULTS->SetActive(true);
@@ -167,7 +175,7 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
     panel.SkipBtn = skip.gameObject();
 
     // The final view: the paid total counts up from 0 once its line has slid in.
-    GameObject& finalView = Element(content, "NEWRESULTS", {}, {1400.0f, 900.0f});
+    GameObject& finalView = Element(content, "NEWRESULTS", kResultsPosition, kResultsSize);
     finalView.AddComponent<platform::Image>().SetColor(kPanel);
     finalView.SetActive(false);
     panel.NEWRESULTS = finalView;
@@ -181,7 +189,7 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
                          [](game::TZ_UICountAnimation& count) { count.GetNumber(); });
 
     platform::Button& restart =
-        MakeButton(content, "RestartButton", "RESTART", {0.0f, -500.0f}, {400.0f, 80.0f});
+        MakeButton(content, "RestartButton", "RESTART", {kResultsPosition.x, -480.0f}, {400.0f, 80.0f});
     restart.gameObject().SetActive(false);
     panel.restartButton = restart.gameObject();
 
@@ -191,12 +199,12 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
 }
 
 void BuildHorn(GameObject& canvas, RaceMenus& menus) {
-    GameObject& horn = Element(canvas, "HornButton", {820.0f, -160.0f}, {160.0f, 160.0f});
+    GameObject& horn = Element(canvas, "HornButton", {820.0f, -20.0f}, {160.0f, 160.0f});
     horn.AddComponent<platform::Image>().SetColor(kButton);
     horn.AddComponent<game::TZ_UIHorn>();
     // Fades in with the race; the scene starts at time scale 1.
     horn.AddComponent<game::TZ_UIFade>().canvasGroup = horn.AddComponent<platform::CanvasGroup>();
-    Label(horn, "Text", "HORN", {}, {160.0f, 160.0f}, 32);
+    Label(horn, "Text", "HORN", {}, {150.0f, 150.0f}, 34);
     menus.horn = *horn.GetComponent<game::TZ_UIHorn>();
 }
 
@@ -204,6 +212,8 @@ void BuildCrashScreen(GameObject& root, int sortingOrder, Vec2 referenceResoluti
     AddCanvas(root, sortingOrder, referenceResolution);
     game::CrashedController& controller = root.AddComponent<game::CrashedController>();
     controller.activeCrashUI = root;
+    // Over the frozen race and the results that come up behind it.
+    Backdrop(root, "Backdrop", kBackdrop);
 
     Label(root, "CrashedText", "CRASHED!", {0.0f, 200.0f}, {1000.0f, 160.0f}, 96);
     UiBinding::OnClick(
@@ -219,9 +229,10 @@ RaceMenus BuildRaceMenus(const RaceMenusSettings& settings) {
     AddCanvas(canvas, settings.sortingOrder, settings.referenceResolution);
     menus.canvas = canvas;
     BuildHorn(canvas, menus);
-    // The pause menu draws above the results: after the finish it is the end menu over them.
-    platform::Button& resultsRestart = BuildResults(canvas, menus);
+    // After the finish the pause menu is the end menu: its dim lies under the results, its buttons
+    // beside them.
     game::TZ_UIOptionsHandler& pauseMenu = BuildPauseMenu(canvas, menus);
+    platform::Button& resultsRestart = BuildResults(canvas, menus);
     UiBinding::OnClick(resultsRestart, pauseMenu,
                        [](game::TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
     menus.pauseMenu = pauseMenu;

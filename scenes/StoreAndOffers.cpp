@@ -1,5 +1,6 @@
 #include "scenes/StoreAndOffers.h"
 
+#include "platform/ui/Canvas.h"
 #include "rewards/InAppBonusesController.h"
 #include "rewards/LimitedCarOffer.h"
 #include "rewards/NitroOfferManager.h"
@@ -41,35 +42,39 @@ void BuildStore(GameObject& canvas, GameObject& shop) {
          {"Coins250k", "250000\nCOINS", &InAppBonusesController::Add250kPurchase},
          {"Coins120k", "120000\nCOINS", &InAppBonusesController::Add120kPurchase},
          {"RemoveAds", "REMOVE\nADS", &InAppBonusesController::RemoveAdsPurchase}}};
-    float x = -400.0f;
+    float x = -440.0f;
     for (const Pack& pack : packs) {
         Button& button =
-            ui::MakeButton(shop, pack.name, pack.caption, {x, 10.0f}, {180.0f, 140.0f}, ui::kAccent);
+            ui::MakeButton(shop, pack.name, pack.caption, {x, -50.0f}, {200.0f, 150.0f}, ui::kAccent);
         UiBinding::OnClick(button, store, [purchase = pack.purchase](InAppBonusesController& controller) {
             (controller.*purchase)();
         });
         if (pack.purchase == &InAppBonusesController::RemoveAdsPurchase)
             store.RemoveAdsButton = button.gameObject();
-        x += 200.0f;
+        x += 220.0f;
     }
 
-    Button& open = ui::MakeButton(canvas, "StoreButton", "STORE", {280.0f, 480.0f}, {260.0f, 80.0f});
+    Button& open =
+        ui::MakeButton(canvas, "StoreButton", "STORE", {520.0f, ui::kTopBarY}, {240.0f, ui::kTopBarHeight});
     Opens(open, store, shop);
 }
 
 void BuildNitroOffer(GameObject& canvas, Button& play, GameObject& modes) {
-    GameObject& host = ui::Element(canvas, "NitroOffer", {}, {});
+    // A modal above the privacy screen's canvas, like the other popups.
+    GameObject& host = ui::Layer(canvas, "NitroOffer");
+    host.AddComponent<platform::Canvas>().SetSortingOrder(ui::kPopupSortingOrder);
     game::NitroOfferManager& offer = host.AddComponent<game::NitroOfferManager>();
-    GameObject& popup = ui::Panel(host, "NitroOfferPopup", {0.0f, 0.0f}, {900.0f, 480.0f});
+    GameObject& popup = ui::Modal(host, "NitroOfferPopup", {0.0f, 0.0f}, {1000.0f, 520.0f});
     popup.SetActive(false);
-    ui::Label(popup, "Title", "FREE NITRO", {0.0f, 160.0f}, {800.0f, 90.0f}, 56);
+    ui::Label(popup, "Title", "FREE NITRO", {0.0f, 170.0f}, {900.0f, 90.0f}, 60);
     ui::Label(popup, "Text", "Watch a video and this car gets nitro for good.", {0.0f, 40.0f},
-              {840.0f, 100.0f}, 34);
-    Button& watch = ui::MakeButton(popup, "GetNitro", "GET NITRO (AD)", {-220.0f, -150.0f}, {380.0f, 100.0f},
+              {900.0f, 130.0f}, 38);
+    Button& watch = ui::MakeButton(popup, "GetNitro", "GET NITRO (AD)", {-230.0f, -160.0f}, {400.0f, 100.0f},
                                    ui::kAccent);
     auto& rewards = watch.gameObject().AddComponent<game::RewardButtonHandler>();
-    UiBinding::OnClick(watch, rewards, [](game::RewardButtonHandler& videos) { videos.OnWatchAdForNitroOffer(); });
-    Button& decline = ui::MakeButton(popup, "NoThanks", "NO THANKS", {220.0f, -150.0f}, {380.0f, 100.0f});
+    UiBinding::OnClick(watch, rewards,
+                       [](game::RewardButtonHandler& videos) { videos.OnWatchAdForNitroOffer(); });
+    Button& decline = ui::MakeButton(popup, "NoThanks", "NO THANKS", {230.0f, -160.0f}, {400.0f, 100.0f});
     UiBinding::OnClick(decline, offer, [](game::NitroOfferManager& manager) { manager.CloseOffer(); });
     offer.nitroOfferPopup = popup;
     offer.modSelectionMenu = modes;
@@ -82,12 +87,12 @@ void BuildNitroOffer(GameObject& canvas, Button& play, GameObject& modes) {
 void BuildCarOffer(GameObject& canvas, GameObject& carSelection, GameObject& shop) {
     // The countdown starts with the main menu; the window shows only while the car selection does.
     GameObject& host = ui::Element(canvas, "LimitedCarOffer", {}, {});
-    GameObject& window = ui::Panel(carSelection, "CarOfferWindow", {-700.0f, 260.0f}, {420.0f, 220.0f});
+    GameObject& window = ui::Panel(carSelection, "CarOfferWindow", {-700.0f, 250.0f}, {420.0f, 230.0f});
     window.SetActive(false);
-    ui::Label(window, "Title", "LIMITED OFFER", {0.0f, 70.0f}, {400.0f, 60.0f}, 36);
+    ui::Label(window, "Title", "LIMITED OFFER", {0.0f, 75.0f}, {390.0f, 56.0f}, 36);
     game::LimitedCarOffer& offer = host.AddComponent<game::LimitedCarOffer>();
-    offer.countdownText = ui::Label(window, "Countdown", "", {0.0f, 10.0f}, {400.0f, 60.0f}, 40);
-    Opens(ui::MakeButton(window, "OpenStore", "OPEN STORE", {0.0f, -65.0f}, {300.0f, 70.0f}, ui::kAccent),
+    offer.countdownText = ui::Label(window, "Countdown", "", {0.0f, 15.0f}, {390.0f, 56.0f}, 40);
+    Opens(ui::MakeButton(window, "OpenStore", "OPEN STORE", {0.0f, -65.0f}, {320.0f, 76.0f}, ui::kAccent),
           offer, shop);
     offer.CarOfferWindow = window;
 }

@@ -1,15 +1,32 @@
 #include "scenes/UiKit.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace scenes::ui {
 
 using platform::GameObject;
 using platform::Vec2;
+
+namespace {
+
+// Room between a caption and its button's edges, and the caption's size for the button's height.
+constexpr float kCaptionMargin = 16.0f;
+int CaptionSize(Vec2 button) {
+    return static_cast<int>(std::clamp(button.y * 0.42f, 24.0f, 40.0f));
+}
+
+}  // namespace
+
+platform::Color InkOn(platform::Color background) {
+    return platform::ContrastRatio(kText, background) >= platform::ContrastRatio(kInk, background) ? kText
+                                                                                                   : kInk;
+}
 
 void AddCanvas(GameObject& root, int sortingOrder, Vec2 referenceResolution) {
     root.AddComponent<platform::RectTransform>();
@@ -29,9 +46,14 @@ GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 si
     return object;
 }
 
-GameObject& Backdrop(GameObject& parent, std::string name, platform::Color color) {
+GameObject& Layer(GameObject& parent, std::string name) {
     GameObject& object = Element(parent, std::move(name), {}, {});
     object.GetComponent<platform::RectTransform>()->StretchToParent();
+    return object;
+}
+
+GameObject& Backdrop(GameObject& parent, std::string name, platform::Color color) {
+    GameObject& object = Layer(parent, std::move(name));
     object.AddComponent<platform::Image>().SetColor(color);
     return object;
 }
@@ -48,8 +70,27 @@ platform::Text& Label(GameObject& parent, std::string name, std::string text, Ve
     label.SetText(std::move(text));
     label.SetFontSize(fontSize);
     label.SetAlignment(alignment);
+    label.SetColor(kText);
     label.SetRaycastTarget(false);
     return label;
+}
+
+platform::Text& PlateLabel(GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 size,
+                           int fontSize, platform::TextAlignment alignment) {
+    GameObject& plate = Element(parent, name + "Plate", position, size);
+    platform::Image& image = plate.AddComponent<platform::Image>();
+    image.SetColor(kPlate);
+    image.SetRaycastTarget(false);
+    return Label(parent, std::move(name), std::move(text), position, size - Vec2{kCaptionMargin, 0.0f},
+                 fontSize, alignment);
+}
+
+GameObject& Modal(GameObject& parent, std::string name, Vec2 panelPosition, Vec2 panelSize) {
+    GameObject& layer = Layer(parent, std::move(name));
+    Backdrop(layer, "Backdrop", kBackdrop);
+    GameObject& panel = Panel(layer, "Panel", panelPosition, panelSize);
+    panel.GetComponent<platform::Image>()->SetRaycastTarget(false);
+    return layer;
 }
 
 platform::Button& MakeButton(GameObject& parent, std::string name, std::string caption, Vec2 position,
@@ -57,7 +98,9 @@ platform::Button& MakeButton(GameObject& parent, std::string name, std::string c
     GameObject& object = Element(parent, std::move(name), position, size);
     object.AddComponent<platform::Image>().SetColor(color);
     platform::Button& button = object.AddComponent<platform::Button>();
-    Label(object, "Text", std::move(caption), {}, size, 36);
+    Label(object, "Text", std::move(caption), {}, size - Vec2{kCaptionMargin, kCaptionMargin * 0.5f},
+          CaptionSize(size))
+        .SetColor(InkOn(color));
     return button;
 }
 
@@ -71,13 +114,13 @@ platform::Toggle& MakeToggle(GameObject& parent, std::string name, std::string c
 }
 
 platform::Slider& MakeSlider(GameObject& parent, std::string name, std::string caption, Vec2 position,
-                             float minimum, float maximum) {
-    GameObject& object = Element(parent, std::move(name), position, {500.0f, 40.0f});
+                             float minimum, float maximum, Vec2 size) {
+    GameObject& object = Element(parent, std::move(name), position, size);
     object.AddComponent<platform::Image>().SetColor(kButton);
     platform::Slider& slider = object.AddComponent<platform::Slider>();
     slider.SetMinValue(minimum);
     slider.SetMaxValue(maximum);
-    Label(object, "Caption", std::move(caption), {0.0f, 45.0f}, {500.0f, 40.0f}, 28);
+    Label(object, "Caption", std::move(caption), {0.0f, size.y * 0.5f + 25.0f}, {size.x, 40.0f}, 28);
     return slider;
 }
 

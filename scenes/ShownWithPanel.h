@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/engine/Behaviour.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/CanvasGroup.h"
+
+#include <vector>
+
+namespace scenes {
+
+// Lets elements that must live elsewhere in the hierarchy (the showroom's rewarded buttons, found by
+// name as children of the menu's canvas) be seen and pressed only while the panel this sits on is
+// shown. Their canvas groups do it, so a button the game hides stays hidden.
+class ShownWithPanel : public platform::Behaviour {
+  public:
+    void OnEnable() override { Show(true); }
+    void OnDisable() override { Show(false); }
+
+    std::vector<platform::Ref<platform::CanvasGroup>> companions;
+
+  private:
+    void Show(bool shown);
+};
+
+}  // namespace scenes
