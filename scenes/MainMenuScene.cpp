@@ -236,8 +236,9 @@ constexpr platform::Color kCategoryButton{0.84f, 0.87f, 0.92f, 1.0f};
 constexpr Vec2 kTile{170.0f, 150.0f};
 constexpr float kPriceStripHeight = 56.0f;
 
-Vec2 TileAt(int slot) {
-    return {-190.0f + 190.0f * static_cast<float>(slot % 3), 250.0f - 180.0f * static_cast<float>(slot / 3)};
+// `top`: the centre line of the first row.
+Vec2 TileAt(int slot, float top = 250.0f) {
+    return {-190.0f + 190.0f * static_cast<float>(slot % 3), top - 180.0f * static_cast<float>(slot / 3)};
 }
 
 // A tile's caption sits above its price strip.
@@ -251,9 +252,9 @@ void CaptionAbovePrice(Button& tile) {
 // A shop tile: a press anywhere on it applies an owned item and buys any other; while the item is not
 // owned its price strip lies over the tile's lower part.
 template <typename Item>
-Item& ShopTile(GameObject& panel, std::string name, std::string caption, int slot, int price,
+Item& ShopTile(GameObject& panel, std::string name, std::string caption, Vec2 position, int price,
                platform::Color color = ui::kButton) {
-    Button& tile = ui::MakeButton(panel, std::move(name), std::move(caption), TileAt(slot), kTile, color);
+    Button& tile = ui::MakeButton(panel, std::move(name), std::move(caption), position, kTile, color);
     CaptionAbovePrice(tile);
     Item& item = tile.gameObject().template AddComponent<Item>();
     item.price = price;
@@ -268,8 +269,9 @@ Item& ShopTile(GameObject& panel, std::string name, std::string caption, int slo
 
 void BuildPaints(GameObject& panel) {
     for (std::size_t index = 0; index < kPaints.size(); ++index) {
-        auto& paint = ShopTile<game::TZ_UI_Color>(panel, "Paint" + std::to_string(index), "",
-                                                  static_cast<int>(index), kPaintPrice, kPaints[index]);
+        auto& paint =
+            ShopTile<game::TZ_UI_Color>(panel, "Paint" + std::to_string(index), "",
+                                        TileAt(static_cast<int>(index)), kPaintPrice, kPaints[index]);
         paint.color = kPaints[index];
     }
 }
@@ -280,7 +282,7 @@ void BuildIndexedItems(GameObject& panel, const char* name, const std::array<con
                        int price) {
     for (int index = -1; index + 1 < static_cast<int>(N); ++index) {
         auto& item = ShopTile<Item>(panel, name + std::to_string(index),
-                                    captions[static_cast<std::size_t>(index + 1)], index + 1, price);
+                                    captions[static_cast<std::size_t>(index + 1)], TileAt(index + 1), price);
         item.index = index;
     }
 }
@@ -290,15 +292,15 @@ void BuildDecals(GameObject& panel, TZ_ModHandler& screen) {
     for (int slot = 0; slot < 3; ++slot) {
         Button& choose =
             ui::MakeButton(panel, std::string("DecalSlot") + kSlots[slot], kSlots[slot],
-                           {-190.0f + 190.0f * static_cast<float>(slot), 362.0f}, {170.0f, 64.0f});
+                           {-190.0f + 190.0f * static_cast<float>(slot), 340.0f}, {170.0f, 70.0f});
         UiBinding::OnClick(choose, screen,
                            [slot](TZ_ModHandler& customisation) { customisation.SetDecalIndex(slot); });
     }
     constexpr std::array<const char*, 4> kDecals = {"STRIPES", "FLAMES", "NUMBER", "CHECKER"};
     for (int index = 0; index < 4; ++index) {
-        auto& decal =
-            ShopTile<game::TZ_UI_SetDecal>(panel, "Decal" + std::to_string(index),
-                                           kDecals[static_cast<std::size_t>(index)], index, kDecalPrice);
+        auto& decal = ShopTile<game::TZ_UI_SetDecal>(panel, "Decal" + std::to_string(index),
+                                                     kDecals[static_cast<std::size_t>(index)],
+                                                     TileAt(index, 190.0f), kDecalPrice);
         decal.index = index;
     }
 }

@@ -14,6 +14,7 @@
 #include "race/TZ_UICountDown.h"
 #include "race/TZ_UIDynamicScoreDisplayer.h"
 #include "race/TZ_UIGameplayPanel.h"
+#include "scenes/CountdownDigits.h"
 #include "scenes/UiKit.h"
 
 namespace scenes {
@@ -126,10 +127,16 @@ game::TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
     return panel;
 }
 
+// The countdown's digits count on a plate in the middle of the screen while the session counts down.
 game::TZ_UICountDown& BuildCountDown(platform::Transform& canvas) {
-    platform::Text& label = Label("CountDown", canvas, {0.0f, 0.0f}, 160);
-    label.gameObject().AddComponent<platform::Animator>();
-    return label.gameObject().AddComponent<game::TZ_UICountDown>();
+    platform::GameObject& countDown = Element("CountDown", canvas, {0.0f, 60.0f}, {280.0f, 220.0f});
+    auto& digits = countDown.AddComponent<CountdownDigits>();
+    digits.animator = countDown.AddComponent<platform::Animator>();
+    platform::GameObject& plate = Element("Plate", countDown.transform(), {}, {280.0f, 220.0f});
+    Picture(plate, ui::kPlate);
+    digits.plate = plate;
+    digits.label = Label("Digits", plate.transform(), {}, 160, {260.0f, 200.0f});
+    return countDown.AddComponent<game::TZ_UICountDown>();
 }
 
 game::TZ_UIDynamicScoreDisplayer& BuildScorePopups(platform::Transform& canvas,

@@ -41,12 +41,7 @@ void ExpectColour(const platform::Picture& picture, platform::Rect area, platfor
 
 TEST_F(BootFrameTest,
        TheFirstLaunchAsksForConsentThenLoadsBehindTheSpinnerAndThePrivacyScreenShowsTheAnswer) {
-    // Today's daily reward was claimed earlier, so its popup stays closed over the main menu.
-    platform::DeviceCalendar::Clock().SetUtcNow(*platform::DateTime::FromParts(2026, 12, 26, 12, 0, 0));
-    platform::Preferences().SetString(game::DailyRewardCarousel::kTimeKey,
-                                      platform::DeviceCalendar::CurrentCulture().FormatDateTime(
-                                          platform::DeviceCalendar::Clock().Now().AddHours(-1)));
-    platform::Preferences().SetInt(game::DailyRewardCarousel::kOpenedKey, 1);
+    ClaimTodaysDailyRewardEarlier();
     engine_->Scenes().LoadScene(scenes::kBootScene);
     Frames(90);  // the hosted services answer
     const platform::Picture dialog = Shoot("boot_consent");

@@ -19,12 +19,7 @@ using MainMenuFrameTest = WindowFixture;
 
 TEST_F(MainMenuFrameTest, TheMainMenuShowsTheShowroomCarAndTheCoinBalance) {
     game::TZ_API::AddCurrency(123456);
-    // Today's daily reward was claimed earlier, so its popup stays closed over the showroom.
-    platform::DeviceCalendar::Clock().SetUtcNow(*platform::DateTime::FromParts(2026, 12, 26, 12, 0, 0));
-    platform::Preferences().SetString(game::DailyRewardCarousel::kTimeKey,
-                                      platform::DeviceCalendar::CurrentCulture().FormatDateTime(
-                                          platform::DeviceCalendar::Clock().Now().AddHours(-1)));
-    platform::Preferences().SetInt(game::DailyRewardCarousel::kOpenedKey, 1);
+    ClaimTodaysDailyRewardEarlier();
     engine_->Scenes().LoadScene(scenes::kMainMenuScene);
     Frames(120);  // the camera glides into its orbit
     const game::TZ_MainMenuHandler* handler = game::TZ_MainMenuHandler::Instance();

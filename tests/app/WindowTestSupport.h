@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/calendar/DeviceCalendar.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/Picture.h"
 #include "platform/window/SdlWindow.h"
+#include "rewards/DailyRewardCarousel.h"
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScenario.h"
 
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace window_test {
 
@@ -29,13 +33,16 @@ class WindowFixture : public ::testing::Test {
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
 
+    WindowFixture() = default;
+    WindowFixture(int width, int height) : width_(width), height_(height) {}
+
     void SetUp() override {
         engine_ = std::make_unique<platform::Engine>(
             platform::Engine::Options{nullptr, scenes::ShippedAssetFolder()});
         scenes::SetUpGame(*engine_);
         std::string error;
         window_ = platform::SdlWindow::Open(
-            {.width = kWidth, .height = kHeight, .vsync = false, .sound = false}, error);
+            {.width = width_, .height = height_, .vsync = false, .sound = false}, error);
         ASSERT_NE(window_, nullptr) << error;
     }
     void TearDown() override {
@@ -68,9 +75,20 @@ class WindowFixture : public ::testing::Test {
         return {point.x, point.y};
     }
 
+    int width_ = kWidth;
+    int height_ = kHeight;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::SdlWindow> window_;
 };
+
+// Today's daily reward was claimed an hour ago, so its popup stays closed over the main menu.
+inline void ClaimTodaysDailyRewardEarlier() {
+    platform::DeviceCalendar::Clock().SetUtcNow(*platform::DateTime::FromParts(2026, 12, 26, 12, 0, 0));
+    platform::Preferences().SetString(game::DailyRewardCarousel::kTimeKey,
+                                      platform::DeviceCalendar::CurrentCulture().FormatDateTime(
+                                          platform::DeviceCalendar::Clock().Now().AddHours(-1)));
+    platform::Preferences().SetInt(game::DailyRewardCarousel::kOpenedKey, 1);
+}
 
 struct Rgb {
     float r = 0.0f;
@@ -121,6 +139,30 @@ inline void ExpectBodyPaintAt(const platform::Picture& frame, const platform::Ga
     EXPECT_NEAR(body.r / bodySum, paint.r / paintSum, 0.08f);
     EXPECT_NEAR(body.g / bodySum, paint.g / paintSum, 0.08f);
     EXPECT_NEAR(body.b / bodySum, paint.b / paintSum, 0.08f);
+}
+
+// How far the text drawn inside `area` stands out from what it is drawn on: the contrast ratio (1 to
+// 21) between the area's commonest colour and the pixel that differs most from it in luminance.
+inline float InkContrast(const platform::Picture& picture, platform::Rect area) {
+    const auto luminance = [](const platform::Picture::Pixel& pixel) {
+        const auto linear = [](int channel) {
+            const float c = static_cast<float>(channel) / 255.0f;
+            return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * linear(pixel.r) + 0.7152f * linear(pixel.g) + 0.0722f * linear(pixel.b);
+    };
+    std::vector<float> values;
+    for (int y = static_cast<int>(area.min.y); y < static_cast<int>(area.max.y); ++y)
+        for (int x = static_cast<int>(area.min.x); x < static_cast<int>(area.max.x); ++x)
+            values.push_back(luminance(picture.At(x, y)));
+    if (values.empty()) return 1.0f;
+    std::sort(values.begin(), values.end());
+    // The background covers most of a label's block; its median is the background's luminance.
+    const float background = values[values.size() / 2];
+    const float ink = std::abs(values.front() - background) > std::abs(values.back() - background)
+                          ? values.front()
+                          : values.back();
+    return (std::max(ink, background) + 0.05f) / (std::min(ink, background) + 0.05f);
 }
 
 // The share of pixels inside `area` that differ by more than `threshold` in some channel.

@@ -1,7 +1,9 @@
 #include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
 #include "race/Speedometer.h"
 #include "race/TZ_CarCamera.h"
 #include "race/TZ_PlayerHandler.h"
+#include "race/TZ_UICountDown.h"
 #include "race/TZ_UIDynamicScoreDisplayer.h"
 #include "race/TZ_UIGameplayPanel.h"
 #include "scenes/RaceHud.h"
@@ -66,6 +68,28 @@ TEST_F(RaceHudTest, BuildsTheCameraAndAHudThatComesAliveWithTheSpawnedCar) {
     const float needle = hud.speedometer->needle->transform().eulerAngles().z;
     EXPECT_GT(std::abs(needle - 90.0f), 1.0f) << needle;
     for (const auto& slot : hud.scorePopups->scoreTexts) EXPECT_TRUE(slot);
+}
+
+// The countdown counts the session's four seconds on its plate, a step a second, then clears the road.
+TEST_F(RaceHudTest, TheCountdownCountsThreeTwoOneGoOverTheSessionsFourSeconds) {
+    TZ_GamePlayHandler& session = LoadRace("HudRace");
+    const platform::GameObject& countDown = hud.countDown->gameObject();
+    const platform::Text& digits = *countDown.GetComponentInChildren<platform::Text>(true);
+    const platform::GameObject& plate = countDown.transform().Find("Plate")->gameObject();
+    struct Moment {
+        int frame;  // since the scene opened, at 64 a second
+        const char* shown;
+    };
+    const Moment moments[] = {{1, "3"},     {63, "3"},    {65, "2"}, {129, "1"},
+                              {193, "GO!"}, {255, "GO!"}, {257, ""}};
+    int frame = 0;
+    for (const Moment& moment : moments) {
+        StepFrames(moment.frame - frame);
+        frame = moment.frame;
+        EXPECT_EQ(digits.text(), moment.shown) << "frame " << frame;
+        EXPECT_EQ(plate.activeSelf(), *moment.shown != '\0') << "frame " << frame;
+    }
+    EXPECT_TRUE(session.gameStarted) << "GO! has gone when the race starts";
 }
 
 }  // namespace

@@ -19,10 +19,13 @@
 #include "scenes/BootScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RaceScene.h"
+#include "scenes/UiKit.h"
 
 #include "tests/support/ScenarioTest.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace scenes {
 namespace {
@@ -231,6 +234,24 @@ TEST_P(ScreenLayoutTest, TheHudOfTheTimeAttackAndTheBomb) {
         StepFrames(kFramesPerSecond);
         Audit("the HUD of mode " + std::to_string(mode));
     }
+}
+
+// The check on a real screen: a button laid over the car selection's play button, as the test-drive
+// buttons once lay over the category list, is named with the button it covers.
+TEST_P(ScreenLayoutTest, TheCheckFindsAButtonLaidOverTheGarage) {
+    OpenMainMenu();
+    Press("TZ_MainMenuCanvas/DailyReward/Popup/Window/ClaimButton", 2);
+    GameObject& canvas = *GameObject::Find("TZ_MainMenuCanvas");
+    ui::MakeButton(canvas, "Intruder", "TEST DRIVE", {100.0f, -430.0f}, {360.0f, 80.0f}, ui::kAccent);
+    const std::vector<platform::LayoutFault> faults =
+        platform::LayoutAudit(platform::Font::Bundled()).Check();
+    const auto names = [](const platform::LayoutFault& fault, const char* a, const char* b) {
+        return fault.kind == platform::LayoutFault::Kind::Overlap &&
+               fault.message.find(a) != std::string::npos && fault.message.find(b) != std::string::npos;
+    };
+    EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const platform::LayoutFault& fault) {
+        return names(fault, "'TZ_MainMenuCanvas/CarSelection/Play'", "'TZ_MainMenuCanvas/Intruder'");
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreenLayoutTest,
