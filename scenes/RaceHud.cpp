@@ -59,16 +59,18 @@ platform::Text& PlateLabel(const std::string& name, platform::Transform& parent,
     return Label(name, parent, position, fontSize, size - platform::Vec2{16.0f, 0.0f});
 }
 
-// A badge image with its label as a child: the label's nearest image is the badge that slides.
+// A badge image with its caption and its number as children: the number's nearest image is the badge
+// that slides.
 platform::Text& Badge(const std::string& name, platform::Transform& parent, platform::Vec2 position,
-                      platform::Color color) {
-    constexpr platform::Vec2 kBadge{300.0f, 90.0f};
-    platform::GameObject& badge = Element(name + "Badge", parent, position, kBadge);
+                      platform::Color color, const char* caption) {
+    platform::GameObject& badge = Element(name + "Badge", parent, position, {340.0f, 90.0f});
     Picture(badge, color);
-    platform::Text& label =
-        Label(name + "Text", badge.transform(), {0.0f, 0.0f}, 40, kBadge - platform::Vec2{16.0f, 8.0f});
-    label.SetColor(ui::InkOn(color));
-    return label;
+    platform::Text& title = Label(name + "Caption", badge.transform(), {-70.0f, 0.0f}, 28, {180.0f, 80.0f});
+    title.SetText(caption);
+    title.SetAlignment(platform::TextAlignment::MiddleLeft);
+    platform::Text& number = Label(name + "Text", badge.transform(), {95.0f, 0.0f}, 40, {130.0f, 80.0f});
+    for (platform::Text* label : {&title, &number}) label->SetColor(ui::InkOn(color));
+    return number;
 }
 
 game::TZ_CarCamera& BuildCamera(const RaceHudSettings& settings) {
@@ -109,15 +111,20 @@ game::TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
     panel.content = content;
     // The top row: the distance beside the pause button, the score in the middle.
     panel.score = PlateLabel("ScoreText", root, {0.0f, 470.0f}, {380.0f, 96.0f}, 64);
-    panel.distance = PlateLabel("DistanceText", root, {-560.0f, 470.0f}, {260.0f, 80.0f}, 40);
-    panel.combo = Badge("Combo", root, {-760.0f, 250.0f}, platform::Color{0.95f, 0.6f, 0.1f, 1.0f});
-    panel.highSpeed = Badge("HighSpeed", root, {760.0f, 250.0f}, platform::Color{0.2f, 0.6f, 0.95f, 1.0f});
-    panel.oppositeDirection =
-        Badge("OppositeDirection", root, {-760.0f, 140.0f}, platform::Color{0.75f, 0.12f, 0.12f, 1.0f});
-    panel.timeLeft = Badge("TimeLeft", root, {0.0f, 370.0f}, platform::Color{0.1f, 0.1f, 0.1f, 0.7f});
+    Picture(Element("DistancePlate", root, {-560.0f, 470.0f}, {260.0f, 80.0f}), ui::kPlate);
+    panel.distance = Label("DistanceText", root, {-590.0f, 470.0f}, 40, {180.0f, 80.0f});
+    panel.distance->SetAlignment(platform::TextAlignment::MiddleRight);
+    Label("DistanceUnit", root, {-470.0f, 470.0f}, 28, {70.0f, 80.0f}).SetText("KM");
+    panel.combo = Badge("Combo", root, {-750.0f, 250.0f}, platform::Color{0.95f, 0.6f, 0.1f, 1.0f}, "COMBO");
+    panel.highSpeed =
+        Badge("HighSpeed", root, {750.0f, 250.0f}, platform::Color{0.2f, 0.6f, 0.95f, 1.0f}, "HIGH SPEED");
+    panel.oppositeDirection = Badge("OppositeDirection", root, {-750.0f, 140.0f},
+                                    platform::Color{0.75f, 0.12f, 0.12f, 1.0f}, "ONCOMING");
+    panel.timeLeft = Badge("TimeLeft", root, {0.0f, 370.0f}, platform::Color{0.1f, 0.1f, 0.1f, 0.7f}, "TIME");
 
-    platform::GameObject& gauge = Element("BombGauge", root, {0.0f, 300.0f}, {480.0f, 36.0f});
+    platform::GameObject& gauge = Element("BombGauge", root, {60.0f, 300.0f}, {480.0f, 36.0f});
     gauge.AddComponent<platform::Image>().SetColor(platform::Color{0.2f, 0.2f, 0.2f, 0.8f});
+    PlateLabel("BombCaption", gauge.transform(), {-310.0f, 0.0f}, {120.0f, 50.0f}, 30).SetText("BOMB");
     auto& slider = gauge.AddComponent<platform::Slider>();
     slider.SetInteractable(false);
     slider.SetValueWithoutNotify(1.0f);
