@@ -4,7 +4,7 @@
 #include "app/RunOptions.h"
 #include "app/WindowedGame.h"
 #include "platform/core/Log.h"
-#include "platform/store/FolderLock.h"
+#include "platform/store/StoreLock.h"
 #include "platform/window/SdlWindow.h"
 
 #include <optional>
@@ -51,11 +51,12 @@ int Launch(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
         std::fprintf(err, "%s\n%s", error.c_str(), RunOptions::Usage().c_str());
         return kExitBadArguments;
     }
-    // One game per data folder: a second one would write its own picture of the progress over the
-    // first one's. Held until the game ends; the kernel lets go of it however the game ends.
-    const platform::FolderLock::Result folder = platform::FolderLock::Acquire(options->dataFolder);
-    if (!folder.lock) {
-        std::fprintf(err, "The game cannot start: %s.\n", folder.message.c_str());
+    // One game per store: a second one would write its own picture of the progress over the first
+    // one's. Held until the game (and its store) ends; the kernel lets go of it however the game ends.
+    const platform::StoreLock::Result store =
+        platform::StoreLock::Acquire(options->dataFolder / "preferences.db");
+    if (!store.lock) {
+        std::fprintf(err, "The game cannot start: %s.\n", store.message.c_str());
         return kExitFolderUnusable;
     }
     std::optional<Outcome> outcome = RunInWindow(*options);

@@ -1,7 +1,7 @@
 #include "app/Launch.h"
 #include "platform/core/Log.h"
-#include "platform/store/FolderLock.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/StoreLock.h"
 #include "scenes/RaceScenario.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +65,13 @@ class LaunchTest : public ::testing::Test {
     fs::path folder_;
 };
 
+// Holds the store as another game would, until the result is dropped.
+std::shared_ptr<void> HoldStore(const fs::path& store) {
+    platform::StoreLock::Result held = platform::StoreLock::Acquire(store);
+    EXPECT_TRUE(held.lock) << held.message;
+    return held.lock ? std::make_shared<platform::StoreLock>(std::move(*held.lock)) : nullptr;
+}
+
 // Each way a run can go wrong ends with its own exit status and a message saying why, and the store
 // keeps what it held.
 TEST_F(LaunchTest, EachFailureHasItsExitStatusAndMessageAndTheStoreKeepsItsContents) {
@@ -94,12 +101,31 @@ TEST_F(LaunchTest, EachFailureHasItsExitStatusAndMessageAndTheStoreKeepsItsConte
          "--fps needs a frame rate from 0.001 to 1000"},
         {"second game",
          {},
+         [](const fs::path& folder) { return HoldStore(folder / "preferences.db"); },
+         kExitFolderUnusable,
+         "The game cannot start: the preference store '"},
+        {"second game after the other files of the folder were deleted",
+         {},
          [](const fs::path& folder) {
-             return std::make_shared<platform::FolderLock>(
-                 std::move(*platform::FolderLock::Acquire(folder).lock));
+             std::shared_ptr<void> held = HoldStore(folder / "preferences.db");
+             for (const auto& item : fs::directory_iterator(folder)) {
+                 if (item.path().filename().string().rfind("preferences.db", 0) != 0) fs::remove_all(item);
+             }
+             return held;
          },
          kExitFolderUnusable,
-         "The game cannot start: the data folder '"},
+         "is in use by another game"},
+        {"second game while another plays through a link from its own folder",
+         {},
+         [](const fs::path& folder) {
+             const fs::path other = fs::path(folder) += "_other";
+             fs::create_directories(other);
+             fs::create_symlink(folder / "preferences.db", other / "preferences.db");
+             const std::shared_ptr<void> held = HoldStore(other / "preferences.db");
+             return std::shared_ptr<void>(nullptr, [held, other](void*) { fs::remove_all(other); });
+         },
+         kExitFolderUnusable,
+         "is in use by another game"},
         {"store log cannot be opened",
          {},
          [](const fs::path& folder) {

@@ -1,7 +1,8 @@
 #include "platform/core/Log.h"
-#include "platform/store/FolderLock.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/store/StoreLock.h"
 
+#include "ChildProcess.h"
 #include "FaultyVfs.h"
 #include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -224,11 +223,10 @@ TEST_F(PreferenceStoreTest, InMemoryStoreKeepsValuesAcrossCommits) {
 // at a random moment. Every frame keeps the counter, the payload keys and the presence of "toggle" in
 // agreement, so a torn commit shows up as a mismatch; each round's first frame leaves a key of its own,
 // which every later round must still find.
-[[noreturn]] void CommitFramesForever(const fs::path& folder, int round, int readyPipe) {
-    alarm(20);  // the parent kills us long before; this only stops an orphan
-    const FolderLock::Result owner = FolderLock::Acquire(folder);
+[[noreturn]] void CommitFramesForever(const fs::path& file, int round, int readyPipe) {
+    const StoreLock::Result owner = StoreLock::Acquire(file);
     if (!owner.lock) _exit(1);
-    auto store = PreferenceStore::OpenFile(folder / "prefs.db");
+    auto store = PreferenceStore::OpenFile(file);
     store->SetInt("round" + std::to_string(round), round);
     int counter = store->GetInt("counter");
     for (bool first = true;; first = false) {
@@ -253,31 +251,16 @@ TEST_F(PreferenceStoreTest, InMemoryStoreKeepsValuesAcrossCommits) {
 TEST_F(PreferenceStoreTest, KilledWriterLeavesTheLastCommittedFrame) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMicroseconds(0, 15000);
-    const fs::path folder = file_.parent_path();
     int previousCounter = 0;
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            CommitFramesForever(folder, round, ready[1]);
-        }
-        close(ready[1]);
-        char byte = 0;
-        const bool started = read(ready[0], &byte, 1) == 1;
-        close(ready[0]);
+        ChildProcess game([&](int ready) { CommitFramesForever(file_, round, ready); });
+        ASSERT_TRUE(game.WaitReady());
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(game.Kill());
 
         // The dead game left the folder free.
-        EXPECT_TRUE(FolderLock::Acquire(folder).lock);
+        EXPECT_TRUE(StoreLock::Acquire(file_).lock);
         LogCapture capture;
         auto store = PreferenceStore::OpenFile(file_);
         EXPECT_TRUE(capture.Entries().empty());
@@ -568,56 +551,6 @@ TEST_F(PreferenceStoreTest, ValueOfAnotherTypeIsReadAsTheDefaultWithOneWarning) 
               (std::vector<std::string>{
                   "Preferences: 'Currency' holds a string where a int is read; using the default"}));
     EXPECT_EQ(store->GetString("Currency"), "5000");
-}
-
-// One process owns a data folder; a killed owner leaves it free.
-TEST_F(PreferenceStoreTest, ASecondProcessIsRefusedTheFolder) {
-    const fs::path folder = file_.parent_path();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t owner = fork();
-    ASSERT_GE(owner, 0);
-    if (owner == 0) {
-        close(ready[0]);
-        alarm(20);
-        const FolderLock::Result held = FolderLock::Acquire(folder);
-        if (write(ready[1], held.lock ? "y" : "n", 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    close(ready[1]);
-    char byte = 0;
-    const bool reported = read(ready[0], &byte, 1) == 1;
-    close(ready[0]);
-    FolderLock::Result second = FolderLock::Acquire(folder);
-    kill(owner, SIGKILL);
-    waitpid(owner, nullptr, 0);
-    ASSERT_TRUE(reported);
-    EXPECT_EQ(byte, 'y');
-    EXPECT_FALSE(second.lock);
-    EXPECT_EQ(second.failure, FolderLock::Failure::InUse);
-    EXPECT_NE(second.message.find("in use by another game"), std::string::npos) << second.message;
-
-    FolderLock::Result mine = FolderLock::Acquire(folder);
-    ASSERT_TRUE(mine.lock) << mine.message;
-    const pid_t refused = fork();
-    ASSERT_GE(refused, 0);
-    if (refused == 0) {
-        const FolderLock::Result attempt = FolderLock::Acquire(folder);
-        _exit(attempt.lock ? 0 : attempt.failure == FolderLock::Failure::InUse ? 3 : 4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(refused, &status, 0), refused);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
-}
-
-TEST_F(PreferenceStoreTest, AFolderThatCannotBeCreatedCannotBeLocked) {
-    fs::create_directories(folder_);
-    WriteBytes(folder_ / "data", "a file where the folder should be");
-    const FolderLock::Result result = FolderLock::Acquire(folder_ / "data");
-    EXPECT_FALSE(result.lock);
-    EXPECT_EQ(result.failure, FolderLock::Failure::Unusable);
-    EXPECT_NE(result.message.find("cannot create"), std::string::npos) << result.message;
 }
 
 TEST_F(PreferenceStoreTest, FailedCommitIsLoggedOnceAndRetried) {
