@@ -90,16 +90,16 @@ StageBudget RewardedVideo() {
                                  0.0, 0};
 }
 
-StageBudget Run(const RunOptions& options) {
+StageBudget Run(const RunOptions& options, const std::optional<platform::BackgroundTrip>& trip) {
     StageBudget longest =
         kMargin + StageBudget{0.0, game::TZ_GamePlayHandler::kCountdownSeconds + options.maxSeconds, 0};
     const game::AppOpenReturnAdsManager* returnAds = game::AppOpenReturnAdsManager::Instance();
-    if (options.backgroundTrip && returnAds != nullptr) {
+    if (trip && returnAds != nullptr) {
         // Away, then the return ad: the guard after the resume, the overlay's lead, its watchdogs, the
         // cover's hide.
         longest.realSeconds +=
-            options.backgroundTrip->awaySeconds + returnAds->minResumeGuardSeconds +
-            returnAds->overlayLeadSeconds + game::AppOpenReturnAdsManager::kDisplayTimeoutSeconds +
+            trip->awaySeconds + returnAds->minResumeGuardSeconds + returnAds->overlayLeadSeconds +
+            game::AppOpenReturnAdsManager::kDisplayTimeoutSeconds +
             game::AppOpenReturnAdsManager::kCloseTimeoutSeconds + returnAds->hideDelayAfterResume;
     }
     return longest;
@@ -117,18 +117,6 @@ StageBudget CountUp(int amount) {
     // The slides in are over within the margin; the count runs on the unscaled clock.
     return kMargin +
            StageBudget{std::max(0, amount) / static_cast<double>(game::TZ_UICountAnimation::kSpeed), 0.0, 0};
-}
-
-double LongestOnScreen() {
-    double longest = std::max(game::AppStartInterstitial::DisplayedAdFailsafeSeconds,
-                              game::AppOpenReturnAdsManager::kCloseTimeoutSeconds);
-    if (const game::QX_INIT* ads = game::AdvoraAdsService::Instance())
-        longest = std::max(longest, Watchdog(ads->rewardedCloseTimeoutSeconds));
-    if (const auto* controller = platform::FindObjectOfType<game::InterstitialController>())
-        longest = std::max(longest, Watchdog(controller->closeCallbackTimeout));
-    for (const game::SafeInterstitialFlow* flow : platform::FindObjectsOfType<game::SafeInterstitialFlow>())
-        longest = std::max(longest, Watchdog(flow->closeCallbackTimeout));
-    return longest;
 }
 
 StageBudget SceneLoad() {

@@ -2,6 +2,9 @@
 
 #include "app/RunOptions.h"
 #include "app/StageBudget.h"
+#include "platform/frontend/HeadlessFrontEnd.h"
+
+#include <optional>
 
 // The longest each stage of the session can take, read from the game's own settings in the open scene:
 // its watchdogs, delays and caps, each at its bound. The stages wait no longer than these.
@@ -16,15 +19,12 @@ StageBudget SkipCountdown();
 // One rewarded video, from the show to its end.
 StageBudget RewardedVideo();
 // From the race scene's start to the end of the run: the countdown, the run up to the driver giving
-// up, and a trip away with the return ad after it.
-StageBudget Run(const RunOptions& options);
+// up, and the trip away still to come with the return ad after it.
+StageBudget Run(const RunOptions& options, const std::optional<platform::BackgroundTrip>& trip);
 // From the end of the run to the end menu: the crash interstitial, the finish delay and the results.
 StageBudget Finish();
 // The results panel's total sliding in and counting up to `amount`.
 StageBudget CountUp(int amount);
-// The longest a displayed full-screen ad stays on the screen before a watchdog of the game gives up on
-// it (real seconds).
-double LongestOnScreen();
 // A scene load that needs no more than frames.
 StageBudget SceneLoad();
 

@@ -22,24 +22,6 @@
 namespace app {
 namespace {
 
-// The session's stages in order; each ends the session where the game did not get on.
-void Play(const RunOptions& options, Session& session) {
-    SessionRecord& record = session.record();
-    BootVisit boot(options, session);
-    GarageVisit garage(options, session);
-    RaceVisit race(options, session);
-    record.bootFinished = boot.Visit();
-    if (!record.bootFinished) return;
-    session.Step();
-    session.Note("garage visit");
-    const GarageReport& visit = garage.Visit();
-    record.scene = visit.raceScene;
-    if (!visit.raceStarted) return;
-    race.Drive();
-    race.Finish();
-    if (record.finished && garage.ReturnFromRace()) session.Note("back in the main menu");
-}
-
 // What the session leaves behind: the balance, the stored consent with the ad SDK's privacy flags, the
 // trip away and the return ad after it, the impressions paid.
 void ReadTheEnd(const platform::HeadlessFrontEnd& frontEnd, SessionRecord& record) {
@@ -68,7 +50,34 @@ HeadlessRace::HeadlessRace(RunOptions options, SdkInstaller installSdks)
     : options_(std::move(options)),
       installSdks_(installSdks ? std::move(installSdks) : SdkInstaller(scenes::InstallSandboxSdks)) {}
 
+bool HeadlessRace::Boot(const RunOptions& options, Session& session) {
+    session.record().bootFinished = BootVisit(options, session).Visit();
+    return session.record().bootFinished;
+}
+
+bool HeadlessRace::Race(const RunOptions& options, Session& session) {
+    SessionRecord& record = session.record();
+    GarageVisit garage(options, session);
+    RaceVisit race(options, session);  // listening before the race scene opens
+    session.Step();
+    session.Note("garage visit");
+    const GarageReport& visit = garage.Visit();
+    record.scene = visit.raceScene;
+    if (!visit.raceStarted) return false;
+    race.Drive();
+    race.Finish();
+    if (!record.finished || !garage.ReturnFromRace()) return false;
+    session.Note("back in the main menu");
+    return true;
+}
+
 SessionRecord HeadlessRace::Run() {
+    return Run([](const RunOptions& options, Session& session) {
+        if (Boot(options, session)) Race(options, session);
+    });
+}
+
+SessionRecord HeadlessRace::Run(const Stages& stages) {
     SessionRecord record;
     // Without --seed every launch draws its own traffic, paint and boosters; the record names the seed,
     // so that any run can be driven again.
@@ -84,7 +93,7 @@ SessionRecord HeadlessRace::Run() {
     platform::HeadlessFrontEnd frontEnd(options_.framesPerSecond, options_.realTime, options_.backgroundTrip);
     {
         Session session(engine, frontEnd, record);
-        Play(options_, session);
+        stages(options_, session);
     }
     ReadTheEnd(frontEnd, record);
     record.saved = engine.SavePreferences() && !engine.Preferences().IsInMemory();
@@ -132,10 +141,12 @@ std::string HeadlessRace::Describe(const SessionRecord& record) {
         record.results.oppositeDirection, record.results.earnings, record.seed);
     const auto shownAds = [&text](const char* kind, const std::vector<ShownAd>& ads) {
         for (const ShownAd& shown : ads) {
-            text += fmt::format("  {} '{}' displayed at {:.1f} s of real time, {}\n", kind, shown.placement,
-                                shown.displayedAt,
-                                shown.endedAt < 0.0 ? std::string("never closed")
-                                                    : fmt::format("closed at {:.1f} s", shown.endedAt));
+            text += fmt::format(
+                "  {} '{}' displayed at {:.1f} s of real time, {}\n", kind, shown.placement,
+                shown.displayedAt,
+                shown.endedAt < 0.0
+                    ? std::string("never closed")
+                    : fmt::format("{} at {:.1f} s", shown.givenUp ? "given up" : "closed", shown.endedAt));
         }
     };
     shownAds("interstitial", record.interstitials);

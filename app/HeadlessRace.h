@@ -13,6 +13,8 @@ class Engine;
 
 namespace app {
 
+class Session;
+
 // The game's main job without a window: one whole session as a player plays it, in stages. The boot
 // (see BootVisit: consent, the start-up interstitial, the main menu behind the loading screen), the
 // garage (see GarageVisit), the race and its results (see RaceVisit: the autopilot drives until the run
@@ -24,9 +26,20 @@ class HeadlessRace {
     // Installs the ad and analytics SDKs on a new engine, with the data folder for their files.
     using SdkInstaller = std::function<void(platform::Engine&, const std::filesystem::path&)>;
 
+    // The stages of a session, played in order on it.
+    using Stages = std::function<void(const RunOptions&, Session&)>;
+
     // The session runs on the sandbox SDKs unless others are given.
     explicit HeadlessRace(RunOptions options, SdkInstaller installSdks = {});
+    // The runner's session: the boot and one race.
     SessionRecord Run();
+    SessionRecord Run(const Stages& stages);
+
+    // The boot, up to the main menu; false when the main menu did not open.
+    static bool Boot(const RunOptions& options, Session& session);
+    // One race from the main menu and back: the garage, the race, its results and the return; false when
+    // the session did not get back to the main menu.
+    static bool Race(const RunOptions& options, Session& session);
 
     static std::string Describe(const SessionRecord& record);
 

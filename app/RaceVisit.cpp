@@ -8,6 +8,7 @@
 #include "platform/ads/SandboxAdNetwork.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/World.h"
+#include "platform/frontend/HeadlessFrontEnd.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "race/CrashedController.h"
@@ -128,8 +129,9 @@ bool RaceVisit::BannerOnScreen() const {
 bool RaceVisit::Drive() {
     session_.Note("race scene opened");
     SessionRecord& record = session_.record();
+    record.finished = false;  // this race's end menu is still to come
     const platform::FrameClock& clock = session_.engine().Clock();
-    return session_.StepUntil(bounds::Run(options_), [&] {
+    return session_.StepUntil(bounds::Run(options_, session_.frontEnd().pendingTrip()), [&] {
         if (runEnded_) return true;
         record.bannerShown |= BannerOnScreen();
         TZ_GamePlayHandler* race = TZ_GamePlayHandler::Instance();

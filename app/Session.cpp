@@ -2,13 +2,10 @@
 
 #include "ads/AppOpenReturnAdsManager.h"
 #include "ads/QX_INIT.h"
-#include "app/GameBounds.h"
 #include "platform/engine/Engine.h"
 #include "platform/frontend/HeadlessFrontEnd.h"
 
 #include <fmt/format.h>
-
-#include <algorithm>
 
 namespace app {
 
@@ -50,13 +47,7 @@ void Session::Note(std::string stage) {
 }
 
 bool Session::AdOnScreen() const {
-    // Without its close, an ad counts as gone once a watchdog of the game has given up on it.
-    const double now = engine_.Clock().realtimeSinceStartup;
-    const auto up = [now](const ShownAd& shown) {
-        return shown.endedAt < 0.0 && now - shown.displayedAt < bounds::LongestOnScreen();
-    };
-    return std::any_of(record_.interstitials.begin(), record_.interstitials.end(), up) ||
-           std::any_of(record_.rewardedVideos.begin(), record_.rewardedVideos.end(), up);
+    return engine_.Covered();
 }
 
 void Session::WatchAds() {
@@ -69,6 +60,16 @@ void Session::WatchAds() {
     }
     if (const game::AppOpenReturnAdsManager* returnAds = game::AppOpenReturnAdsManager::Instance())
         record_.coverShown |= returnAds->BlackoutShown();
+    // An ad that left the screen without its close was given up.
+    if (AdOnScreen()) return;
+    for (const Watched& watched : watched_) {
+        for (ShownAd& shown : record_.*watched.shown) {
+            if (shown.endedAt >= 0.0) continue;
+            shown.endedAt = engine_.Clock().realtimeSinceStartup;
+            shown.givenUp = true;
+            Note(fmt::format("{} '{}' given up", watched.kind, shown.placement));
+        }
+    }
 }
 
 void Session::Subscribe(AdvoraAdsService& ads, Watched& watched) {

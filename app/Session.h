@@ -43,7 +43,9 @@ class Session {
 
     SessionRecord& record() { return record_; }
     platform::Engine& engine() { return engine_; }
-    // Whether an interstitial or a rewarded video is on the screen.
+    platform::HeadlessFrontEnd& frontEnd() { return frontEnd_; }
+    // Whether an interstitial or a rewarded video has the screen (from its display to its close, its
+    // display failure or the game giving up on it).
     bool AdOnScreen() const;
     // How many rewarded videos closed or failed so far, shown or not.
     int RewardedVideosEnded() const { return watched_[kRewarded].ends; }

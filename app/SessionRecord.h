@@ -22,11 +22,12 @@ struct ResultsLabels {
 };
 
 // A full-screen ad the game showed: its placement and when it was displayed and ended (real time; -1
-// while it has not ended).
+// while it has not ended). It ends with its close or display failure, or when the game gives up on it.
 struct ShownAd {
     std::string placement;
     double displayedAt = -1.0;
     double endedAt = -1.0;
+    bool givenUp = false;  // it left the screen without its close: a watchdog or its flow's end let it go
 };
 
 // What one session came to, from the boot back to the main menu, as the runner prints it. Each stage

@@ -23,16 +23,21 @@ std::chrono::steady_clock::duration Seconds(double seconds) {
 HeadlessFrontEnd::HeadlessFrontEnd(double framesPerSecond, bool realTime, std::optional<BackgroundTrip> trip)
     : frameDelta_(framesPerSecond > 0.0 ? 1.0 / framesPerSecond : 1.0 / 60.0),
       realTime_(realTime),
-      nextFrame_(std::chrono::steady_clock::now()),
-      trip_(trip) {
+      nextFrame_(std::chrono::steady_clock::now()) {
+    if (trip) PlanTrip(*trip);
+}
+
+void HeadlessFrontEnd::PlanTrip(BackgroundTrip trip) {
+    if (leftAt_) return;
     // Beyond a year of sleep the clock's count would overflow; such a trip is a mistake, not a test.
     constexpr double kLongestTrip = 365.0 * 24.0 * 3600.0;
-    if (trip &&
-        !(std::isfinite(trip->atSeconds) && trip->awaySeconds >= 0.0 && trip->awaySeconds <= kLongestTrip)) {
-        Log::Warning("A background trip at {} s for {} s makes no sense; none is taken", trip->atSeconds,
-                     trip->awaySeconds);
+    if (!(std::isfinite(trip.atSeconds) && trip.awaySeconds >= 0.0 && trip.awaySeconds <= kLongestTrip)) {
+        Log::Warning("A background trip at {} s for {} s makes no sense; none is taken", trip.atSeconds,
+                     trip.awaySeconds);
         trip_.reset();
+        return;
     }
+    trip_ = trip;
 }
 
 bool HeadlessFrontEnd::ProcessInput() {

@@ -31,6 +31,11 @@ class HeadlessFrontEnd final : public FrontEnd {
     bool ProcessInput() override;
     double Present() override;
 
+    // Plans the one trip, in place of one planned before; nothing once a trip has begun.
+    void PlanTrip(BackgroundTrip trip);
+    // The trip planned and not yet over.
+    std::optional<BackgroundTrip> pendingTrip() const { return taken_ ? std::nullopt : trip_; }
+
     double frameDelta() const { return frameDelta_; }
 
     // The real clock as the game left and as it came back, once the trip was taken.
