@@ -150,6 +150,9 @@ void TZ_GamePlayHandler::Freeze() {
 }
 
 void TZ_GamePlayHandler::CrashedPlayer(TZ_PlayerHandler& crashed, const Money& money) {
+    // The run's pay went into the store just now; its score goes in the same frame, so that one commit
+    // holds all the run earned and no quit or kill before the end menu keeps the one without the other.
+    KeepBestScore(crashed);
     gameStarted = false;
     phase_ = RacePhase::Crashed;
     endReason_ = crashed.EndReason();
@@ -178,9 +181,11 @@ void TZ_GamePlayHandler::FinishRace() {
     phase_ = RacePhase::Finished;
     RaiseIfHeard(OnPaused());
     Freeze();
-    if (!player) return;
+}
+
+void TZ_GamePlayHandler::KeepBestScore(const TZ_PlayerHandler& crashed) const {
     // The key is shown everywhere as the mode's best score, so a lower run never replaces it.
-    const int score = platform::Saturate<int>(player->score);
+    const int score = platform::Saturate<int>(crashed.score);
     const char* key = ScoreKey(mode);
     platform::Preferences().SetInt(key, std::max(score, platform::Preferences().GetInt(key, 0)));
 }

@@ -13,8 +13,8 @@ namespace game {
 class TZ_PlayerHandler;
 
 // The single controller of a race scene: clocks and audio at start, the player car's spawn, the 4 s
-// countdown, the master-volume fade-in, the crash freeze and crash screen, the finish with the
-// mode's score, restart and return to the main menu. The rest of the scene hears of the session
+// countdown, the master-volume fade-in, the crash with the mode's score, its freeze and crash screen,
+// the finish, restart and return to the main menu. The rest of the scene hears of the session
 // through the static events and Instance().
 // Instance() is the open scene's controller, null outside race scenes.
 class TZ_GamePlayHandler : public platform::SceneSingleton<TZ_GamePlayHandler>, public IRaceSession {
@@ -74,6 +74,8 @@ class TZ_GamePlayHandler : public platform::SceneSingleton<TZ_GamePlayHandler>, 
     platform::Routine ApplyDayOrNight();
     // Time scale 0, audio paused, the player car's control off.
     void Freeze();
+    // Stores the run's score under the mode's key unless the key holds a higher one.
+    void KeepBestScore(const TZ_PlayerHandler& crashed) const;
 
     RacePhase phase_ = RacePhase::CountingDown;
     RunEnd endReason_ = RunEnd::None;

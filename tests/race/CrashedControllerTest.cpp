@@ -98,7 +98,6 @@ TEST_P(CrashedControllerLateAdTest, AnAdClosingFramesAfterThePressStillFinishesT
     engine.Step(kFrame);
     session.SetEnabled(GetParam().sessionEnabled);
     session.player = player;
-    player.score = 321.5f;
     platform::Time::SetTimeScale(0.0f);
 
     const platform::Ref<platform::GameObject> screen = CrashScreen().gameObject();
@@ -112,7 +111,7 @@ TEST_P(CrashedControllerLateAdTest, AnAdClosingFramesAfterThePressStillFinishesT
     EXPECT_EQ(finishes.count(), 0u) << "the finish waits 2 s of real time after the ad";
     engine.Step(kFrame);
     EXPECT_EQ(finishes.frames(), std::vector<std::uint64_t>{closeFrame + 128}) << "the end menu opens";
-    EXPECT_EQ(platform::Preferences().GetInt(TZ_GamePlayHandler::ScoreKey(session.mode)), 321);
+    EXPECT_EQ(session.Phase(), RacePhase::Finished);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrashedControllerLateAdTest,

@@ -1,5 +1,6 @@
 #include "game/IBannerRemoval.h"
 #include "game/ISirenMarker.h"
+#include "game/TZ_API.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/physics/RigidBody.h"
@@ -10,6 +11,8 @@
 
 #include "tests/support/EventRecorder.h"
 #include "tests/support/RaceTestSupport.h"
+
+#include <optional>
 
 namespace game {
 
@@ -134,7 +137,7 @@ TEST_F(TZ_GamePlayHandlerTest, MasterVolumeFadesInAfterHalfASecondAndMusicIgnore
     EXPECT_NEAR(platform::AudioListener::Volume(), 0.6f, 1e-5f) << "held at the stored master volume";
 }
 
-TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishingKeepsTheBestScore) {
+TEST_F(TZ_GamePlayHandlerTest, ACrashKeepsTheBestScoreFreezesTheGameAndShowsTheCrashScreen) {
     engine.Assets().RegisterTemplate("CrashScreen",
                                      [](platform::GameObject& root) { root.SetActive(false); });
     TZ_GamePlayHandler& session = LoadRace();
@@ -166,6 +169,7 @@ TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishi
     session.CrashedPlayer(player, {7, 0, 0, 0});
     EXPECT_EQ(order, (std::vector<std::string>{"died 7 started=0 scale=1.000000", "banner scale=1.000000"}));
     EXPECT_EQ(session.Phase(), RacePhase::Crashed);
+    EXPECT_EQ(platform::Preferences().GetInt("bestScoreTwoWay"), 5000) << "a lower run keeps the best score";
     order.pop_back();
     EXPECT_EQ(platform::Time::TimeScale(), 0.0f);
     EXPECT_TRUE(platform::AudioListener::Paused());
@@ -180,13 +184,35 @@ TEST_F(TZ_GamePlayHandlerTest, ACrashFreezesTheGameShowsTheCrashScreenAndFinishi
     engine.Step(kFrame);
     EXPECT_EQ(order.back(), "paused");
     EXPECT_EQ(session.Phase(), RacePhase::Finished);
-    EXPECT_EQ(platform::Preferences().GetInt("bestScoreTwoWay"), 5000) << "a lower run keeps the best score";
     platform::Preferences().SetInt("bestScoreTwoWay", 1000);
     session.FinishRace();
-    EXPECT_EQ(platform::Preferences().GetInt("bestScoreTwoWay"), 1234);
+    EXPECT_EQ(platform::Preferences().GetInt("bestScoreTwoWay"), 1000) << "the crash stored the score";
     EXPECT_FALSE(session.paused) << "finishing leaves the pause flag";
     session.Paused();
     EXPECT_EQ(order.back(), "paused") << "so the first toggle pauses again";
+}
+
+TEST_F(TZ_GamePlayHandlerTest, TheRunEndStoresItsScoreInTheFrameThatPaysTheRun) {
+    struct Case {
+        std::optional<int> stored;
+        int kept;
+    };
+    for (const Case& c : {Case{std::nullopt, 1234}, Case{1000, 1234}, Case{5000, 5000}}) {
+        SCOPED_TRACE(c.stored.value_or(-1));
+        TZ_GamePlayHandler& session = LoadRace();
+        session.mode = TZ_GamePlayHandler::Mode::TwoWay;
+        if (c.stored) platform::Preferences().SetInt("bestScoreTwoWay", *c.stored);
+        StepFrames(300);
+        ASSERT_TRUE(session.gameStarted);
+        platform::Preferences().CommitPending();
+        const int coins = TZ_API::GetCurrency();
+        session.player->score = 1234.9f;
+        session.player->GameOver();
+        EXPECT_GT(TZ_API::GetCurrency(), coins) << "the run is paid";
+        EXPECT_EQ(platform::Preferences().GetInt("bestScoreTwoWay"), c.kept)
+            << "and its score stored with it";
+        EXPECT_EQ(session.Phase(), RacePhase::Crashed) << "long before the end menu";
+    }
 }
 
 TEST_F(TZ_GamePlayHandlerTest, MainMenuClearsTheTestDriveFlagAndLoadsSceneOne) {
