@@ -2,6 +2,7 @@
 
 #include "platform/engine/Object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -120,6 +121,9 @@ class Component : public Object {
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable yet
     bool destroyed_ = false;
     bool released_ = false;  // OnDestroy ran and the engine let go of it
+    // Where the engine lists it, so that letting go of one component costs no search of the lists.
+    std::size_t componentSlot_ = 0;
+    std::size_t startSlot_ = 0;
 };
 
 template <typename T>

@@ -116,7 +116,8 @@ void Engine::Step(double realDeltaSeconds) {
     ForEachActive("Update", FrameCallback::Update, [](Component& component) { component.Update(); });
     routines_.Run(RoutineScheduler::Phase::Update);
     calls_.Run(clock_.gameTime);
-    ForEachActive("LateUpdate", FrameCallback::LateUpdate, [](Component& component) { component.LateUpdate(); });
+    ForEachActive("LateUpdate", FrameCallback::LateUpdate,
+                  [](Component& component) { component.LateUpdate(); });
     ForEachSystem(
         [this](EngineSystem& system) { system.OnLateFrame(clock_.deltaTime, clock_.unscaledDeltaTime); });
 
@@ -162,8 +163,10 @@ void Engine::ForEachSystem(Callback callback) {
 void Engine::RunPendingStarts() {
     // Start may enable further components; they join this pass.
     for (std::size_t index = 0; index < pendingStarts_.size(); ++index) {
-        Component* component = pendingStarts_[index];
-        if (component == nullptr || component->started_ || !component->enableNotified_ || IsDoomed(*component))
+        // Taken off the list as it is passed, so that one enabled again after this is listed again.
+        Component* component = std::exchange(pendingStarts_[index], nullptr);
+        if (component == nullptr || component->started_ || !component->enableNotified_ ||
+            IsDoomed(*component))
             continue;
         component->started_ = true;
         Guard(*component, "Start", [component] { component->Start(); });
@@ -176,6 +179,8 @@ void Engine::Compact() {
     needsCompaction_ = false;
     std::erase(components_, nullptr);
     std::erase(objects_, nullptr);
+    for (std::size_t slot = 0; slot < components_.size(); ++slot) components_[slot]->componentSlot_ = slot;
+    for (std::size_t slot = 0; slot < objects_.size(); ++slot) objects_[slot]->objectSlot_ = slot;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -184,6 +189,7 @@ void Engine::Compact() {
 void Engine::OnComponentAttached(Component& component) {
     GameObject& object = component.gameObject();
     if (object.inert_ || dynamic_cast<Transform*>(&component) != nullptr) return;
+    component.componentSlot_ = components_.size();
     components_.push_back(&component);
     if (mode_ == CreationMode::Live && object.activeInHierarchy_) AwakeAndEnable(component);
 }
@@ -241,8 +247,15 @@ void Engine::AwakeAndEnable(Component& component) {
         !component.destroyed_ && !IsDoomed(component)) {
         component.enableNotified_ = true;
         Guard(component, "OnEnable", [&] { component.OnEnable(); });
-        if (!component.started_) pendingStarts_.push_back(&component);
+        if (!component.started_ && !WaitsForStart(component)) {
+            component.startSlot_ = pendingStarts_.size();
+            pendingStarts_.push_back(&component);
+        }
     }
+}
+
+bool Engine::WaitsForStart(const Component& component) const {
+    return component.startSlot_ < pendingStarts_.size() && pendingStarts_[component.startSlot_] == &component;
 }
 
 bool Engine::IsDoomed(const Component& component) {
@@ -290,7 +303,9 @@ GameObject& Engine::CreateObject(std::string name) {
     created.scene_ =
         created.inert_ ? -2 : (buildingScene_ >= 0 ? buildingScene_ : scenes_.ActiveScene().buildIndex);
     created.activeInHierarchy_ = true;
-    (created.inert_ ? templates_ : objects_).push_back(std::move(object));
+    std::vector<std::unique_ptr<GameObject>>& owner = created.inert_ ? templates_ : objects_;
+    created.objectSlot_ = owner.size();
+    owner.push_back(std::move(object));
     created.AttachComponent(std::make_unique<Transform>());
     return created;
 }
@@ -458,9 +473,8 @@ void Engine::DestroyObjectTree(GameObject& root) {
     }
     root.transform().Unlink();
     for (GameObject* object : tree) {
-        const auto slot = std::find_if(objects_.begin(), objects_.end(),
-                                       [object](const auto& owned) { return owned.get() == object; });
-        if (slot != objects_.end()) slot->reset();
+        if (object->objectSlot_ < objects_.size() && objects_[object->objectSlot_].get() == object)
+            objects_[object->objectSlot_].reset();
     }
     needsCompaction_ = true;
 }
@@ -484,8 +498,10 @@ bool Engine::Release(Component& component) {
         routines_.StopAll(*behaviour);
         calls_.CancelAll(*behaviour);
     }
-    std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
-    std::replace(pendingStarts_.begin(), pendingStarts_.end(), &component, static_cast<Component*>(nullptr));
+    // By the slots the lists gave it, not by a search: a scene of many objects goes down in linear time.
+    if (component.componentSlot_ < components_.size() && components_[component.componentSlot_] == &component)
+        components_[component.componentSlot_] = nullptr;
+    if (WaitsForStart(component)) pendingStarts_[component.startSlot_] = nullptr;
     needsCompaction_ = true;
     return true;
 }

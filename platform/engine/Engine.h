@@ -135,6 +135,8 @@ class Engine {
     void MarkHierarchy(GameObject& object, bool parentActive);
     void AwakeAndEnable(Component& component);
     static bool IsDoomed(const Component& component);
+    // Listed for a Start in the next pass (at most once).
+    bool WaitsForStart(const Component& component) const;
     void Disable(Component& component);
     void AwakenSince(std::size_t firstObjectSlot);
 

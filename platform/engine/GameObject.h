@@ -3,6 +3,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,7 @@ class GameObject final : public Object {
     bool activeInHierarchy_ = false;
     bool inert_ = false;
     int scene_ = 0;
+    std::size_t objectSlot_ = 0;  // where the engine owns it (live objects)
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,7 +1,9 @@
 #include "EngineTestSupport.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace platform::testing {
 namespace {
@@ -369,6 +371,45 @@ TEST_F(LifecycleTest, ADuplicateThatDestroysItsObjectInAwakeGetsNoEnableStartOrF
                              "second-sibling.OnDestroy"}));
     EXPECT_EQ(firstUpdates, 3);
     EXPECT_EQ(FindObjectsOfType<KeptSingleton>().size(), 1u);
+}
+
+// Runs a step of the test from its own Update or Start, to act in the middle of a frame's passes.
+class Hook : public Probe {
+  public:
+    using Probe::Probe;
+    void Start() override {
+        Probe::Start();
+        if (onStart) onStart();
+    }
+    void Update() override {
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    std::function<void()> onStart;
+    std::function<void()> onUpdate;
+};
+
+TEST_F(LifecycleTest, EachComponentWaitingForItsStartStartsOnceAndAGoneOneNever) {
+    Hook& host = GameObject::Create("host").AddComponent<Hook>("h");
+    Probe& twice = GameObject::Create("twice").AddComponent<Probe>("t");
+    twice.SetEnabled(false);
+    twice.SetEnabled(true);
+    // Passed over while disabled, then enabled by a Start later in the same pass.
+    Probe& late = GameObject::Create("late").AddComponent<Probe>("l");
+    late.SetEnabled(false);
+    Hook& enabler = GameObject::Create("enabler").AddComponent<Hook>("e");
+    enabler.onStart = [&] { late.SetEnabled(true); };
+    TakeJournal();
+    engine.Step(0.01);
+    EXPECT_EQ(TakeJournal(), (Calls{"h.Start", "t.Start", "e.Start", "l.OnEnable", "l.Start"}));
+
+    // Made and destroyed within one Update: it goes down still waiting for its Start.
+    host.onUpdate = [] {
+        GameObject& brief = GameObject::Create("brief");
+        brief.AddComponent<Probe>("b");
+        Destroy(brief);
+    };
+    StepFrames(2);
+    EXPECT_EQ(TakeJournal(), (Calls{"b.Awake", "b.OnEnable", "b.OnDisable", "b.OnDestroy"}));
 }
 
 }  // namespace
