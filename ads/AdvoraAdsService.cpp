@@ -5,6 +5,7 @@
 #include "game/IConsentPrompt.h"
 #include "game/Seam.h"
 #include "game/StoredConsent.h"
+#include "game/StoredValues.h"
 #include "platform/ads/AdMediation.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/Log.h"
@@ -60,7 +61,7 @@ double AdvoraAdsService::Now() {
 }
 
 bool AdvoraAdsService::AdsRemoved() {
-    return platform::Preferences().GetInt(RemoveAdsKey, 0) == 1;
+    return StoredValues::Flag(RemoveAdsKey, false);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -49,6 +49,8 @@ class QX_INIT;
 class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoService, public IAdPrivacy {
   public:
     static constexpr const char* RemoveAdsKey = "RemoveAds";
+    // Whether the player bought the removal of ads: the stored "RemoveAds" switch.
+    static bool AdsRemoved();
 
     // The live service, null until one was created and again after it is destroyed.
     static QX_INIT* Instance();
@@ -159,7 +161,6 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoServic
     static const FullscreenKind kInterstitial;
     static const FullscreenKind kRewarded;
 
-    static bool AdsRemoved();
     static double Now();  // real time since start-up
     void ApplyStoredPrivacySettings();
     void OnInitializationSucceeded(const InitConfiguration& configuration);

@@ -2,6 +2,7 @@
 
 #include "ads/AdvoraAdsService.h"
 #include "ads/InterstitialEvents.h"
+#include "game/StoredValues.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
@@ -25,7 +26,7 @@ platform::Ref<AppOpenReturnAdsManager>& Live() {
 }
 
 bool StoredFlagIsOne(const char* key) {
-    return platform::Preferences().GetInt(key, 0) == 1;
+    return StoredValues::Flag(key, false);
 }
 
 platform::RectTransform& StretchedRect(platform::GameObject& object) {
@@ -194,7 +195,8 @@ void AppOpenReturnAdsManager::OnResumeLike() {
     }
     if (pause < blackoutMinPauseToShow) BlackoutHideDelayed(hideDelayAfterResume);
     if (pause < minPauseDurationForReturnAd || Now() < suppressReturnAdUntilRt ||
-        (requireAppStartShown && !ignoreHasShownOnceGate && store.GetInt(PP_AppStartShownOnce, 0) == 0)) {
+        (requireAppStartShown && !ignoreHasShownOnceGate &&
+         !StoredValues::Flag(PP_AppStartShownOnce, false))) {
         BlackoutHideDelayed(hideDelayAfterResume);
         return;
     }

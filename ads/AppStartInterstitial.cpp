@@ -50,7 +50,7 @@ void AppStartInterstitial::OnDestroy() {
 
 void AppStartInterstitial::ArmAndRun(float minDelay, float maxTotalWait) {
     if (finished) return;
-    if (platform::Preferences().GetInt("RemoveAds", 0) == 1) {
+    if (AdvoraAdsService::AdsRemoved()) {
         FinishAndLoadScene();
         return;
     }

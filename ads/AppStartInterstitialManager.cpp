@@ -1,6 +1,7 @@
 #include "ads/AppStartInterstitialManager.h"
 
 #include "ads/AdvoraAdsService.h"
+#include "game/StoredValues.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
 
@@ -56,7 +57,7 @@ platform::Routine AppStartInterstitialManager::TryShowRoutine() {
 }
 
 void AppStartInterstitialManager::Show() {
-    if (platform::Preferences().GetInt("RemoveAds", 0) == 1 || isAdShowing) return;
+    if (AdvoraAdsService::AdsRemoved() || isAdShowing) return;
     BindAds();
     AdvoraAdsService* service = ads.service();
     if (!service) return;
@@ -79,7 +80,7 @@ void AppStartInterstitialManager::OnApplicationPause(bool paused) {
     AdvoraAdsService* service = ads.service();
     if (!service || !service->IsInterstitialReady()) return;
     platform::PreferenceStore& store = platform::Preferences();
-    if (store.GetInt("SuppressAppResumeAd", 0) == 1) {
+    if (StoredValues::Flag("SuppressAppResumeAd", false)) {
         store.SetInt("SuppressAppResumeAd", 0);
         return;
     }

@@ -20,8 +20,7 @@ platform::Routine BannerController::BindAndLoadWhenAvailable() {
     while (isActiveAndEnabled() && AdvoraAdsService::Instance() == nullptr) co_await platform::NextFrame{};
     bindRoutine = {};
     BindAds();
-    if (platform::Preferences().GetInt(AdvoraAdsService::RemoveAdsKey, 0) != 1 && ads)
-        ads->LoadAndShowTopBanner();
+    if (!AdvoraAdsService::AdsRemoved() && ads) ads->LoadAndShowTopBanner();
 }
 
 void BannerController::OnDisable() {

@@ -28,7 +28,7 @@ void GarageInterController::ArrowClicked() {
 }
 
 bool GarageInterController::EnterFlow() {
-    return platform::Preferences().GetInt(AdvoraAdsService::RemoveAdsKey, 0) != 1;
+    return !AdvoraAdsService::AdsRemoved();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "ads/AdvoraAdsService.h"
 #include "ads/AppOpenReturnAdsManager.h"
 #include "ads/InterstitialEvents.h"
+#include "game/StoredValues.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/FrameClock.h"
@@ -21,6 +22,8 @@ constexpr float kCallbackSuppressionSeconds = 30.0f;
 constexpr float kDirectSuppressionSeconds = 30.0f;
 constexpr int kArrowClicksBeforeFirstAd = 15;
 constexpr int kArrowClicksBetweenAds = 6;
+// More presses than a lifetime holds; a larger stored count is not ours (and would overflow).
+constexpr int kMostArrowClicks = 1'000'000'000;
 
 void SuppressReturnAds(float seconds) {
     if (AppOpenReturnAdsManager* manager = AppOpenReturnAdsManager::Instance()) {
@@ -33,7 +36,7 @@ void SuppressReturnAds(float seconds) {
 void InterstitialController::Start() {
     BindAds();
     LoadInterstitial();
-    clickCount = platform::Preferences().GetInt(ArrowClicksKey, 0);
+    clickCount = StoredValues::IntIn(ArrowClicksKey, 0, kMostArrowClicks, 0);
 }
 
 void InterstitialController::OnDestroy() {
@@ -50,10 +53,9 @@ void InterstitialController::OnDestroy() {
 }
 
 bool InterstitialController::CanShowInterstitial(const std::string& placementName) {
-    platform::PreferenceStore& store = platform::Preferences();
-    if (store.GetInt("RemoveAds", 0) == 1) return false;
+    if (AdvoraAdsService::AdsRemoved()) return false;
     if (pending.awaiting()) return false;
-    if (!placementName.empty() && store.GetInt(placementName, 1) == 0) return false;
+    if (!placementName.empty() && !StoredValues::Flag(placementName, true)) return false;
     BindAds();
     if (!ads.service()) return false;
     if (ads.service()->IsInterstitialReady()) return true;

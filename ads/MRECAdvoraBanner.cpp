@@ -7,16 +7,8 @@
 
 namespace game {
 
-namespace {
-
-bool AdsRemoved() {
-    return platform::Preferences().GetInt(AdvoraAdsService::RemoveAdsKey, 0) == 1;
-}
-
-}  // namespace
-
 void MRECAdvoraBanner::Start() {
-    if (AdsRemoved()) return;
+    if (AdvoraAdsService::AdsRemoved()) return;
     platform::BannerConfiguration configuration;
     configuration.size = platform::BannerSize::MediumRectangle;
     configuration.position = platform::BannerPosition::ScreenPoint;
@@ -34,7 +26,7 @@ void MRECAdvoraBanner::Start() {
 }
 
 void MRECAdvoraBanner::Update() {
-    if (bannerAd && AdsRemoved()) DestroyBannerAd();
+    if (bannerAd && AdvoraAdsService::AdsRemoved()) DestroyBannerAd();
 }
 
 void MRECAdvoraBanner::OnDestroy() {

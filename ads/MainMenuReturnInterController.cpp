@@ -2,6 +2,7 @@
 
 #include "ads/AdvoraAdsService.h"
 #include "ads/AppOpenReturnAdsManager.h"
+#include "game/StoredValues.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/World.h"
 
@@ -20,7 +21,7 @@ void MainMenuReturnInterController::Awake() {
 
 void MainMenuReturnInterController::Start() {
     BindAds();
-    if (platform::Preferences().GetInt(PP_PendingKey, 0) == 1) {
+    if (StoredValues::Flag(PP_PendingKey, false)) {
         TryShowIfPending();
     } else {
         LoadInterstitial();
@@ -44,7 +45,7 @@ void MainMenuReturnInterController::TryShowIfPending() {
     platform::PreferenceStore& store = platform::Preferences();
     store.SetInt(PP_PendingKey, 0);
     store.Save();
-    if (store.GetInt(AdvoraAdsService::RemoveAdsKey, 0) == 1) return;
+    if (AdvoraAdsService::AdsRemoved()) return;
     const float now = platform::Time::UnscaledTime();
     if (now - appStartTime < firstShowDelayFromAppStart) return;
     if (now - lastInterTime < interCooldown) return;

@@ -4,6 +4,7 @@
 #include "ads/QX_INIT.h"
 #include "app/GameBounds.h"
 #include "app/Session.h"
+#include "game/StoredValues.h"
 #include "game/TZ_PlayerCars.h"
 #include "platform/core/Log.h"
 #include "platform/engine/GameObject.h"
@@ -21,7 +22,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -335,8 +335,8 @@ void GarageVisit::StartRace() {
         const std::string label = TextOf("Mod Selection/BestScore" + std::to_string(mode));
         report_.bestScores[mode] = label.substr(label.find('\n') + 1);
     }
-    const int mode =
-        options_.mode.value_or(std::clamp(platform::Preferences().GetInt("SelectedModeIndex", 0), 0, 3));
+    // A stored mode that is none of the four races one-way, as the race itself would.
+    const int mode = options_.mode.value_or(game::StoredValues::IntIn("SelectedModeIndex", 0, 3, 0));
     if (!Press("Mod Selection/Mode" + std::to_string(mode))) return;
     const std::string scene = options_.scene.value_or(RunOptions::SceneToRace(platform::Preferences()));
     report_.raceScene = scene;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/StoredValues.h"
 #include "garage/CarParts.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/GameObject.h"
@@ -14,7 +15,8 @@ namespace game {
 // A set of optional body parts of a car of which at most one shows (spoilers, neons, sirens): each part
 // object below the manager carries a `Part` component. The choice is stored per car under
 // CarKeyPrefix + the manager's key, -1 for none. A stored or chosen index outside the list counts as
-// none, with a warning, so a car whose parts were changed by an update still shows.
+// none, with a warning (a stored one once a session), so a car whose parts were changed by an update
+// still shows.
 template <typename Part>
 class ExclusivePartSet : public platform::Behaviour {
   public:
@@ -27,8 +29,8 @@ class ExclusivePartSet : public platform::Behaviour {
     // Hides every part, then shows the stored one.
     void CheckUpgrades() {
         HideAll();
-        const int stored = platform::Preferences().GetInt(CarParts::CarKey(*this, key_), -1);
-        selectedIndex_ = stored != -1 && CarParts::InList(stored, parts_.size(), what_, *this) ? stored : -1;
+        selectedIndex_ =
+            StoredValues::IntIn(CarParts::CarKey(*this, key_), -1, static_cast<int>(parts_.size()) - 1, -1);
         if (selectedIndex_ != -1) Show(selectedIndex_);
     }
 

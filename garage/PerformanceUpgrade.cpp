@@ -1,5 +1,6 @@
 #include "garage/PerformanceUpgrade.h"
 
+#include "game/StoredValues.h"
 #include "garage/CarParts.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/World.h"
@@ -20,8 +21,8 @@ void PerformanceUpgrade::Initialize() {
     platform::CarController* car = CarParts::Controller(*this, _carController);
     if (car == nullptr) return;
     if (!stock_) stock_ = Read(*car);
-    // An update may have written a level of 6 or more; it is not one of ours and the level stays.
-    SetLevel(platform::Preferences().GetInt(CarParts::CarKey(*this, key_), 0));
+    // A stored level outside 0 to 5 is not one of ours: the level stays.
+    SetLevel(StoredValues::IntIn(CarParts::CarKey(*this, key_), 0, kMaxLevel, level_));
     Apply(*car);
 }
 

@@ -1,5 +1,6 @@
 #include "garage/TZ_MainMenuHandler.h"
 
+#include "game/StoredValues.h"
 #include "game/TZ_API.h"
 #include "game/TZ_CreateAudioSource.h"
 #include "game/TZ_PlayerCars.h"
@@ -37,17 +38,13 @@ std::size_t CatalogueSize() {
 
 void TZ_MainMenuHandler::Awake() {
     platform::Time::SetTimeScale(1.0f);
-    platform::AudioListener::SetVolume(platform::Preferences().GetFloat("MasterVolume", 1.0f));
+    platform::AudioListener::SetVolume(StoredValues::Volume("MasterVolume", 1.0f));
     platform::AudioListener::SetPaused(false);
     platform::Application::SetTargetFrameRate(60);
     CreateSoundtrack();
 
-    carIndex = platform::Preferences().GetInt("SelectedPlayerCarIndex", 0);
     // A stored index outside the catalogue (an older or edited store) shows the first car, as the race does.
-    if (carIndex < 0 || carIndex >= static_cast<int>(CatalogueSize())) {
-        platform::Log::Warning("TZ_MainMenuHandler: no catalogue car {}; showing car 0", carIndex);
-        carIndex = 0;
-    }
+    carIndex = StoredValues::IntIn("SelectedPlayerCarIndex", 0, static_cast<int>(CatalogueSize()) - 1, 0);
     CreateCars();
     SpawnCar();
     EnableMenu(carSelectionMenu);
@@ -59,8 +56,8 @@ void TZ_MainMenuHandler::CreateSoundtrack() {
     const auto& clips = tuning->mainMenuClips;
     const auto pick = static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(clips.size())));
     platform::AudioSource& music = TZ_CreateAudioSource::NewAudioSource(
-        gameObject(), "Main Menu Soundtrack", 0.0f, 0.0f,
-        platform::Preferences().GetFloat("MusicVolume", 0.35f), clips[pick], true, true, false);
+        gameObject(), "Main Menu Soundtrack", 0.0f, 0.0f, StoredValues::Volume("MusicVolume", 0.35f),
+        clips[pick], true, true, false);
     music.ignoreListenerPause = true;
     mainMenuSoundtrack = music;
 }

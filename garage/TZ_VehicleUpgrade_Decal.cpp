@@ -1,5 +1,6 @@
 #include "garage/TZ_VehicleUpgrade_Decal.h"
 
+#include "game/StoredValues.h"
 #include "garage/CarParts.h"
 #include "garage/TZ_VehicleUpgrade_DecalManager.h"
 #include "platform/engine/World.h"
@@ -13,13 +14,10 @@ TZ_VehicleUpgrade_DecalManager* TZ_VehicleUpgrade_Decal::manager() {
 }
 
 void TZ_VehicleUpgrade_Decal::Initialize() {
-    lastSelected = platform::Preferences().GetInt(CarParts::CarKey(*this, gameObject().name()), -1);
-    if (lastSelected == -1) {
-        ShowEmpty();
-        return;
-    }
     const TZ_VehicleUpgrade_DecalManager* owner = manager();
-    std::shared_ptr<platform::Material> mat = owner ? owner->MaterialAt(lastSelected, *this) : nullptr;
+    const int count = owner ? static_cast<int>(owner->materials.size()) : 0;
+    lastSelected = StoredValues::IntIn(CarParts::CarKey(*this, gameObject().name()), -1, count - 1, -1);
+    std::shared_ptr<platform::Material> mat = lastSelected == -1 ? nullptr : owner->materials[lastSelected];
     if (mat == nullptr) {
         lastSelected = -1;
         ShowEmpty();

@@ -1,5 +1,6 @@
 #include "garage/TZ_VehicleUpgrade_Material.h"
 
+#include "game/StoredValues.h"
 #include "garage/CarParts.h"
 #include "platform/engine/World.h"
 #include "platform/render/Material.h"
@@ -11,7 +12,8 @@ constexpr const char* kKey = "BodyMaterial";
 }
 
 void TZ_VehicleUpgrade_Material::OnEnable() {
-    const int stored = platform::Preferences().GetInt(CarParts::CarKey(*this, kKey), -1);
+    const int stored =
+        StoredValues::IntIn(CarParts::CarKey(*this, kKey), -1, static_cast<int>(materials.size()) - 1, -1);
     if (stored != -1) Show(stored);
 }
 

@@ -1,5 +1,6 @@
 #include "garage/TZ_VehicleUpgrade_Paint.h"
 
+#include "game/StoredValues.h"
 #include "garage/CarParts.h"
 #include "platform/calendar/Culture.h"
 #include "platform/engine/Random.h"
@@ -27,11 +28,17 @@ platform::Color Shaded(platform::Color color, float factor) {
 
 void TZ_VehicleUpgrade_Paint::OnEnable() {
     platform::PreferenceStore& store = platform::Preferences();
+    const std::string colorKey = CarParts::CarKey(*this, kColorKey);
+    const std::string flagKey = CarParts::CarKey(*this, kSetFlagKey);
+    // A set flag that is neither 0 nor 1 keeps a stored colour rather than painting over it.
+    const auto colorSet = [&] {
+        return store.HasKey(flagKey) && StoredValues::Flag(flagKey, store.HasKey(colorKey));
+    };
     if (useManualColor) {
         StoreColor(color);
         store.Save();
-    } else if (store.GetInt(CarParts::CarKey(*this, kSetFlagKey), 0) == 1) {
-        color = platform::PreferenceCodec::GetColor(store, CarParts::CarKey(*this, kColorKey), color);
+    } else if (colorSet()) {
+        color = platform::PreferenceCodec::GetColor(store, colorKey, color);
     } else {
         color = kDefaultColors.at(platform::Random::Range(0, static_cast<int>(kDefaultColors.size())));
         StoreColor(color);

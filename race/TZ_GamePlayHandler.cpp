@@ -2,6 +2,7 @@
 
 #include "game/IBannerRemoval.h"
 #include "game/Seam.h"
+#include "game/StoredValues.h"
 #include "game/TZ_API.h"
 #include "game/TZ_CreateAudioSource.h"
 #include "game/TZ_PlayerCars.h"
@@ -75,14 +76,14 @@ void TZ_GamePlayHandler::Awake() {
                                                                 .clip = clips[choice],
                                                                 .loop = true,
                                                                 .playNow = true});
-        music.volume = platform::Preferences().GetFloat("MusicVolume", 0.35f);
+        music.volume = StoredValues::Volume("MusicVolume", 0.35f);
         music.ignoreListenerPause = true;
         gameplaySoundtrack = music;
     }
 
-    selectedCarIndex = platform::Preferences().GetInt("SelectedPlayerCarIndex", 0);
-    selectedModeIndex = platform::Preferences().GetInt("SelectedModeIndex", 0);
-    if (selectedModeIndex >= 0 && selectedModeIndex <= 3) mode = static_cast<Mode>(selectedModeIndex);
+    // A stored mode that is none of the four keeps the scene's.
+    selectedModeIndex = StoredValues::IntIn("SelectedModeIndex", 0, 3, static_cast<int>(mode));
+    mode = static_cast<Mode>(selectedModeIndex);
 }
 
 void TZ_GamePlayHandler::Start() {
@@ -98,10 +99,8 @@ void TZ_GamePlayHandler::SpawnPlayer() {
         return;
     }
     // A stored index outside the catalogue (an older or edited store) falls back to the first car.
-    if (selectedCarIndex < 0 || selectedCarIndex >= static_cast<int>(catalogue->cars.size())) {
-        platform::Log::Warning("TZ_GamePlayHandler: no catalogue car {}; spawning car 0", selectedCarIndex);
-        selectedCarIndex = 0;
-    }
+    selectedCarIndex =
+        StoredValues::IntIn("SelectedPlayerCarIndex", 0, static_cast<int>(catalogue->cars.size()) - 1, 0);
     const Cars& entry = catalogue->cars[static_cast<std::size_t>(selectedCarIndex)];
     if (!entry.playerCar) {
         platform::Log::Error("TZ_GamePlayHandler: catalogue car {} has no car model", selectedCarIndex);
@@ -137,7 +136,7 @@ platform::Routine TZ_GamePlayHandler::ApplyDayOrNight() {
 void TZ_GamePlayHandler::Update() {
     const float volume = platform::AudioListener::Volume();
     if (volume < 1.0f && !paused && platform::Time::TimeSinceLevelLoad() > kMasterVolumeFadeDelay) {
-        const float target = platform::Preferences().GetFloat("MasterVolume", 1.0f);
+        const float target = StoredValues::Volume("MasterVolume", 1.0f);
         platform::AudioListener::SetVolume(
             platform::math::MoveTowards(volume, target, platform::Time::DeltaTime()));
     }

@@ -2,6 +2,7 @@
 
 #include "game/IMainMenuSoundtrack.h"
 #include "game/Seam.h"
+#include "game/StoredValues.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
@@ -26,15 +27,15 @@ void TZ_QualitySettingsApplier::Check() {
 }
 
 void TZ_QualitySettingsApplier::Apply(bool masterVolume) {
-    const platform::PreferenceStore& store = platform::Preferences();
     if (platform::Camera* camera = platform::Camera::Main())
-        camera->farClipPlane = static_cast<float>(store.GetInt("DrawDistance", kDrawDistance));
+        camera->farClipPlane = static_cast<float>(TZ_UIOptionsManager::StoredDrawDistance(kDrawDistance));
     if (masterVolume)
         platform::AudioListener::SetVolume(
-            store.GetFloat("MasterVolume", TZ_UIOptionsManager::kMasterVolume));
+            StoredValues::Volume("MasterVolume", TZ_UIOptionsManager::kMasterVolume));
     // Only the main menu has a soundtrack of its own.
     if (auto* soundtrack = FindSeam<IMainMenuSoundtrack>())
-        soundtrack->SetSoundtrackVolume(store.GetFloat("MusicVolume", TZ_UIOptionsManager::kMusicVolume));
+        soundtrack->SetSoundtrackVolume(
+            StoredValues::Volume("MusicVolume", TZ_UIOptionsManager::kMusicVolume));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "platform/engine/World.h"
 #include "platform/ui/Graphic.h"
 #include "platform/vehicle/Vehicles.h"
+#include "race/TZ_UIOptionsManager.h"
 
 namespace game {
 
@@ -15,7 +16,7 @@ void TZ_UIController_Type::Start() {
 }
 
 void TZ_UIController_Type::Check() {
-    const int stored = platform::Preferences().GetInt("ControllerType", 0);
+    const int stored = TZ_UIOptionsManager::StoredControllerType();
     const bool keypad = _controllerType == controllerType::keypad;
     if (stored == 0) SetColor(keypad ? kHighlight : defCol);
     if (stored == 1) SetColor(keypad ? defCol : kHighlight);

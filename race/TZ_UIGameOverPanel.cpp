@@ -3,6 +3,7 @@
 #include "game/IResultsTimer.h"
 #include "game/IRewardedVideo.h"
 #include "game/Seam.h"
+#include "game/StoredValues.h"
 #include "game/TZ_API.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
@@ -81,7 +82,7 @@ platform::Routine TZ_UIGameOverPanel::ShowResults(RunTotals totals, TZ_GamePlayH
 }
 
 void TZ_UIGameOverPanel::Update() {
-    if (platform::Preferences().GetInt("TestDriveActive", 0) == 1) SetActive(restartButton, false);
+    if (StoredValues::Flag("TestDriveActive", false)) SetActive(restartButton, false);
 }
 
 void TZ_UIGameOverPanel::ShowRewardedAd() {

@@ -1,5 +1,6 @@
 #include "race/TZ_UIOptionsManager.h"
 
+#include "game/StoredValues.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/World.h"
 #include "platform/render/QualitySettings.h"
@@ -12,6 +13,9 @@ namespace game {
 namespace {
 
 constexpr int kNoType = -1;
+// Far clipping distances in world units that still show a road.
+constexpr int kMinDrawDistance = 1;
+constexpr int kMaxDrawDistance = 100'000;
 
 int ControllerTypeNamed(const std::string& name) {
     if (name == "Touchscreen") return 0;
@@ -40,19 +44,26 @@ TZ_UIOptionsManager::OptionsChanged& TZ_UIOptionsManager::OnOptionsChanged() {
     return platform::EngineStatic<OptionsChanged, struct OptionsChangedTag>();
 }
 
+int TZ_UIOptionsManager::StoredControllerType() {
+    return StoredValues::IntIn("ControllerType", 0, 3, 0);
+}
+
+int TZ_UIOptionsManager::StoredDrawDistance(int fallback) {
+    return StoredValues::IntIn("DrawDistance", kMinDrawDistance, kMaxDrawDistance, fallback);
+}
+
 void TZ_UIOptionsManager::OnEnable() {
-    const platform::PreferenceStore& store = platform::Preferences();
     if (touch && tilt && joystick && platform::Vehicles::mobileControlsEnabled())
-        ShowControllerType(store.GetInt("ControllerType", 0));
+        ShowControllerType(StoredControllerType());
     ShowQualityLevel(platform::QualitySettings::QualityLevel());
-    Show(antiAliasing, platform::PreferenceCodec::GetBool(store, "AntiAliasing", true));
-    Show(shadows, platform::PreferenceCodec::GetBool(store, "Shadows", false));
+    if (antiAliasing) Show(antiAliasing, StoredValues::Flag("AntiAliasing", true));
+    if (shadows) Show(shadows, StoredValues::Flag("Shadows", false));
     // Shown without announcing, so that opening the panel stores nothing.
     if (drawDistance)
-        drawDistance->SetValueWithoutNotify(
-            static_cast<float>(store.GetInt("DrawDistance", kSliderDrawDistance)));
-    if (masterVolume) masterVolume->SetValueWithoutNotify(store.GetFloat("MasterVolume", kMasterVolume));
-    if (musicVolume) musicVolume->SetValueWithoutNotify(store.GetFloat("MusicVolume", kMusicVolume));
+        drawDistance->SetValueWithoutNotify(static_cast<float>(StoredDrawDistance(kSliderDrawDistance)));
+    if (masterVolume)
+        masterVolume->SetValueWithoutNotify(StoredValues::Volume("MasterVolume", kMasterVolume));
+    if (musicVolume) musicVolume->SetValueWithoutNotify(StoredValues::Volume("MusicVolume", kMusicVolume));
 }
 
 void TZ_UIOptionsManager::ShowControllerType(int type) {

@@ -46,6 +46,10 @@ class TZ_UIOptionsManager : public platform::Behaviour {
     static constexpr float kMasterVolume = 1.0f;
     static constexpr float kMusicVolume = 0.35f;
 
+    // The stored options as their readers take them: a value outside its range gives the default.
+    static int StoredControllerType();
+    static int StoredDrawDistance(int fallback);
+
     platform::Ref<platform::Toggle> touch;
     platform::Ref<platform::Toggle> tilt;
     platform::Ref<platform::Toggle> joystick;

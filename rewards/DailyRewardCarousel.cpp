@@ -1,5 +1,6 @@
 #include "rewards/DailyRewardCarousel.h"
 
+#include "game/StoredValues.h"
 #include "game/TZ_API.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
@@ -92,7 +93,7 @@ bool DailyRewardCarousel::Claimable() const {
 }
 
 bool DailyRewardCarousel::ClaimedToday() const {
-    return platform::Preferences().GetInt(kOpenedKey, 0) == 1 && !Claimable();
+    return StoredValues::Flag(kOpenedKey, false) && !Claimable();
 }
 
 void DailyRewardCarousel::HidePopup() {

@@ -2,6 +2,7 @@
 
 #include "game/IBannerRemoval.h"
 #include "game/Seam.h"
+#include "game/StoredValues.h"
 #include "game/TZ_API.h"
 #include "platform/core/Log.h"
 #include "platform/engine/World.h"
@@ -12,8 +13,7 @@
 namespace game {
 
 void InAppBonusesController::Start() {
-    if (platform::Preferences().GetInt(kRemoveAdsKey, 0) == 1 && RemoveAdsButton)
-        RemoveAdsButton->SetActive(false);
+    if (StoredValues::Flag(kRemoveAdsKey, false) && RemoveAdsButton) RemoveAdsButton->SetActive(false);
 }
 
 void InAppBonusesController::Add1kkPurchase() {

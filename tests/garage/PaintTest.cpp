@@ -165,7 +165,9 @@ TEST_F(MaterialTest, TheStoredMaterialIsWornAsTheCarsOwnCopy) {
         const char* worn;
         std::size_t warnings;
     };
-    const Case cases[] = {{-1, "Stock", 0}, {1, "Chrome", 0}, {2, "Stock", 1}, {-5, "Stock", 1}};
+    // A value outside the list is told once a session, however often the car is shown.
+    const Case cases[] = {
+        {-1, "Stock", 0}, {1, "Chrome", 0}, {2, "Stock", 1}, {-5, "Stock", 1}, {2, "Stock", 0}};
     platform::GameObject& model = Model();
     for (const Case& c : cases) {
         log.Clear();

@@ -101,7 +101,9 @@ TEST_F(TZ_MainMenuHandlerTest, AStoredCarIndexOutsideTheCatalogueShowsCarZeroWit
         TZ_MainMenuHandler& handler = Open();
         EXPECT_EQ(handler.carIndex, 0) << stored;
         EXPECT_EQ(ActiveCars(handler), std::vector<int>{0});
-        EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "no catalogue car " + std::to_string(stored)));
+        EXPECT_TRUE(log.Contains(
+            platform::LogLevel::Warning,
+            "Stored \"SelectedPlayerCarIndex\" is " + std::to_string(stored) + ", outside 0 to 5; using 0"));
         platform::Destroy(handler.gameObject());
         for (const auto& car : handler.createdCars) platform::Destroy(*car);
         engine.Step(kFrame);

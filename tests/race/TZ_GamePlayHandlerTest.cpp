@@ -116,7 +116,8 @@ TEST_F(TZ_GamePlayHandlerTest, StoredChoicesPickTheCarAndModeWithFallbacks) {
         ASSERT_TRUE(session.player) << c.car;
         EXPECT_EQ(session.player->gameObject().name(), c.expectedCar);
         EXPECT_EQ(session.mode, c.expectedMode);
-        EXPECT_EQ(log.Contains(platform::LogLevel::Warning, "spawning car 0"), c.warns) << c.car;
+        EXPECT_EQ(log.Contains(platform::LogLevel::Warning, "Stored \"SelectedPlayerCarIndex\""), c.warns)
+            << c.car;
     }
 }
 
