@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,8 +36,9 @@ struct ColliderProxy {
     Vec3 scale{1.0f, 1.0f, 1.0f};
     int layer = 0;
     bool inWorld = false;
-    bool changed = true;     // owner or settings to take over: placed anew
-    bool shapeStale = true;  // the shape itself to build anew (size or scale)
+    bool changed = true;         // owner or settings to take over: placed anew
+    bool shapeStale = true;      // the shape itself to build anew (size or scale)
+    std::size_t parkedSlot = 0;  // where the parked list holds it, while parked
 };
 
 // The world's record of a rigid body.
@@ -52,13 +54,15 @@ struct BodyProxy {
     int layer = 0;
     bool inWorld = false;
     bool rebuild = true;
+    std::size_t parkedSlot = 0;
 };
 
 // The collider a Bullet object stands for; for a body's compound shape, the child at `childIndex`
 // (the first one when the index is out of range).
 inline ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) {
     if (object == nullptr) return nullptr;
-    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderProxy*>(object->getUserPointer());
+    if (object->getUserIndex() == kColliderObject)
+        return static_cast<ColliderProxy*>(object->getUserPointer());
     auto* body = static_cast<BodyProxy*>(object->getUserPointer());
     if (body == nullptr || body->colliders.empty()) return nullptr;
     if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= body->colliders.size())

@@ -43,22 +43,30 @@ int GroupOf(int layer) {
 // Moves a record that left the world from the live list to the parked one, keeping its Bullet objects
 // for its return.
 template <typename Proxy>
-void Park(std::vector<std::unique_ptr<Proxy>>& live, std::vector<std::unique_ptr<Proxy>>& parked, Proxy* proxy) {
-    const auto found = std::find_if(live.begin(), live.end(), [proxy](const auto& owned) { return owned.get() == proxy; });
+void Park(std::vector<std::unique_ptr<Proxy>>& live, std::vector<std::unique_ptr<Proxy>>& parked,
+          Proxy* proxy) {
+    const auto found =
+        std::find_if(live.begin(), live.end(), [proxy](const auto& owned) { return owned.get() == proxy; });
     if (found == live.end()) return;
+    proxy->parkedSlot = parked.size();
     parked.push_back(std::move(*found));
     live.erase(found);
 }
 
-// Takes a parked record back out of the parked list (null when there is none).
+// Takes a parked record back out of the parked list (null when there is none). The list keeps no
+// order, so the last record fills the gap: a garage of many parked cars takes each out at once.
 template <typename Proxy>
 std::unique_ptr<Proxy> Unpark(std::vector<std::unique_ptr<Proxy>>& parked, Proxy*& handle) {
     std::unique_ptr<Proxy> proxy;
-    const auto found =
-        std::find_if(parked.begin(), parked.end(), [handle](const auto& owned) { return owned.get() == handle; });
-    if (handle != nullptr && found != parked.end()) {
-        proxy = std::move(*found);
-        parked.erase(found);
+    if (handle != nullptr && handle->parkedSlot < parked.size() &&
+        parked[handle->parkedSlot].get() == handle) {
+        const std::size_t slot = handle->parkedSlot;
+        proxy = std::move(parked[slot]);
+        if (slot + 1 < parked.size()) {
+            parked[slot] = std::move(parked.back());
+            parked[slot]->parkedSlot = slot;
+        }
+        parked.pop_back();
     }
     handle = nullptr;
     return proxy;
@@ -203,7 +211,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
 
 void PhysicsWorld::MarkCollidersBelow(const Transform& root) {
     for (const auto& component : root.gameObject().components()) {
-        if (const auto* collider = dynamic_cast<const Collider*>(component.get()); collider && collider->proxy_)
+        if (const auto* collider = dynamic_cast<const Collider*>(component.get());
+            collider && collider->proxy_)
             collider->proxy_->changed = true;
     }
     for (const Transform* child : root.children()) MarkCollidersBelow(*child);
@@ -230,13 +239,11 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
 }
 
 void PhysicsWorld::DropParked(Collider& collider) {
-    std::erase_if(parkedColliders_, [&](const auto& owned) { return owned.get() == collider.parked_; });
-    collider.parked_ = nullptr;
+    Unpark(parkedColliders_, collider.parked_);
 }
 
 void PhysicsWorld::DropParked(RigidBody& body) {
-    std::erase_if(parkedBodies_, [&](const auto& owned) { return owned.get() == body.parked_; });
-    body.parked_ = nullptr;
+    Unpark(parkedBodies_, body.parked_);
 }
 
 void PhysicsWorld::ApplyBodySettings(RigidBody& body) {
@@ -356,10 +363,12 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     } else if (!proxy.colliders.empty()) {
         // The compound is kept from one rebuild to the next (a pooled car comes back to it).
         if (!proxy.compound) {
-            proxy.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(proxy.colliders.size()));
+            proxy.compound =
+                std::make_unique<btCompoundShape>(false, static_cast<int>(proxy.colliders.size()));
         }
         btCompoundShape& compound = *proxy.compound;
-        while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+        while (compound.getNumChildShapes() > 0)
+            compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
         const btTransform toBody = bodyPose.inverse();
         for (ColliderProxy* child : proxy.colliders) {
             const Collider& collider = *child->collider;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace platform::testing {
 namespace {
@@ -165,6 +166,31 @@ TEST_F(BodyTest, AParkedBodyKeepsItsBulletBodyAndTakesChangesMadeWhileOut) {
     car.SetActive(false);
     Destroy(car);
     Steps(1);
+    EXPECT_EQ(world_.bodyCount(), 0u);
+    EXPECT_EQ(world_.colliderCount(), 0u);
+}
+
+TEST_F(BodyTest, ManyParkedBodiesComeBackOrGoInAnyOrderEachWithItsOwnBulletBody) {
+    // A garage parks every car but the one on display.
+    std::vector<GameObject*> cars;
+    std::vector<const btRigidBody*> bullets;
+    for (int index = 0; index < 5; ++index) {
+        cars.push_back(
+            &Box("Car", {static_cast<float>(index) * 4.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 2.0f}, 1.0f));
+        Body(*cars.back()).SetUseGravity(false);
+        bullets.push_back(Body(*cars.back()).bulletBody());
+        cars.back()->SetActive(false);
+    }
+    Destroy(*cars[0]);
+    Steps(1);
+    for (const int index : {2, 4, 1, 3}) {
+        cars[static_cast<std::size_t>(index)]->SetActive(true);
+        EXPECT_EQ(Body(*cars[static_cast<std::size_t>(index)]).bulletBody(),
+                  bullets[static_cast<std::size_t>(index)])
+            << index;
+        Destroy(*cars[static_cast<std::size_t>(index)]);
+        Steps(1);
+    }
     EXPECT_EQ(world_.bodyCount(), 0u);
     EXPECT_EQ(world_.colliderCount(), 0u);
 }
