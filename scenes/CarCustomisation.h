@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/Math.h"
+#include "platform/vehicle/CarBodyBuilder.h"
 
 namespace platform {
 class GameObject;
@@ -8,10 +8,10 @@ class GameObject;
 
 namespace scenes {
 
-// The customisation tree of a catalogue car model, below its root: the painted body, the upgrade
-// manager with its five upgrades, the paint manager, decal slots, spoilers, neons, sirens and the wheel
-// manager, and the modification applier on the root (added after the run state, so the race's upgrade
-// maxima are in place for the first application).
-void AddCarCustomisation(platform::GameObject& root, platform::Vec3 bodySize);
+// The customisation tree of a catalogue car model, below its root, placed on the body the car model
+// drew ("Body", painted in its slot 1): the upgrade manager with its five upgrades, the paint manager,
+// decal slots, spoilers, neons, sirens and the wheel manager, and the modification applier on the root
+// (added after the run state, so the race's upgrade maxima are in place for the first application).
+void AddCarCustomisation(platform::GameObject& root, const platform::CarBody& body);
 
 }  // namespace scenes

@@ -94,6 +94,7 @@ void BuildShowroom(MainMenuParts& parts, GameObject& spawn) {
     floor.tileLength = 30.0f;
     floor.width = 30.0f;
     floor.startZ = -15.0f;
+    floor.surface = {0.34f, 0.35f, 0.38f, 1.0f};
     platform::CarModelBuilder::BuildRoad(floor);
 
     GameObject& cameraObject = GameObject::Create("Main Camera");

@@ -19,6 +19,7 @@ namespace {
 
 struct CarLine {
     const char* name;
+    platform::CarStyle style;
     float mass;
     platform::Vec3 bodySize;
     float maxEngineTorque;
@@ -28,12 +29,12 @@ struct CarLine {
 
 // Our own line-up, from the free starter to the top hypercar.
 constexpr std::array<CarLine, 6> kCars = {{
-    {"Aurex", 1300.0f, {1.75f, 1.2f, 4.2f}, 230.0f, 220.0f, 1800.0f},
-    {"Volkan", 1350.0f, {1.8f, 1.15f, 4.3f}, 250.0f, 240.0f, 1900.0f},
-    {"Zephra", 1380.0f, {1.82f, 1.1f, 4.4f}, 270.0f, 260.0f, 2000.0f},
-    {"Korvane", 1500.0f, {1.9f, 1.15f, 4.6f}, 300.0f, 280.0f, 2100.0f},
-    {"Pelion", 1420.0f, {1.95f, 1.05f, 4.5f}, 330.0f, 310.0f, 2200.0f},
-    {"Tarsk", 1450.0f, {2.0f, 1.0f, 4.6f}, 360.0f, 340.0f, 2400.0f},
+    {"Aurex", platform::CarStyle::Coupe, 1300.0f, {1.75f, 1.2f, 4.2f}, 230.0f, 220.0f, 1800.0f},
+    {"Volkan", platform::CarStyle::Hatchback, 1350.0f, {1.8f, 1.15f, 4.3f}, 250.0f, 240.0f, 1900.0f},
+    {"Zephra", platform::CarStyle::Sedan, 1380.0f, {1.82f, 1.1f, 4.4f}, 270.0f, 260.0f, 2000.0f},
+    {"Korvane", platform::CarStyle::Sedan, 1500.0f, {1.9f, 1.15f, 4.6f}, 300.0f, 280.0f, 2100.0f},
+    {"Pelion", platform::CarStyle::Sports, 1420.0f, {1.95f, 1.05f, 4.5f}, 330.0f, 310.0f, 2200.0f},
+    {"Tarsk", platform::CarStyle::Sports, 1450.0f, {2.0f, 1.0f, 4.6f}, 360.0f, 340.0f, 2400.0f},
 }};
 
 void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
@@ -46,7 +47,8 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
     model.maxEngineTorque = line.maxEngineTorque;
     model.maxSpeed = line.maxSpeed;
     model.brakeTorque = line.brakeTorque;
-    platform::CarModelBuilder::Build(root, model);
+    model.style = line.style;
+    const platform::CarBody body = *platform::CarModelBuilder::Build(root, model);
 
     // The run state's upgrade maxima: the car's own values plus the authoring margins.
     game::TZ_PlayerHandler& handler = root.AddComponent<game::TZ_PlayerHandler>();
@@ -75,7 +77,7 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
     note.minDistance = 10.0f;
     root.AddComponent<platform::EngineSound>();
 
-    AddCarCustomisation(root, line.bodySize);
+    AddCarCustomisation(root, body);
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ inline constexpr const char* kBooster = "Booster";
 // Registers the four traffic cars and the booster stand-in with the engine's asset library. Every
 // car has its origin on the road surface, a body box lifted 0.25 above it (the cars hold their
 // height, so a box touching the road would count as a crash), a rigid body on the "TrafficCar"
-// layer, a renderer with a base and a paint material, and a palette of eight paint colours.
+// layer, a renderer with a base and a paint material that draws the body in its silhouette (sedan,
+// hatchback, van, truck), its glass, lamps and wheels on children, and a palette of eight paint
+// colours.
 void RegisterTrafficTemplates(platform::Engine& engine);
 
 // One template of the pool and its number of copies.

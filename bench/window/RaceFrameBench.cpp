@@ -1,8 +1,11 @@
-// A rendered race frame at 1280x720: the day race with the full traffic, the player's car on the
-// autopilot, drawn through the window. Each iteration is one frame at 60 frames per second of game
-// time; the counters split it into game code, physics and drawing (the scene, the canvases and the
-// buffer swap). Run by hand on a virtual display with Mesa's software renderer:
+// A rendered race frame at 1280x720 by quality level (0 Low, 1 Medium, 2 High): the day race with the
+// full traffic, the player's car on the autopilot, drawn through the window. Each iteration is one
+// frame at 60 frames per second of game time; the counters split it into game code, physics and
+// drawing (the scene, the canvases and the buffer swap) and count the shapes drawn and the lights
+// shaded. Run by hand on a virtual display with Mesa's software renderer:
 //   cmake/RunWithXvfb.sh build/default/bench/window/window_bench
+// (LP_NUM_THREADS=1 in front keeps the renderer on one thread: figures that a busy machine disturbs
+// less, proportional to the renderer's whole work.)
 #include "platform/engine/Application.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/window/SceneRenderer.h"
@@ -50,7 +53,7 @@ struct RenderedRace {
     std::unique_ptr<platform::SdlWindow> window;
 };
 
-// The argument is the quality level, which bounds the lights shaded besides the sun.
+// The argument is the quality level, which sets the lights shaded besides the sun.
 void BM_RenderedRaceFrame(benchmark::State& state) {
     RenderedRace race;
     platform::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
@@ -74,11 +77,12 @@ void BM_RenderedRaceFrame(benchmark::State& state) {
     state.counters["physics_ms"] = ms(race.physics.total());
     state.counters["drawing_ms"] = ms(drawing);
     state.counters["fps"] = 1000.0 / ms(step + drawing);
-    state.counters["boxes"] = race.window->scene().drawnBoxes();
+    state.counters["parts"] = race.window->scene().drawnParts();
     state.counters["lights"] = race.window->scene().shadedLights();
 }
 BENCHMARK(BM_RenderedRaceFrame)
     ->Arg(2)
+    ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600)

@@ -14,11 +14,12 @@ struct ShaderInputs {
 };
 
 const ShaderInputs* FindShader(std::string_view shader) {
-    static const std::array<ShaderInputs, 4> kShaders{{
+    static const std::array<ShaderInputs, 5> kShaders{{
         {"Lit", "_BaseColor", {{"_BaseColor", Color::White()}, {"_EmissionColor", Color::Black()}}},
         {"Unlit", "_BaseColor", {{"_BaseColor", Color::White()}}},
         {"Legacy/Diffuse", "_Color", {{"_Color", Color::White()}}},
         {"Paint", "_DiffuseColor", {{"_DiffuseColor", Color::White()}, {"_EmissionColor", Color::Black()}}},
+        {"Glow", "_BaseColor", {{"_BaseColor", Color::White()}}},
     }};
     for (const ShaderInputs& inputs : kShaders) {
         if (inputs.shader == shader) return &inputs;

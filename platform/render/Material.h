@@ -14,6 +14,7 @@ namespace platform {
 //   "Unlit"           _BaseColor (white); main colour _BaseColor
 //   "Legacy/Diffuse"  _Color (white); main colour _Color
 //   "Paint"           _DiffuseColor (white), _EmissionColor (black); main colour _DiffuseColor
+//   "Glow"            _BaseColor (white); main colour _BaseColor; light added to what lies behind
 // Any other shader starts without properties and its main colour is "_Color"; DeclareColor adds the
 // properties such a shader has. Setting a property the material lacks does nothing, reading one gives
 // clear black, as a shader without that input would.

@@ -10,6 +10,11 @@ Bounds MeshRenderer::bounds() const {
     return localBounds_.Transformed(transform().localToWorldMatrix());
 }
 
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+    if (mesh) localBounds_ = mesh->bounds();
+    mesh_ = std::move(mesh);
+}
+
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     std::erase_if(owned_.list, [this](const std::shared_ptr<Material>& instance) {

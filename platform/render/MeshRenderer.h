@@ -4,6 +4,7 @@
 #include "platform/engine/Math.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 #include <memory>
 #include <optional>
@@ -11,7 +12,8 @@
 
 namespace platform {
 
-// Draws a mesh, known here by its local box, with a list of material slots.
+// Draws a mesh with a list of material slots. Without a mesh it draws a box of its local bounds in
+// its last material; with one, each part of the mesh in the material of the part's slot.
 //
 // Materials: the shared list holds materials that other renderers may use too; `material()` and
 // `materials()` hand out the renderer's own instances, copied from the shared ones on first access
@@ -23,10 +25,13 @@ class MeshRenderer final : public Component {
     // The mesh's box in the object's own space.
     const Bounds& localBounds() const { return localBounds_; }
     void SetLocalBounds(const Bounds& bounds) { localBounds_ = bounds; }
+    // The shapes drawn; null draws the local box. Setting a mesh sets the local bounds to its box.
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<const Mesh> mesh);
     // The axis-aligned world box around the local box carried through the object's world matrix.
     Bounds bounds() const;
 
-    std::vector<std::shared_ptr<Material>> sharedMaterials() const { return materials_; }
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
     // Replaces the whole list; the renderer keeps owning those of its instances that are still in it.
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
     // The first slot (null when the list is empty); setting it fills an empty list.
@@ -56,6 +61,7 @@ class MeshRenderer final : public Component {
     std::shared_ptr<Material> OwnSlot(std::size_t slot);
 
     Bounds localBounds_;
+    std::shared_ptr<const Mesh> mesh_;
     std::vector<std::shared_ptr<Material>> materials_;
     OwnedMaterials owned_;
 };

@@ -25,6 +25,7 @@ constexpr float kNitroTopSpeed = 1.15f;
 constexpr float kHandbrakeFactor = 2.0f;
 constexpr float kEngineBraking = 0.02f;  // share of the brake torque while coasting
 constexpr float kReverseSwitchKmh = 3.0f;
+constexpr float kBrakePressed = 0.1f;
 
 }  // namespace
 
@@ -48,6 +49,7 @@ void CarController::OnDisable() {
 void CarController::RefreshWheels() {
     wheels_.clear();
     steers_.clear();
+    rolled_.clear();
     const RigidBody* body = rigidBody();
     const float centre = body != nullptr ? body->centerOfMass().z : 0.0f;
     float front = 0.0f;
@@ -56,6 +58,7 @@ void CarController::RefreshWheels() {
         const float z = transform().InverseTransformPoint(wheel->worldCenter()).z;
         wheels_.emplace_back(wheel);
         steers_.push_back(z > centre ? 1 : 0);
+        rolled_.push_back(0.0f);
         front = std::max(front, z);
         rear = std::min(rear, z);
     }
@@ -85,6 +88,7 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::Update() {
+    PoseWheelModels(Time::DeltaTime());
     if (!exhaustFlameShows()) return;
     const Vehicles::ExhaustFlameHook& hook = Vehicles::exhaustFlameHook();
     if (hook) hook(*this);
@@ -206,6 +210,27 @@ void CarController::UpdateEngine() {
     engineRpm_ = minEngineRpm + (maxEngineRpm - minEngineRpm) * math::Clamp01(within);
 }
 
+void CarController::PoseWheelModels(float deltaTime) {
+    for (std::size_t index = 0; index < wheels_.size(); ++index) {
+        const WheelCollider* wheel = wheels_[index].Get();
+        if (wheel == nullptr) continue;
+        // Revolutions per minute to degrees per second: times 360 / 60.
+        rolled_[index] = math::Repeat(rolled_[index] + wheel->rpm() * 6.0f * deltaTime, 360.0f);
+        const float hangs = vehicle_.SuspensionLength(static_cast<int>(index));
+        const float drop =
+            hangs >= 0.0f ? hangs : wheel->suspensionDistance() * wheel->suspensionSpring().targetPosition;
+        const Vec3 position = wheel->center() - math::Up() * drop;
+        const Quat pose =
+            math::AngleAxis(wheel->steerAngle(), math::Up()) * math::AngleAxis(rolled_[index], math::Right());
+        const bool left = transform().InverseTransformPoint(wheel->transform().position()).x < 0.0f;
+        const Quat side = left ? math::AngleAxis(180.0f, math::Up()) : math::Identity();
+        for (Transform* model : wheel->transform().children()) {
+            model->SetLocalPosition(position);
+            model->SetLocalRotation(pose * side);
+        }
+    }
+}
+
 void CarController::SetLowBeam(bool on) {
     lowBeam_ = on;
     ApplyLights();
@@ -237,6 +262,10 @@ float CarController::speed() const {
 float CarController::forwardSpeed() const {
     const RigidBody* body = rigidBody();
     return body != nullptr ? glm::dot(body->velocity(), transform().forward()) * kKmhPerMs : 0.0f;
+}
+
+bool CarController::braking() const {
+    return (direction_ > 0 ? inputs_.brake : inputs_.throttle) > kBrakePressed;
 }
 
 bool CarController::nitroActive() const {

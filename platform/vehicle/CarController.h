@@ -19,7 +19,9 @@ class WheelCollider;
 // of the centre of mass steer, the others drive). Each physics step, before the world steps, the
 // input step reads the car's input provider, zeroes the inputs of a car that is not controllable,
 // lets the game's input hook rework them (Vehicles::SetInputHook), clamps them and drives the
-// wheels. Every frame the exhaust-flame hook runs while the flame shows.
+// wheels. Every frame the exhaust-flame hook runs while the flame shows, and the models below each
+// wheel collider are posed as the wheel stands: down where the suspension holds it, turned by its
+// steering and rolled by its spin (the models of left wheels keep their half turn).
 //
 // The drive force of the engine is the maximum engine torque times a fixed overall drive ratio over
 // the wheel radius; it fades out over the last few km/h below the top speed, so the car holds it.
@@ -83,6 +85,8 @@ class CarController final : public Behaviour {
     float engineRpm() const { return engineRpm_; }
     int gear() const { return gear_; }
     const CarInputs& inputs() const { return inputs_; }  // the inputs of the last input step
+    // The pedal that brakes is pressed (the brake; in reverse, the throttle).
+    bool braking() const;
     bool nitroActive() const;
     bool exhaustFlameShows() const;
     // Name of the car model the car was spawned from (its stored setup's key); the object's name
@@ -98,9 +102,11 @@ class CarController final : public Behaviour {
     void ApplyHelpers(RigidBody& body);
     void UpdateEngine();
     void ApplyLights();
+    void PoseWheelModels(float deltaTime);
 
     std::vector<Ref<WheelCollider>> wheels_;
-    std::vector<char> steers_;  // per wheel: in front of the centre of mass
+    std::vector<char> steers_;                // per wheel: in front of the centre of mass
+    std::vector<float> rolled_;               // per wheel: how far its models have rolled, degrees
     std::vector<WheelCollider*> liveWheels_;  // scratch list of each step, kept to reuse its memory
     float wheelBase_ = 2.6f;
     RaycastVehicle vehicle_;

@@ -127,6 +127,11 @@ float RaycastVehicle::WheelRpm(int index, float fixedDeltaTime) const {
     return radiansPerSecond * 60.0f / (2.0f * std::numbers::pi_v<float>);
 }
 
+float RaycastVehicle::SuspensionLength(int index) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return -1.0f;
+    return vehicle_->getWheelInfo(index).m_raycastInfo.m_suspensionLength;
+}
+
 int RaycastVehicle::wheelCount() const {
     return vehicle_ ? vehicle_->getNumWheels() : 0;
 }

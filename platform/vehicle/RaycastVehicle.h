@@ -35,6 +35,8 @@ class RaycastVehicle {
     bool IsGrounded(int index) const;
     // Spin of wheel `index` in revolutions per minute during the last step.
     float WheelRpm(int index, float fixedDeltaTime) const;
+    // How far wheel `index` hangs below its suspension's top (metres); -1 before the vehicle is built.
+    float SuspensionLength(int index) const;
     int wheelCount() const;
 
   private:

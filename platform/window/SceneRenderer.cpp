@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/window/BodyPoses.h"
@@ -17,6 +18,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
 
 namespace platform {
 namespace {
@@ -32,7 +36,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
+out vec3 vLocal;
 void main() {
+    vLocal = aPosition;
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     // The inverse transpose of rotation times scale: divide by the squared scale of each axis.
@@ -45,29 +51,30 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
-const int kMaxLights = 8;
+// Lit shapes. The light count is fixed when the program is made (kLightCount is defined in front):
+// a loop over a uniform count costs the software renderer every iteration of its longest case.
+const char* const kFragmentShader = R"(
 // Lamps and headlights light what they reach as brightly as a low sun.
 const float kLocalGain = 2.5;
 uniform vec3 uCamera;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPosition[kMaxLights];
-uniform vec3 uLightColor[kMaxLights];
-uniform vec4 uLightDirection[kMaxLights];
+uniform vec4 uLightPosition[kLightCount + 1];
+uniform vec3 uLightColor[kLightCount + 1];
+uniform vec4 uLightDirection[kLightCount + 1];
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vEmission;
+in vec3 vLocal;
 out vec4 fragColor;
 void main() {
     vec3 normal = normalize(vNormal);
     vec3 light = uAmbient + uSunColor * max(dot(normal, uSunDirection), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
+    for (int i = 0; i < kLightCount; ++i) {
         vec3 toLight = uLightPosition[i].xyz - vWorld;
         float distance = length(toLight);
         vec3 direction = toLight / max(distance, 1e-4);
@@ -85,38 +92,21 @@ void main() {
 }
 )";
 
-struct Vertex {
-    float position[3];
-    float normal[3];
-};
-
-// A unit cube around the origin: four vertices per face so that each face keeps its own normal.
-std::array<Vertex, 24> CubeVertices() {
-    std::array<Vertex, 24> vertices{};
-    const std::array<Vec3, 6> normals{{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
-    for (std::size_t face = 0; face < normals.size(); ++face) {
-        const Vec3 n = normals[face];
-        const Vec3 u = std::abs(n.y) > 0.5f ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
-        const Vec3 v = glm::cross(n, u);
-        const std::array<Vec2, 4> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
-        for (std::size_t corner = 0; corner < corners.size(); ++corner) {
-            const Vec3 p = (n + u * corners[corner].x + v * corners[corner].y) * 0.5f;
-            vertices[face * 4 + corner] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}};
-        }
-    }
-    return vertices;
+// Glowing shapes, added to what lies behind them: strongest over the middle of the shape, fading to
+// nothing toward its edges across x and z (a pool of light on the ground).
+const char* const kGlowFragmentShader = R"(#version 330 core
+uniform vec3 uCamera;
+uniform vec2 uFogRange;
+in vec3 vWorld;
+in vec4 vColor;
+in vec3 vLocal;
+out vec4 fragColor;
+void main() {
+    float glow = 1.25 * (1.0 - smoothstep(0.3, 1.0, length(vLocal.xz) * 2.0));
+    float fog = clamp((length(vWorld - uCamera) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
+    fragColor = vec4(vColor.rgb * (glow * (1.0 - fog)), 1.0);
 }
-
-std::array<GLushort, 36> CubeIndices() {
-    std::array<GLushort, 36> indices{};
-    for (GLushort face = 0; face < 6; ++face) {
-        const GLushort base = static_cast<GLushort>(face * 4);
-        const std::array<GLushort, 6> quad{base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
-                                           base, static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 3)};
-        std::copy(quad.begin(), quad.end(), indices.begin() + face * 6);
-    }
-    return indices;
-}
+)";
 
 Vec3 Rgb(Color color, float scale = 1.0f) {
     return Vec3{color.r, color.g, color.b} * scale;
@@ -160,47 +150,81 @@ int SceneRenderer::LightBudget(int qualityLevel) {
     return qualityLevel <= 0 ? 2 : qualityLevel == 1 ? 4 : kMaxLights;
 }
 
-SceneRenderer::SceneRenderer() : program_("scene", kVertexShader, kFragmentShader) {
-    glGenVertexArrays(1, &vertexArray_);
-    glBindVertexArray(vertexArray_);
+SceneRenderer::SceneRenderer() : glowProgram_("scene glow", kVertexShader, kGlowFragmentShader) {
+    for (const MeshShape shape : kMeshShapes) {
+        Batch& batch = batches_[static_cast<std::size_t>(shape)];
+        const ShapeGeometry& geometry = UnitGeometry(shape);
+        glGenVertexArrays(1, &batch.vertexArray);
+        glBindVertexArray(batch.vertexArray);
 
-    const auto vertices = CubeVertices();
-    glGenBuffers(1, &meshBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, meshBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(vertices), vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glGenBuffers(1, &batch.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.vertices.size() * sizeof(ShapeVertex)),
+                     geometry.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                              reinterpret_cast<void*>(offsetof(ShapeVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                              reinterpret_cast<void*>(offsetof(ShapeVertex, normal)));
 
-    const auto indices = CubeIndices();
-    glGenBuffers(1, &indexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &batch.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(geometry.indices.size() * sizeof(std::uint16_t)),
+                     geometry.indices.data(), GL_STATIC_DRAW);
+        batch.indexCount = static_cast<GLsizei>(geometry.indices.size());
 
-    glGenBuffers(1, &instanceBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(2 + column);
-        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(Vec4)));
-        glVertexAttribDivisor(2 + column, 1);
+        glGenBuffers(1, &batch.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
+        for (GLuint column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(2 + column);
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<void*>(offsetof(Instance, model) + column * sizeof(Vec4)));
+            glVertexAttribDivisor(2 + column, 1);
+        }
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribDivisor(6, 1);
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(offsetof(Instance, emission)));
+        glVertexAttribDivisor(7, 1);
     }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(offsetof(Instance, color)));
-    glVertexAttribDivisor(6, 1);
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          reinterpret_cast<void*>(offsetof(Instance, emission)));
-    glVertexAttribDivisor(7, 1);
     glBindVertexArray(0);
 }
 
 SceneRenderer::~SceneRenderer() {
-    glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteBuffers(1, &indexBuffer_);
-    glDeleteBuffers(1, &meshBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
+    for (Batch& batch : batches_) {
+        glDeleteBuffers(1, &batch.instances);
+        glDeleteBuffers(1, &batch.indices);
+        glDeleteBuffers(1, &batch.vertices);
+        glDeleteVertexArrays(1, &batch.vertexArray);
+    }
+}
+
+int SceneRenderer::drawnParts() const {
+    int count = 0;
+    for (const MeshShape shape : kMeshShapes) count += drawnParts(shape);
+    return count;
+}
+
+int SceneRenderer::drawnParts(MeshShape shape) const {
+    const Batch& batch = batches_.at(static_cast<std::size_t>(shape));
+    return static_cast<int>(batch.solid.size() + batch.glowing.size());
+}
+
+const GlProgram& SceneRenderer::LitProgram(int lightCount) {
+    std::unique_ptr<GlProgram>& program = litPrograms_.at(static_cast<std::size_t>(lightCount));
+    if (!program) {
+        const std::string source =
+            "#version 330 core\nconst int kLightCount = " + std::to_string(lightCount) + ";\n" +
+            kFragmentShader;
+        program = std::make_unique<GlProgram>("scene with " + std::to_string(lightCount) + " lights",
+                                              kVertexShader, source.c_str());
+    }
+    return *program;
 }
 
 Mat4 SceneRenderer::DrawnMatrix(const GameObject& object, const BodyPoses* poses, float stepFraction) {
@@ -227,27 +251,44 @@ void SceneRenderer::Collect(const Camera& camera, const Mat4& viewProjection, co
         for (const auto& component : object->components()) {
             if (!component->enabled()) continue;
             if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
-                const Bounds& box = renderer->localBounds();
-                const Mat4 model = glm::scale(glm::translate(DrawnMatrix(*object, poses, stepFraction), box.center),
-                                              box.size());
-                const Vec3 center(model[3]);
-                const float radius =
-                    0.5f * std::sqrt(glm::dot(Vec3(model[0]), Vec3(model[0])) + glm::dot(Vec3(model[1]), Vec3(model[1])) +
-                                     glm::dot(Vec3(model[2]), Vec3(model[2])));
-                if (!InFrustum(viewProjection, center, radius)) continue;
-                const auto materials = renderer->sharedMaterials();
-                const Material* material = materials.empty() ? nullptr : materials.back().get();
-                Instance instance{model, Vec4{0.6f, 0.6f, 0.6f, 1.0f}, Vec4{0.0f, 0.0f, 0.0f, 1.0f}};
-                if (material != nullptr) {
-                    const Color color = material->color();
-                    if (color.a <= 0.0f) continue;  // a clear material: an empty decal slot
-                    instance.color = {color.r, color.g, color.b, color.a};
-                    if (material->HasProperty("_EmissionColor")) {
-                        instance.emission = Vec4(Rgb(material->GetColor("_EmissionColor")), 1.0f);
+                const auto& materials = renderer->sharedMaterials();
+                const Mesh* mesh = renderer->mesh().get();
+                const Bounds& box = mesh != nullptr ? mesh->bounds() : renderer->localBounds();
+                const Mat4 drawn = DrawnMatrix(*object, poses, stepFraction);
+                const Mat4 around = glm::scale(glm::translate(drawn, box.center), box.size());
+                const float radius = 0.5f * std::sqrt(glm::dot(Vec3(around[0]), Vec3(around[0])) +
+                                                      glm::dot(Vec3(around[1]), Vec3(around[1])) +
+                                                      glm::dot(Vec3(around[2]), Vec3(around[2])));
+                if (!InFrustum(viewProjection, Vec3(around[3]), radius)) continue;
+                // A renderer without a mesh is its box, in its last material.
+                const MeshPart wholeBox{MeshShape::Box, Mat4(1.0f), static_cast<int>(materials.size())};
+                const std::span<const MeshPart> parts = mesh != nullptr
+                                                            ? std::span<const MeshPart>(mesh->parts())
+                                                            : std::span<const MeshPart>(&wholeBox, 1);
+                for (const MeshPart& part : parts) {
+                    const Material* material =
+                        materials.empty()
+                            ? nullptr
+                            : materials[std::min<std::size_t>(
+                                            static_cast<std::size_t>(std::max(part.materialSlot, 0)),
+                                            materials.size() - 1)]
+                                  .get();
+                    Instance instance{(mesh != nullptr ? drawn : around) * part.placement,
+                                      Vec4{0.6f, 0.6f, 0.6f, 1.0f}, Vec4{0.0f, 0.0f, 0.0f, 1.0f}};
+                    bool glowing = false;
+                    if (material != nullptr) {
+                        const Color color = material->color();
+                        if (color.a <= 0.0f) continue;  // a clear material: an empty decal slot
+                        instance.color = {color.r, color.g, color.b, color.a};
+                        if (material->HasProperty("_EmissionColor")) {
+                            instance.emission = Vec4(Rgb(material->GetColor("_EmissionColor")), 1.0f);
+                        }
+                        if (material->shaderName() == "Unlit") instance.emission.a = 0.0f;
+                        glowing = material->shaderName() == "Glow";
                     }
-                    if (material->shaderName() == "Unlit") instance.emission.a = 0.0f;
+                    Batch& batch = batches_[static_cast<std::size_t>(part.shape)];
+                    (glowing ? batch.glowing : batch.solid).push_back(instance);
                 }
-                instances_.push_back(instance);
             } else if (const auto* light = dynamic_cast<const Light*>(component.get())) {
                 if (light->intensity <= 0.0f) continue;
                 const Transform& place = object->transform();
@@ -262,9 +303,10 @@ void SceneRenderer::Collect(const Camera& camera, const Mat4& viewProjection, co
                 }
                 if (light->range <= 0.0f) continue;
                 const Vec3 position = place.position();
-                const float cone = light->type == LightType::Spot
-                                       ? std::cos(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * math::kDegToRad)
-                                       : -2.0f;
+                const float cone =
+                    light->type == LightType::Spot
+                        ? std::cos(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * math::kDegToRad)
+                        : -2.0f;
                 lighting.lights.push_back({Vec4(position, light->range), color, Vec4(place.forward(), cone),
                                            math::Distance(position, eye) - light->range});
             }
@@ -272,8 +314,25 @@ void SceneRenderer::Collect(const Camera& camera, const Mat4& viewProjection, co
     }
 }
 
+void SceneRenderer::DrawBatches(bool glowing) {
+    for (Batch& batch : batches_) {
+        const std::vector<Instance>& instances = glowing ? batch.glowing : batch.solid;
+        if (instances.empty()) continue;
+        glBindVertexArray(batch.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, batch.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                     instances.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(instances.size()));
+    }
+    glBindVertexArray(0);
+}
+
 void SceneRenderer::Draw(Vec2 viewport, const BodyPoses* poses, float stepFraction) {
-    instances_.clear();
+    for (Batch& batch : batches_) {
+        batch.solid.clear();
+        batch.glowing.clear();
+    }
     bodyCorrections_.clear();
     shadedLights_ = 0;
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
@@ -286,7 +345,8 @@ void SceneRenderer::Draw(Vec2 viewport, const BodyPoses* poses, float stepFracti
     }
 
     const Transform& eye = camera->transform();
-    const Mat4 view = glm::inverse(glm::translate(Mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation()));
+    const Mat4 view =
+        glm::inverse(glm::translate(Mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation()));
     const float nearPlane = std::max(camera->nearClipPlane, 0.01f);
     const float farPlane = std::max(camera->farClipPlane, nearPlane * 2.0f);
     const float fov = std::clamp(camera->fieldOfView, 1.0f, 179.0f) * math::kDegToRad;
@@ -295,7 +355,8 @@ void SceneRenderer::Draw(Vec2 viewport, const BodyPoses* poses, float stepFracti
 
     Lighting lighting;
     Collect(*camera, viewProjection, poses, stepFraction, lighting);
-    const int budget = std::min<int>(LightBudget(QualitySettings::QualityLevel()), static_cast<int>(lighting.lights.size()));
+    const int budget =
+        std::min<int>(LightBudget(QualitySettings::QualityLevel()), static_cast<int>(lighting.lights.size()));
     std::partial_sort(lighting.lights.begin(), lighting.lights.begin() + budget, lighting.lights.end(),
                       [](const SceneLight& a, const SceneLight& b) { return a.distance < b.distance; });
     shadedLights_ = budget;
@@ -303,16 +364,15 @@ void SceneRenderer::Draw(Vec2 viewport, const BodyPoses* poses, float stepFracti
     const Vec3 sky = SkyColor(lighting.sunColor);
     glClearColor(sky.r, sky.g, sky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
 
-    program_.Use();
-    glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(program_.Uniform("uCamera"), 1, glm::value_ptr(eye.position()));
-    glUniform3fv(program_.Uniform("uSunDirection"), 1, glm::value_ptr(lighting.sunDirection));
-    glUniform3fv(program_.Uniform("uSunColor"), 1, glm::value_ptr(lighting.sunColor));
+    const GlProgram& lit = LitProgram(budget);
+    lit.Use();
+    glUniformMatrix4fv(lit.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(lit.Uniform("uCamera"), 1, glm::value_ptr(eye.position()));
+    glUniform3fv(lit.Uniform("uSunDirection"), 1, glm::value_ptr(lighting.sunDirection));
+    glUniform3fv(lit.Uniform("uSunColor"), 1, glm::value_ptr(lighting.sunColor));
     const Vec3 ambient = sky * 0.35f + lighting.sunColor * 0.15f + Vec3(0.03f);
-    glUniform3fv(program_.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(lit.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
     std::array<Vec4, kMaxLights> positions{};
     std::array<Vec3, kMaxLights> colors{};
     std::array<Vec4, kMaxLights> directions{};
@@ -322,29 +382,43 @@ void SceneRenderer::Draw(Vec2 viewport, const BodyPoses* poses, float stepFracti
         colors[static_cast<std::size_t>(index)] = light.color;
         directions[static_cast<std::size_t>(index)] = light.direction;
     }
-    glUniform1i(program_.Uniform("uLightCount"), budget);
-    glUniform4fv(program_.Uniform("uLightPosition"), kMaxLights, glm::value_ptr(positions[0]));
-    glUniform3fv(program_.Uniform("uLightColor"), kMaxLights, glm::value_ptr(colors[0]));
-    glUniform4fv(program_.Uniform("uLightDirection"), kMaxLights, glm::value_ptr(directions[0]));
-    glUniform3fv(program_.Uniform("uFogColor"), 1, glm::value_ptr(sky));
-    glUniform2f(program_.Uniform("uFogRange"), farPlane * 0.45f, farPlane);
+    if (budget > 0) {
+        glUniform4fv(lit.Uniform("uLightPosition"), budget, glm::value_ptr(positions[0]));
+        glUniform3fv(lit.Uniform("uLightColor"), budget, glm::value_ptr(colors[0]));
+        glUniform4fv(lit.Uniform("uLightDirection"), budget, glm::value_ptr(directions[0]));
+    }
+    glUniform3fv(lit.Uniform("uFogColor"), 1, glm::value_ptr(sky));
+    const Vec2 fogRange{farPlane * 0.45f, farPlane};
+    glUniform2fv(lit.Uniform("uFogRange"), 1, glm::value_ptr(fogRange));
 
-    if (instances_.empty()) return;
-    // Near boxes first: the depth test then spares the shading of what they hide.
-    const auto depth = [&](const Instance& instance) { return glm::dot(Vec3(instance.model[3]) - eye.position(), eye.forward()); };
-    std::sort(instances_.begin(), instances_.end(),
-              [&](const Instance& a, const Instance& b) { return depth(a) < depth(b); });
-    // The cube's faces wind counter-clockwise seen from outside in right-handed terms; the engine's
+    // Near parts first: the depth test then spares the shading of what they hide.
+    const auto depth = [&](const Instance& instance) {
+        return glm::dot(Vec3(instance.model[3]) - eye.position(), eye.forward());
+    };
+    for (Batch& batch : batches_) {
+        std::sort(batch.solid.begin(), batch.solid.end(),
+                  [&](const Instance& a, const Instance& b) { return depth(a) < depth(b); });
+    }
+    // The shapes wind counter-clockwise seen from outside in right-handed terms; the engine's
     // left-handed view mirrors that to clockwise on screen.
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-                 GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(instances_.size()));
-    glBindVertexArray(0);
+    DrawBatches(false);
+
+    // Glow adds light over the solid picture, behind what stands in front of it, and hides nothing.
+    glowProgram_.Use();
+    glUniformMatrix4fv(glowProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(glowProgram_.Uniform("uCamera"), 1, glm::value_ptr(eye.position()));
+    glUniform2fv(glowProgram_.Uniform("uFogRange"), 1, glm::value_ptr(fogRange));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    DrawBatches(true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/engine/Math.h"
+#include "platform/render/MeshShape.h"
 #include "platform/window/Gl.h"
 #include "platform/window/GlProgram.h"
 
+#include <array>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -14,13 +17,16 @@ class Camera;
 class GameObject;
 
 // Draws the 3D view the models hold, as the main camera sees it: every enabled mesh renderer on an
-// active object as a box of its local bounds (our models are made of boxes), coloured by its material
-// (the last slot, the outermost sub-mesh; a fully clear one hides the box) with the material's
-// emission; lit by the strongest
-// directional light (sun or moon) and the point and spot lights nearest the camera, as many as the
-// quality level allows; fogged toward the sky colour up to the camera's far plane. Interpolated rigid
-// bodies and everything below them are drawn at their pose between physics steps. Without a main
-// camera the picture is the night sky.
+// active object, each part of its mesh (or its local box) coloured by its material with the
+// material's emission (a fully clear material hides the part; "Glow" materials add their light to
+// what lies behind), drawn instanced per shape; lit by the strongest directional light (sun or
+// moon) and the point and spot lights nearest the camera, as many as the quality level allows;
+// fogged toward the sky colour up to the camera's far plane. Interpolated rigid bodies and
+// everything below them are drawn at their pose between physics steps. Without a main camera the
+// picture is the night sky.
+//
+// The quality level sets the lights shaded besides the sun: a frame shades the lights of its scene up
+// to that budget, through a program whose light loop has exactly that many turns.
 //
 // Reads the models each frame and keeps no game state. Needs a current OpenGL 3.3 core context.
 class SceneRenderer {
@@ -38,7 +44,8 @@ class SceneRenderer {
     void Draw(Vec2 viewport, const BodyPoses* poses, float stepFraction);
 
     // What the last Draw drew, for tests and benchmarks.
-    int drawnBoxes() const { return static_cast<int>(instances_.size()); }
+    int drawnParts() const;
+    int drawnParts(MeshShape shape) const;
     int shadedLights() const { return shadedLights_; }
 
   private:
@@ -47,18 +54,28 @@ class SceneRenderer {
         Vec4 color;
         Vec4 emission;  // rgb emission; a: 1 lit, 0 unlit
     };
+    // One shape's buffers and the frame's instances of it.
+    struct Batch {
+        GLuint vertexArray = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLuint instances = 0;
+        GLsizei indexCount = 0;
+        std::vector<Instance> solid;
+        std::vector<Instance> glowing;
+    };
     struct Lighting;
 
     void Collect(const Camera& camera, const Mat4& viewProjection, const BodyPoses* poses, float stepFraction,
                  Lighting& lighting);
     Mat4 DrawnMatrix(const GameObject& object, const BodyPoses* poses, float stepFraction);
+    const GlProgram& LitProgram(int lightCount);
+    void DrawBatches(bool glowing);
 
-    GlProgram program_;
-    GLuint vertexArray_ = 0;
-    GLuint meshBuffer_ = 0;
-    GLuint indexBuffer_ = 0;
-    GLuint instanceBuffer_ = 0;
-    std::vector<Instance> instances_;
+    std::array<std::unique_ptr<GlProgram>, kMaxLights + 1>
+        litPrograms_;  // by light count, made when first used
+    GlProgram glowProgram_;
+    std::array<Batch, kMeshShapes.size()> batches_;
     // Per frame: the correction that carries a body's transform to its drawn pose (identity: none).
     std::unordered_map<const GameObject*, Mat4> bodyCorrections_;
     int shadedLights_ = 0;

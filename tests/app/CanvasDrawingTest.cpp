@@ -63,7 +63,8 @@ TEST_F(CanvasDrawingTest, ControlsShowTheirStateAndLabelsSitInTheirRectangles) {
     auto& faded = Place("Faded", {500, 200}, {100, 80}, kBlue);
     faded.gameObject().AddComponent<platform::CanvasGroup>().SetAlpha(0.0f);
     auto& label = Place("Label", {20, 300}, {300, 50}, platform::Color{0, 0, 0, 0.0f})
-                      .gameObject().AddComponent<platform::Text>();
+                      .gameObject()
+                      .AddComponent<platform::Text>();
     label.SetText("Highway 88");
     label.SetFontSize(32);
     label.SetAlignment(platform::TextAlignment::MiddleLeft);
@@ -84,7 +85,8 @@ TEST_F(CanvasDrawingTest, ControlsShowTheirStateAndLabelsSitInTheirRectangles) {
     const Rgb open = Mean(off, Around({360, 240}, 5));
     const Rgb greyed = Mean(off, Around({120, 240}, 5));
     EXPECT_LT(greyed.b, open.b - 60.0f);
-    EXPECT_NEAR(Mean(off, Around({550, 240}, 5)).b, Mean(off, Around({550, 150}, 5)).b, 2.0f) << "alpha 0 draws nothing";
+    EXPECT_NEAR(Mean(off, Around({550, 240}, 5)).b, Mean(off, Around({550, 150}, 5)).b, 2.0f)
+        << "alpha 0 draws nothing";
 
     // The label's glyphs are inside its rectangle, from its left edge.
     int inside = 0;

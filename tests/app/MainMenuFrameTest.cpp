@@ -1,6 +1,5 @@
 #include "game/TZ_API.h"
 #include "garage/TZ_MainMenuHandler.h"
-#include "platform/calendar/DeviceCalendar.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -29,7 +28,7 @@ TEST_F(MainMenuFrameTest, TheMainMenuShowsTheShowroomCarAndTheCoinBalance) {
     const platform::Picture frame = Shoot("main_menu");
 
     // The car on display, in its paint, where the showroom camera looks.
-    ExpectBodyPaintAt(frame, car, OnScreen(car.transform().position()));
+    ExpectBodyPaintOnScreen(frame, car);
 
     // The coin balance is drawn inside its rectangle, and nowhere else.
     platform::Text& balance = *handler->currency;
@@ -73,7 +72,7 @@ TEST_F(MainMenuFrameTest, TheFirstVisitOpensTheDailyRewardOverTheShowroomUntilIt
     const game::TZ_MainMenuHandler* handler = game::TZ_MainMenuHandler::Instance();
     ASSERT_NE(handler, nullptr);
     const platform::GameObject& car = handler->currentCar->gameObject();
-    ExpectBodyPaintAt(Shoot("daily_reward_claimed"), car, OnScreen(car.transform().position()));
+    ExpectBodyPaintOnScreen(Shoot("daily_reward_claimed"), car);
     EXPECT_GT(Mean(Shoot("after_claim")).luminance(), Mean(popup).luminance()) << "the backdrop is gone";
 }
 

@@ -2,10 +2,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/window/SceneRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/window/SceneRenderer.h"
 #include "scenes/RaceScene.h"
 
 #include "tests/app/WindowTestSupport.h"
@@ -31,7 +31,8 @@ class RaceFrameTest : public WindowFixture {
     static platform::Rect ScreenRect(const char* object) {
         const platform::GameObject* found = platform::GameObject::Find(object);
         EXPECT_NE(found, nullptr) << object;
-        return found != nullptr ? found->GetComponent<platform::RectTransform>()->screenRect() : platform::Rect{};
+        return found != nullptr ? found->GetComponent<platform::RectTransform>()->screenRect()
+                                : platform::Rect{};
     }
 };
 
@@ -47,7 +48,7 @@ TEST_F(RaceFrameTest, TheDayRaceShowsTheRoadAheadThePlayerCarAndTheHud) {
     const platform::Picture frame = Shoot("race_day");
 
     // The car's body, in its paint, in front of the camera.
-    ExpectBodyPaintAt(frame, *car, OnScreen(car->transform().position()));
+    ExpectBodyPaintOnScreen(frame, *car);
 
     // The road where the camera looks: grey asphalt across the lanes beyond the car, and the sky above
     // the horizon.
@@ -88,7 +89,8 @@ TEST_F(RaceFrameTest, NightIsDarkerThanDay) {
     const platform::Picture frame = Shoot("race_night");
     const Rgb night = Mean(frame);
     EXPECT_LT(night.luminance(), 0.5f * day.luminance());
-    EXPECT_EQ(window_->scene().shadedLights(), platform::SceneRenderer::kMaxLights) << "lamps and beams at High";
+    EXPECT_EQ(window_->scene().shadedLights(), platform::SceneRenderer::kMaxLights)
+        << "lamps and beams at High";
     platform::QualitySettings::SetQualityLevel(0);
     window_->DrawFrame();
     EXPECT_EQ(window_->scene().shadedLights(), platform::SceneRenderer::LightBudget(0));

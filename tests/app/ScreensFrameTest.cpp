@@ -91,7 +91,7 @@ TEST_F(ScreensFrameTest, EachCustomisationPanelReadsBesideTheCarItDresses) {
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const platform::Picture frame = Shoot(name);
         // The car stands clear of the panels, in its paint.
-        ExpectBodyPaintAt(frame, car, OnScreen(car.transform().position()));
+        ExpectBodyPaintOnScreen(frame, car);
         ExpectLabelsRead(frame, screen);
     }
 }

@@ -1,7 +1,7 @@
 #include "platform/audio/AudioClips.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/World.h"
 #include "platform/engine/Transform.h"
+#include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -18,7 +18,6 @@
 #include "tests/app/WindowTestSupport.h"
 
 #include <SDL.h>
-
 #include <vector>
 
 namespace window_test {
@@ -142,8 +141,8 @@ TEST_F(WindowInputTest, AClickOnTheCrashScreenLeadsToTheResults) {
     score.SetText("");
     const platform::Picture withoutScore = Shoot("race_results_without_score");
     score.SetText(shown);
-    ExpectChangeOnlyInside(picture, withoutScore, score.GetComponent<platform::RectTransform>()->screenRect(), 0.01f,
-                           12);
+    ExpectChangeOnlyInside(picture, withoutScore, score.GetComponent<platform::RectTransform>()->screenRect(),
+                           0.01f, 12);
 }
 
 TEST_F(WindowInputTest, EscapePausesAndResumes) {

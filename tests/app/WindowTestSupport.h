@@ -21,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -124,21 +125,66 @@ inline platform::Rect Around(platform::Vec2 point, float half) {
     return {point - platform::Vec2(half), point + platform::Vec2(half)};
 }
 
-// The car's body, in its paint, at `onScreen` (where the car's position appears): the hue of the
-// paint, whatever the light.
-inline void ExpectBodyPaintAt(const platform::Picture& frame, const platform::GameObject& car,
-                              platform::Vec2 onScreen) {
-    const platform::Transform* bodyPart = car.transform().Find("Body");
-    ASSERT_NE(bodyPart, nullptr);
-    const platform::Color paint =
-        bodyPart->gameObject().GetComponent<platform::MeshRenderer>()->sharedMaterials().back()->color();
-    const Rgb body = Mean(frame, Around(onScreen, 4.0f));
+// The screen box around a renderer's drawn shapes, as the main camera sees them (pixels from the
+// bottom-left, clamped to the picture).
+inline platform::Rect ScreenBox(const platform::MeshRenderer& renderer, const platform::Picture& picture) {
+    const platform::Camera* camera = platform::Camera::Main();
+    EXPECT_NE(camera, nullptr);
+    if (camera == nullptr) return {};
+    const platform::Bounds box = renderer.localBounds();
+    const platform::Mat4 world = renderer.transform().localToWorldMatrix();
+    platform::Rect area{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (int corner = 0; corner < 8; ++corner) {
+        const platform::Vec3 local =
+            box.center + box.extents * platform::Vec3{corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                                                      corner & 4 ? 1.0f : -1.0f};
+        const platform::Vec3 point =
+            camera->WorldToScreenPoint(platform::Vec3(world * platform::Vec4(local, 1.0f)));
+        EXPECT_GT(point.z, 0.0f) << "in front of the camera";
+        area.min = glm::min(area.min, platform::Vec2(point));
+        area.max = glm::max(area.max, platform::Vec2(point));
+    }
+    const platform::Vec2 size{static_cast<float>(picture.width), static_cast<float>(picture.height)};
+    return {glm::clamp(area.min, platform::Vec2(0.0f), size),
+            glm::clamp(area.max, platform::Vec2(0.0f), size)};
+}
+
+// The share of pixels in `area` that show `paint`'s hue (their share of each channel within 0.08 of
+// the paint's, whatever the light), dark pixels left out.
+inline float PaintShare(const platform::Picture& frame, platform::Rect area, platform::Color paint) {
     const float paintSum = paint.r + paint.g + paint.b;
-    const float bodySum = body.r + body.g + body.b;
-    ASSERT_GT(bodySum, 0.0f);
-    EXPECT_NEAR(body.r / bodySum, paint.r / paintSum, 0.08f);
-    EXPECT_NEAR(body.g / bodySum, paint.g / paintSum, 0.08f);
-    EXPECT_NEAR(body.b / bodySum, paint.b / paintSum, 0.08f);
+    int painted = 0;
+    int count = 0;
+    for (int y = static_cast<int>(area.min.y); y < static_cast<int>(area.max.y); ++y) {
+        for (int x = static_cast<int>(area.min.x); x < static_cast<int>(area.max.x); ++x) {
+            const platform::Picture::Pixel pixel = frame.At(x, y);
+            ++count;
+            const float sum = static_cast<float>(pixel.r + pixel.g + pixel.b);
+            if (sum < 30.0f) continue;
+            painted += std::abs(pixel.r / sum - paint.r / paintSum) < 0.08f &&
+                               std::abs(pixel.g / sum - paint.g / paintSum) < 0.08f &&
+                               std::abs(pixel.b / sum - paint.b / paintSum) < 0.08f
+                           ? 1
+                           : 0;
+        }
+    }
+    return count == 0 ? 0.0f : static_cast<float>(painted) / static_cast<float>(count);
+}
+
+inline const platform::MeshRenderer& BodyOf(const platform::GameObject& car) {
+    const platform::Transform* bodyPart = car.transform().Find("Body");
+    EXPECT_NE(bodyPart, nullptr);
+    if (bodyPart == nullptr) throw std::runtime_error("no body on " + car.name());
+    return *bodyPart->gameObject().GetComponent<platform::MeshRenderer>();
+}
+
+// The car's body shows in its paint (slot 1) across a good share of the box it covers on screen.
+inline void ExpectBodyPaintOnScreen(const platform::Picture& frame, const platform::GameObject& car) {
+    const platform::MeshRenderer& body = BodyOf(car);
+    const platform::Color paint = body.sharedMaterials().at(1)->color();
+    const platform::Rect box = ScreenBox(body, frame);
+    EXPECT_GT(box.size().x, 20.0f) << "the car is in the picture";
+    EXPECT_GT(PaintShare(frame, box, paint), 0.25f) << "the paint is seen on the body";
 }
 
 // How far the text drawn inside `area` stands out from what it is drawn on: the contrast ratio (1 to
