@@ -205,14 +205,9 @@ SceneRenderer::~SceneRenderer() {
 }
 
 int SceneRenderer::drawnParts() const {
-    int count = 0;
-    for (const MeshShape shape : kMeshShapes) count += drawnParts(shape);
-    return count;
-}
-
-int SceneRenderer::drawnParts(MeshShape shape) const {
-    const Batch& batch = batches_.at(static_cast<std::size_t>(shape));
-    return static_cast<int>(batch.solid.size() + batch.glowing.size());
+    std::size_t count = 0;
+    for (const Batch& batch : batches_) count += batch.solid.size() + batch.glowing.size();
+    return static_cast<int>(count);
 }
 
 const GlProgram& SceneRenderer::LitProgram(int lightCount) {

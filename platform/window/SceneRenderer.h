@@ -45,7 +45,6 @@ class SceneRenderer {
 
     // What the last Draw drew, for tests and benchmarks.
     int drawnParts() const;
-    int drawnParts(MeshShape shape) const;
     int shadedLights() const { return shadedLights_; }
 
   private:
