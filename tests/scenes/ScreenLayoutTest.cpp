@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutAudit.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "race/TZ_GamePlayHandler.h"
 #include "race/TZ_PlayerHandler.h"
 #include "race/TZ_UIDynamicScoreDisplayer.h"
@@ -140,6 +141,15 @@ TEST_P(ScreenLayoutTest, TheGarageMenusPopupsAndStore) {
     Audit("the not-enough-coins message over the coin store");
     StepFrames(3 * kFramesPerSecond);
     Press("TZ_MainMenuCanvas/InfoPopup/Shop/CloseShop");
+
+    // A test drive of the car for sale, as its video pays it: the modes, then the play button counting
+    // the drive's time down.
+    game::RewardManager::Instance()->GiveReward(game::RewardType::TestDrive);
+    StepFrames(1);
+    ASSERT_TRUE(Shown("TZ_MainMenuCanvas/Mod Selection"));
+    Press("TZ_MainMenuCanvas/Mod Selection/BackButton", kFramesPerSecond);
+    ASSERT_NE(At("TZ_MainMenuCanvas/CarSelection/Play/Text")->GetComponent<platform::Text>()->text(), "PLAY");
+    Audit("the car selection during a test drive");
     Press("TZ_MainMenuCanvas/CarSelection/PreviousCar");
 
     // The coins a reward brings are announced.
