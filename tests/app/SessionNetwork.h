@@ -16,8 +16,8 @@ namespace app::session_testing {
 
 // How the ad network answers the game's requests.
 enum class NetworkBehaviour {
-    Fills,                     // a load fills after 1 s; a show displays at once and closes 3 s later
-    Fails,                     // every load fails after 1 s
+    Fills,                     // a load fills at once; a show displays at once and closes 3 s later
+    Fails,                     // every load fails at once
     NeverAnswers,              // the initialisation and every load stay unanswered
     NeverDisplays,             // a show is accepted and never reported
     NeverCloses,               // a show displays and never closes
@@ -48,7 +48,8 @@ class SessionNetwork final : public platform::EngineSystem {
     void Behave(NetworkBehaviour behaviour) { behaviour_ = behaviour; }
 
     const std::vector<NetworkShow>& shows() const { return shows_; }
-    // The paid impressions reported so far.
+    // The paid impressions reported so far of the ad service's ads (the medium rectangle is shown outside
+    // the service, which alone reports impressions to analytics).
     int impressions() const { return impressions_; }
     // Whether a full-screen ad is on the screen now.
     bool FullscreenOnScreen() const {
@@ -145,7 +146,9 @@ class SessionNetwork final : public platform::EngineSystem {
     void AnswerLoad(const std::shared_ptr<platform::AdObject>& ad) {
         const NetworkBehaviour behaviour = behaviour_;
         if (behaviour == NetworkBehaviour::NeverAnswers) return;
-        After(1.0, [this, behaviour, weak = std::weak_ptr(ad)] {
+        // At once: the next interstitial is ready when the player comes back to the main menu straight
+        // after one closed, so that its return interstitial shows.
+        After(0.0, [this, behaviour, weak = std::weak_ptr(ad)] {
             const std::shared_ptr<platform::AdObject> target = weak.lock();
             if (!target || target->IsDestroyed()) return;
             if (behaviour == NetworkBehaviour::Fails) {
@@ -185,6 +188,7 @@ class SessionNetwork final : public platform::EngineSystem {
     // One paid impression per display; with invalid text, one whose texts are not UTF-8 and a sound one
     // after it in the same frame.
     void Impression(NetworkBehaviour behaviour, platform::AdObject& ad, const std::string& placement) {
+        const bool counted = ad.Info().format != "MREC";
         platform::ImpressionData impression;
         impression.revenue = 0.01;
         impression.adNetwork = "Scripted";
@@ -201,10 +205,10 @@ class SessionNetwork final : public platform::EngineSystem {
             garbled.precision = broken;
             garbled.adUnitName = "unit " + broken;
             Report(behaviour, [&] { ad.ReportImpression(garbled); });
-            ++impressions_;
+            if (counted) ++impressions_;
         }
         Report(behaviour, [&] { ad.ReportImpression(impression); });
-        impressions_ += behaviour == NetworkBehaviour::ReportsTwice ? 2 : 1;
+        if (counted) impressions_ += behaviour == NetworkBehaviour::ReportsTwice ? 2 : 1;
     }
 
     platform::ScriptedAdNetwork& network_;
