@@ -5,10 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
@@ -93,20 +98,43 @@ void Analytics::Start() {
 void Analytics::OpenEventLog() {
     std::error_code error;
     std::filesystem::create_directories(options_.eventLog.parent_path(), error);
-    // A line torn by an earlier crash is closed off, so the next event starts a line of its own.
-    bool torn = false;
-    if (std::ifstream existing(options_.eventLog, std::ios::binary | std::ios::ate);
-        existing && existing.tellg() > 0) {
-        existing.seekg(-1, std::ios::end);
-        torn = existing.get() != '\n';
+    const std::string name = options_.eventLog.string();
+    // Only a regular file can hold the log: a FIFO would stop the game at the opening until something
+    // opened its other end, and a directory or a device keeps nothing. What is there is looked at first,
+    // then opened without waiting and looked at again (it may have been swapped meanwhile).
+    struct stat status {};
+    if (::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return RefuseEventLog(status.st_mode);
+    const int file = ::open(name.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (file < 0) {
+        Log::Error("Analytics: cannot open the event log '{}' ({}); events are kept in memory only", name,
+                   std::strerror(errno));
+        return;
     }
-    log_.open(options_.eventLog, std::ios::binary | std::ios::app);
+    const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    // A line torn by an earlier crash is closed off, so the next event starts a line of its own.
+    char last = '\n';
+    const bool torn =
+        regular && status.st_size > 0 && ::pread(file, &last, 1, status.st_size - 1) == 1 && last != '\n';
+    // The stream opens the very file just looked at, whatever its name points at by now.
+    if (regular) log_.open("/proc/self/fd/" + std::to_string(file), std::ios::binary | std::ios::app);
+    ::close(file);
+    if (!regular) return RefuseEventLog(status.st_mode);
     if (!log_) {
-        Log::Error("Analytics: cannot open the event log '{}'; events are kept in memory only",
-                   options_.eventLog.string());
+        Log::Error("Analytics: cannot open the event log '{}'; events are kept in memory only", name);
         return;
     }
     if (torn) log_ << '\n';
+}
+
+void Analytics::RefuseEventLog(unsigned mode) const {
+    const char* kind = S_ISDIR(mode)    ? "a directory"
+                       : S_ISFIFO(mode) ? "a FIFO"
+                       : S_ISCHR(mode)  ? "a character device"
+                       : S_ISBLK(mode)  ? "a block device"
+                       : S_ISSOCK(mode) ? "a socket"
+                                        : "a special file";
+    Log::Warning("Analytics: the event log '{}' is {}, not a regular file; events are kept in memory only",
+                 options_.eventLog.string(), kind);
 }
 
 void Analytics::RecordAdEvent(const AnalyticsAdEvent& event) {

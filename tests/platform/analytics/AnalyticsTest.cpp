@@ -2,27 +2,25 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 
+#include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::testing {
 namespace {
 
 class AnalyticsTest : public ::testing::Test {
   protected:
-    AnalyticsTest()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("analytics-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    ~AnalyticsTest() override { std::filesystem::remove_all(folder_); }
-
     std::filesystem::path Path(const char* name) const { return folder_ / name; }
     void Write(const char* name, const std::string& content) const {
         std::ofstream(Path(name), std::ios::binary) << content;
@@ -42,7 +40,8 @@ class AnalyticsTest : public ::testing::Test {
         return event;
     }
 
-    std::filesystem::path folder_;
+    test_support::TempFolder temp_;
+    std::filesystem::path folder_ = temp_.path();
     LogCapture log;
     Engine engine{Engine::Options{}};
 };
@@ -77,6 +76,76 @@ TEST_F(AnalyticsTest, ATornLastLineIsSkippedAndTheNextRunStartsAFreshLine) {
     EXPECT_EQ(events[1], Sample("after"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "line 2 is not an ad event"));
 }
+
+// Something other than a regular file where the event log belongs; what `make` returns is kept up during
+// the test.
+struct NotAFile {
+    const char* name;
+    std::function<std::shared_ptr<void>(const std::filesystem::path& log)> make;
+    const char* kind;
+};
+
+class EventLogPlaceTest : public AnalyticsTest, public ::testing::WithParamInterface<NotAFile> {};
+
+// Nothing waits at the start (a FIFO nobody has open would hold it for ever), and the events stay in
+// memory.
+TEST_P(EventLogPlaceTest, IsRefusedWithAWarningAndTheEventsStayInMemory) {
+    const std::filesystem::path file = Path("events.jsonl");
+    const std::shared_ptr<void> kept = GetParam().make(file);
+    Analytics& analytics = InstallAnalytics({file, {}});
+    analytics.Start();
+    analytics.RecordAdEvent(Sample("Game_Over"));
+    EXPECT_EQ(
+        log.Lines(LogLevel::Warning),
+        std::vector<std::string>{"Analytics: the event log '" + file.string() + "' is " + GetParam().kind +
+                                 ", not a regular file; events are kept in memory only"});
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(analytics.recordedEvents(), std::vector<AnalyticsAdEvent>{Sample("Game_Over")});
+}
+
+std::shared_ptr<void> MakeFifo(const std::filesystem::path& file) {
+    EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, EventLogPlaceTest,
+    ::testing::Values(NotAFile{"Fifo", MakeFifo, "a FIFO"},
+                      // Held open at both ends by another program, so that opening it would not even wait:
+                      // still refused, and nothing is written into it.
+                      NotAFile{"FifoHeldOpen",
+                               [](const std::filesystem::path& file) -> std::shared_ptr<void> {
+                                   MakeFifo(file);
+                                   const int other = ::open(file.c_str(), O_RDWR | O_NONBLOCK);
+                                   return std::shared_ptr<void>(nullptr, [other](void*) {
+                                       char byte = 0;
+                                       EXPECT_EQ(::read(other, &byte, 1), -1)
+                                           << "an event went into the FIFO";
+                                       ::close(other);
+                                   });
+                               },
+                               "a FIFO"},
+                      NotAFile{"LinkToAFifo",
+                               [](const std::filesystem::path& file) {
+                                   MakeFifo(std::filesystem::path(file) += ".fifo");
+                                   std::filesystem::create_symlink(std::filesystem::path(file) += ".fifo",
+                                                                   file);
+                                   return std::shared_ptr<void>();
+                               },
+                               "a FIFO"},
+                      NotAFile{"Directory",
+                               [](const std::filesystem::path& file) {
+                                   std::filesystem::create_directory(file);
+                                   return std::shared_ptr<void>();
+                               },
+                               "a directory"},
+                      NotAFile{"LinkToADevice",
+                               [](const std::filesystem::path& file) {
+                                   std::filesystem::create_symlink("/dev/null", file);
+                                   return std::shared_ptr<void>();
+                               },
+                               "a character device"}),
+    [](const ::testing::TestParamInfo<NotAFile>& test) { return std::string(test.param.name); });
 
 TEST_F(AnalyticsTest, EventsBeforeStartAreDroppedWithAWarning) {
     Analytics& analytics = InstallAnalytics({Path("events.jsonl"), {}});
