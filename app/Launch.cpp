@@ -67,8 +67,8 @@ int Launch(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
     }
     if (!outcome->saved) {
         std::fprintf(err,
-                     "The progress of this run could not be saved (see the errors above); the store keeps "
-                     "what it held before\n");
+                     "The progress of this run could not all be saved (see the errors above); the store "
+                     "keeps only what reached it before\n");
         return kExitNotSaved;
     }
     return outcome->finished ? kExitDone : kExitUnfinished;

@@ -8,10 +8,14 @@ namespace game {
 StoredConsent::Answer StoredConsent::Read() {
     const platform::PreferenceStore& store = platform::Preferences();
     if (!store.HasKey(DisplayedKey)) return Answer::None;
+    // Consent is never assumed: only the ints this game writes count, not a text that reads as one.
     constexpr int kUnreadable = -1;
-    const int displayed = store.GetInt(DisplayedKey, kUnreadable);
+    const auto stored = [&store](const char* key) {
+        return store.HoldsInt(key) ? store.GetInt(key) : kUnreadable;
+    };
+    const int displayed = stored(DisplayedKey);
     if (displayed == 0) return Answer::None;
-    const int consent = store.HasKey(AdConsentKey) ? store.GetInt(AdConsentKey, kUnreadable) : kUnreadable;
+    const int consent = stored(AdConsentKey);
     if (displayed == 1 && (consent == 0 || consent == 1))
         return consent == 1 ? Answer::Granted : Answer::Declined;
     platform::Log::Warning(

@@ -16,7 +16,7 @@ namespace platform {
 // blue and alpha as little-endian IEEE 32-bit floats.
 class PreferenceCodec {
   public:
-    // A missing key, or one that holds no int, reads as the default.
+    // A missing key, or one that holds no int (nor a text that reads as one), reads as the default.
     static bool GetBool(const PreferenceStore& store, std::string_view key, bool defaultValue);
     static void SetBool(PreferenceStore& store, std::string_view key, bool value);
 

@@ -2,13 +2,19 @@
 
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace platform {
@@ -38,19 +44,49 @@ bool IsCorruption(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// "an int", "a float", "a string": the type a read asks for.
 const char* TypeName(std::size_t index) {
-    constexpr const char* kNames[] = {"int", "float", "string"};
+    constexpr const char* kNames[] = {"an int", "a float", "a string"};
     return kNames[index];
 }
 
-// Renames the file (and its journal files, which belong to it) to the first free "<name>.corrupt-<n>".
-std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+// A value as a warning shows it: numbers as they are, a text quoted with its special characters escaped.
+template <typename Value>
+std::string Shown(const Value& value) {
+    return std::visit(
+        [](const auto& held) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::string>) {
+                return fmt::format("{:?}", held);
+            } else {
+                return fmt::format("{}", held);
+            }
+        },
+        value);
+}
+
+// A held value as a warning names it: "the int 5", "the float 2.5", "the text "abc"" (quoted, escaped).
+template <typename Value>
+std::string Describe(const Value& value) {
+    constexpr const char* kKinds[] = {"int", "float", "text"};
+    return fmt::format("the {} {}", kKinds[value.index()], Shown(value));
+}
+
+// A text that is an integer and nothing else ("500", "-3"; not " 5", "5.0" or one beyond the int range).
+std::optional<int> ReadInteger(std::string_view text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+// Renames the file (and its journal files, which belong to it) to the first free "<name>.<kind>-<n>".
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string_view kind) {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, error))) return std::nullopt;
     std::filesystem::path aside;
     for (int n = 1;; ++n) {
         aside = file;
-        aside += ".corrupt-" + std::to_string(n);
+        aside += fmt::format(".{}-{}", kind, n);
         if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) break;
     }
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -105,7 +141,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem
     }
     OpenResult result = store->OpenDatabase(file);
     if (result.code == SQLITE_OK) return store;
-    if (!IsCorruption(result.code)) {
+    if (!IsCorruption(result.code) && !result.foreign) {
         const char* what = (result.code & 0xFF) == SQLITE_BUSY || (result.code & 0xFF) == SQLITE_LOCKED
                                ? "it is in use"
                                : "the file is left as it is";
@@ -115,15 +151,18 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenFile(const std::filesystem
             file.string(), result.message, what);
         return store;
     }
-    const std::optional<std::filesystem::path> aside = MoveAside(file);
+    // A store of another program's making is as useless here as a damaged one, and as worth keeping.
+    const char* what = result.foreign ? "not a preference store of this game" : "damaged";
+    const std::optional<std::filesystem::path> aside =
+        MoveAside(file, result.foreign ? "foreign" : "corrupt");
     if (!aside) {
         Log::Error(
-            "Preferences: '{}' is damaged ({}) and cannot be moved aside; keeping preferences in memory "
-            "only, nothing of this run will be kept",
-            file.string(), result.message);
+            "Preferences: '{}' is {} ({}) and cannot be moved aside; keeping preferences in memory only, "
+            "nothing of this run will be kept",
+            file.string(), what, result.message);
         return store;
     }
-    Log::Error("Preferences: '{}' is damaged ({}); moved it to '{}' and starting empty", file.string(),
+    Log::Error("Preferences: '{}' is {} ({}); moved it to '{}' and starting empty", file.string(), what,
                result.message, aside->string());
     result = store->OpenDatabase(file);
     if (result.code != SQLITE_OK) {
@@ -145,6 +184,9 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     database_.reset(raw);
     if (code == SQLITE_OK) code = sqlite3_busy_timeout(raw, kSaveBusyMilliseconds);
+    // The shape is checked before the setup writes anything (the journal mode) into a file not ours.
+    OpenResult result = code == SQLITE_OK ? CheckShape() : OpenResult{code, ErrorText(raw)};
+    code = result.code;
     if (code == SQLITE_OK) code = sqlite3_exec(raw, kSetup, nullptr, nullptr, nullptr);
     const auto prepare = [&](StatementHandle& statement, const char* sql) {
         if (code != SQLITE_OK) return;
@@ -158,8 +200,7 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
     prepare(upsert_, "INSERT OR REPLACE INTO preference (key, value) VALUES (?1, ?2)");
     prepare(deleteOne_, "DELETE FROM preference WHERE key = ?1");
     prepare(deleteEvery_, "DELETE FROM preference");
-    prepare(checkpoint_, "PRAGMA wal_checkpoint(TRUNCATE)");
-    OpenResult result = code == SQLITE_OK ? LoadRows() : OpenResult{code, ErrorText(raw)};
+    if (result.code == SQLITE_OK) result = code == SQLITE_OK ? LoadRows() : OpenResult{code, ErrorText(raw)};
     if (result.code == SQLITE_OK && sqlite3_db_readonly(raw, "main") == 1) {
         // What the file holds is worth showing, but nothing can be written back to it.
         result = {SQLITE_READONLY, "the file is read-only"};
@@ -175,6 +216,50 @@ PreferenceStore::OpenResult PreferenceStore::OpenDatabase(const std::filesystem:
         entries_.clear();
     }
     return result;
+}
+
+// A file of another program's making (another table shape, a view, no primary key) would make every
+// commit fail, or pile up a duplicate row per commit. A new file has no table yet, which is fine.
+PreferenceStore::OpenResult PreferenceStore::CheckShape() {
+    sqlite3* database = database_.get();
+    const auto single = [database](const char* sql, std::string& text) {
+        sqlite3_stmt* raw = nullptr;
+        int code = sqlite3_prepare_v2(database, sql, -1, &raw, nullptr);
+        const StatementHandle statement(raw);
+        if (code == SQLITE_OK) code = sqlite3_step(raw);
+        if (code == SQLITE_ROW) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+            text = value != nullptr ? value : "";
+        }
+        return code;
+    };
+    std::string kind;
+    // Tables, views and indexes share one name space.
+    int code = single(
+        "SELECT type FROM sqlite_schema WHERE name = 'preference' COLLATE NOCASE AND type IN "
+        "('table', 'view', 'index')",
+        kind);
+    if (code == SQLITE_DONE) return {};
+    if (code != SQLITE_ROW) return {code, ErrorText(database)};
+    if (kind != "table") {
+        const char* article = kind == "index" ? "an" : "a";
+        return {SQLITE_ERROR, fmt::format("'preference' is {} {}, not a table", article, kind), true};
+    }
+    std::string columns;
+    code = single(
+        "SELECT group_concat(name || iif(type = '', '', ' ' || type) || iif(pk > 0, ' PRIMARY KEY', ''), "
+        "', ') FROM (SELECT name, type, pk FROM pragma_table_xinfo('preference') ORDER BY cid)",
+        columns);
+    if (code != SQLITE_ROW) return {code, ErrorText(database)};
+    std::string upper = columns;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper != "KEY TEXT PRIMARY KEY, VALUE") {
+        return {SQLITE_ERROR,
+                fmt::format("its table 'preference' has the columns ({}), not (key TEXT PRIMARY KEY, value)",
+                            columns),
+                true};
+    }
+    return {};
 }
 
 PreferenceStore::OpenResult PreferenceStore::LoadRows() {
@@ -235,45 +320,60 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows() {
 }
 
 void PreferenceStore::CloseDatabase() {
-    for (StatementHandle* statement :
-         {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteEvery_, &checkpoint_}) {
+    for (StatementHandle* statement : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteEvery_}) {
         statement->reset();
     }
     database_.reset();
 }
 
 template <typename T>
-const T* PreferenceStore::Find(std::string_view key) const {
+T PreferenceStore::Read(std::string_view key, T defaultValue) const {
     const auto entry = entries_.find(key);
-    if (entry == entries_.end() || entry->second.deleted) return nullptr;
+    if (entry == entries_.end() || entry->second.deleted) return defaultValue;
     const Entry& found = entry->second;
-    const T* value = std::get_if<T>(&found.value);
-    if (value == nullptr && !found.typeWarned) {
-        found.typeWarned = true;
-        Log::Warning("Preferences: '{}' holds a {} where a {} is read; using the default", entry->first,
-                     TypeName(found.value.index()), TypeName(Value(T{}).index()));
+    if (const T* value = std::get_if<T>(&found.value)) return *value;
+    std::optional<T> number;
+    if constexpr (std::is_same_v<T, int>) {
+        // A text such as "500" (another tool, an older writer) is the number it spells.
+        if (const auto* text = std::get_if<std::string>(&found.value)) number = ReadInteger(*text);
     }
-    return value;
+    if (!found.typeWarned) {
+        found.typeWarned = true;
+        if (number) {
+            Log::Warning("Preferences: '{}' holds {} where {} is read; reading it as {}", entry->first,
+                         Describe(found.value), TypeName(Value(T{}).index()), *number);
+        } else {
+            Log::Warning(
+                "Preferences: '{}' holds {} where {} is read; using the default {} (the stored value stays "
+                "until the key is written)",
+                entry->first, Describe(found.value), TypeName(Value(T{}).index()),
+                Shown(Value(defaultValue)));
+        }
+    }
+    return number.value_or(defaultValue);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
-    const int* value = Find<int>(key);
-    return value != nullptr ? *value : defaultValue;
+    return Read<int>(key, defaultValue);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
-    const float* value = Find<float>(key);
-    return value != nullptr ? *value : defaultValue;
+    return Read<float>(key, defaultValue);
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    const std::string* value = Find<std::string>(key);
-    return value != nullptr ? *value : std::string(defaultValue);
+    return Read<std::string>(key, std::string(defaultValue));
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
     const auto entry = entries_.find(key);
     return entry != entries_.end() && !entry->second.deleted;
+}
+
+bool PreferenceStore::HoldsInt(std::string_view key) const {
+    const auto entry = entries_.find(key);
+    return entry != entries_.end() && !entry->second.deleted &&
+           std::holds_alternative<int>(entry->second.value);
 }
 
 void PreferenceStore::Touch(EntryMap::iterator entry) {
@@ -369,6 +469,7 @@ bool PreferenceStore::Commit(int busyMilliseconds, bool reportEveryFailure) {
         if (written && commitFailing_) Log::Info("Preferences: commits succeed again");
         commitFailing_ = !written;
         if (!written) return false;
+        logUnsynced_ = true;
     }
     for (const EntryMap::iterator entry : dirty_) {
         if (entry->second.deleted) {
@@ -393,17 +494,43 @@ bool PreferenceStore::Save() {
     // A store whose file could not be opened said so when it opened.
     if (database_ == nullptr) return !backedByFile_;
     // Commits run with synchronous=NORMAL, which keeps them atomic but may leave the newest ones in an
-    // unsynced log; a full checkpoint syncs them into the database file, which is what pause and quit need.
-    // (With synchronous=NORMAL a checkpoint syncs the log before copying it and the database after.)
-    const int code = sqlite3_step(checkpoint_.get());
-    const bool blocked = code == SQLITE_ROW && sqlite3_column_int(checkpoint_.get(), 0) != 0;
-    sqlite3_reset(checkpoint_.get());
-    if (code != SQLITE_ROW || blocked) {
-        Log::Error("Preferences: save could not write the log into the database ({})",
-                   blocked ? "the log is in use" : ErrorText(database_.get()));
-        return false;
+    // unsynced log; syncing the log makes every commit so far durable, which is what pause and quit need.
+    if (logUnsynced_) {
+        const int code = SyncLog();
+        if (code != SQLITE_OK) {
+            Log::Error(
+                "Preferences: save could not make the log durable ({}); the changes are committed and "
+                "the next save tries again",
+                sqlite3_errstr(code));
+            return false;
+        }
+        logUnsynced_ = false;
     }
+    CopyLogIntoDatabase();
     return true;
+}
+
+int PreferenceStore::SyncLog() {
+    sqlite3_file* log = nullptr;
+    const int code = sqlite3_file_control(database_.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    if (code != SQLITE_OK) return code;
+    // No log open means nothing was written since it was last emptied.
+    if (log == nullptr || log->pMethods == nullptr) return SQLITE_OK;
+    return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+}
+
+void PreferenceStore::CopyLogIntoDatabase() {
+    // A connection elsewhere that reads (a backup, a look with a database tool) keeps the log from being
+    // copied for as long as its read lasts. The copy does not wait for it: the log holds every commit
+    // durably meanwhile, and the next save tries again. (A checkpoint syncs the database file after it.)
+    sqlite3_busy_timeout(database_.get(), 0);
+    const int code =
+        sqlite3_wal_checkpoint_v2(database_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (code != SQLITE_OK && !copyDeferred_) {
+        Log::Info("Preferences: saved into the log; copying it into the database waits for a later save ({})",
+                  code == SQLITE_BUSY ? "another connection is reading" : ErrorText(database_.get()));
+    }
+    copyDeferred_ = code != SQLITE_OK;
 }
 
 }  // namespace platform

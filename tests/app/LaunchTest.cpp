@@ -4,7 +4,9 @@
 #include "platform/store/StoreLock.h"
 #include "scenes/RaceScenario.h"
 
+#include "tests/support/ChildProcess.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -134,7 +136,7 @@ TEST_F(LaunchTest, EachFailureHasItsExitStatusAndMessageAndTheStoreKeepsItsConte
                                           [folder](void*) { fs::remove(folder / "preferences.db-wal"); });
          },
          kExitNotSaved,
-         "The progress of this run could not be saved"},
+         "The progress of this run could not all be saved"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -153,11 +155,57 @@ TEST_F(LaunchTest, EachFailureHasItsExitStatusAndMessageAndTheStoreKeepsItsConte
     }
 }
 
+// A run that ends well saves its pay-out onto the coins it started with and says so, also while another
+// process reads the store, and with the coins stored as a text of their number.
 TEST_F(LaunchTest, ARunThatEndsWellSavesItsPayOutAndSaysSo) {
-    EXPECT_EQ(Launch({"--data-folder", folder_.string(), "--fps", "1"}), kExitDone);
-    EXPECT_TRUE(err.Text().empty()) << err.Text();
-    EXPECT_NE(out.Text().find("time limit after 2.0 s"), std::string::npos) << out.Text();
-    EXPECT_GT(StoredCoins(), 500);
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>(const fs::path&)> around;  // kept up during the run
+        const char* warning;                                           // logged, else nullptr
+    };
+    const Case cases[] = {
+        {"a store of its own", [](const fs::path&) { return std::shared_ptr<void>(); }, nullptr},
+        {"another process reading the store",
+         [](const fs::path& folder) -> std::shared_ptr<void> {
+             auto reader = std::make_shared<test_support::ChildProcess>([folder](int ready) {
+                 sqlite3* database = nullptr;
+                 const bool reading =
+                     sqlite3_open((folder / "preferences.db").c_str(), &database) == SQLITE_OK &&
+                     sqlite3_exec(database, "BEGIN; SELECT count(*) FROM preference;", nullptr, nullptr,
+                                  nullptr) == SQLITE_OK;
+                 if (write(ready, reading ? "y" : "n", 1) != 1) _exit(1);
+                 pause();
+                 _exit(0);
+             });
+             EXPECT_EQ(reader->WaitReady(), 'y');
+             return reader;
+         },
+         nullptr},
+        {"coins stored as text",
+         [](const fs::path& folder) {
+             platform::PreferenceStore::OpenFile(folder / "preferences.db")->SetString("Currency", "500");
+             return std::shared_ptr<void>();
+         },
+         "Preferences: 'Currency' holds the text \"500\" where an int is read; reading it as 500"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        platform::PreferenceStore::OpenFile(folder_ / "preferences.db")->SetInt("Currency", 500);
+        out = Console();
+        err = Console();
+        log.Clear();
+        {
+            const std::shared_ptr<void> around = test.around(folder_);
+            EXPECT_EQ(Launch({"--data-folder", folder_.string(), "--fps", "1"}), kExitDone);
+        }
+        EXPECT_TRUE(err.Text().empty()) << err.Text();
+        EXPECT_NE(out.Text().find("time limit after 2.0 s"), std::string::npos) << out.Text();
+        EXPECT_EQ(log.Count(platform::LogLevel::Error), 0u);
+        if (test.warning != nullptr) {
+            EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, test.warning));
+        }
+        EXPECT_GT(StoredCoins(), 500);
+    }
 }
 
 TEST_F(LaunchTest, AnEmptyDataFolderIsRefused) {

@@ -10,6 +10,7 @@ FaultyVfs* active = nullptr;
 struct FaultyFile {
     sqlite3_file base;
     bool database;
+    bool log;
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -37,6 +38,8 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
     return Methods(file).xTruncate(Real(file), size);
 }
 int Sync(sqlite3_file* file, int flags) {
+    if (active->syncError != 0) return active->syncError;
+    if (reinterpret_cast<FaultyFile*>(file)->log) ++active->logSyncs;
     return Methods(file).xSync(Real(file), flags);
 }
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -107,6 +110,7 @@ FaultyVfs::FaultyVfs() : real_(sqlite3_vfs_find(nullptr)), vfs_(*real_) {
     vfs_.zName = "faulty";
     vfs_.szOsFile = static_cast<int>(sizeof(FaultyFile)) + real_->szOsFile;
     vfs_.xOpen = Open;
+    vfs_.xSleep = Sleep;
     vfs_.pNext = nullptr;
     active = this;
     sqlite3_vfs_register(&vfs_, 1);
@@ -122,6 +126,7 @@ int FaultyVfs::Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flag
     auto* faulty = reinterpret_cast<FaultyFile*>(file);
     faulty->base.pMethods = nullptr;
     faulty->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    faulty->log = (flags & SQLITE_OPEN_WAL) != 0;
     const std::string_view path = name != nullptr ? name : "";
     const std::string& suffix = active->failOpenSuffix;
     if (!suffix.empty() && path.size() >= suffix.size() && path.substr(path.size() - suffix.size()) == suffix)
@@ -132,6 +137,11 @@ int FaultyVfs::Open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flag
     const int code = real->xOpen(real, name, faulty->Real(), flags, outFlags);
     if (faulty->Real()->pMethods != nullptr) faulty->base.pMethods = &kMethods;
     return code;
+}
+
+int FaultyVfs::Sleep(sqlite3_vfs*, int microseconds) {
+    active->sleptMicroseconds += microseconds;
+    return active->real_->xSleep(active->real_, microseconds);
 }
 
 }  // namespace platform

@@ -24,9 +24,17 @@ class FaultyVfs {
     int writeError = 0;
     // Non-zero: every read of the database file fails with this code.
     int readError = 0;
+    // Non-zero: every sync of any file fails with this code.
+    int syncError = 0;
+
+    // What SQLite did through this file system: syncs of the write-ahead log, and the time it slept
+    // (which is how it waits for a lock held elsewhere).
+    int logSyncs = 0;
+    long long sleptMicroseconds = 0;
 
   private:
     static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
+    static int Sleep(sqlite3_vfs* vfs, int microseconds);
 
     sqlite3_vfs* real_;
     sqlite3_vfs vfs_;

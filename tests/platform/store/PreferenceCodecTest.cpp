@@ -21,10 +21,13 @@ TEST(PreferenceCodecTest, BoolIsTrueOnlyForTheInt1) {
         EXPECT_EQ(PreferenceCodec::GetBool(*store, "Shadows", true), item.expected);
         EXPECT_EQ(PreferenceCodec::GetBool(*store, "Shadows", false), item.expected);
     }
+    // A text that reads as an integer is that integer; any other text is no int.
     store->SetString("AsText", "1");
+    store->SetString("AsWord", "true");
     for (const bool fallback : {true, false}) {
         EXPECT_EQ(PreferenceCodec::GetBool(*store, "Missing", fallback), fallback);
-        EXPECT_EQ(PreferenceCodec::GetBool(*store, "AsText", fallback), fallback);
+        EXPECT_TRUE(PreferenceCodec::GetBool(*store, "AsText", fallback));
+        EXPECT_EQ(PreferenceCodec::GetBool(*store, "AsWord", fallback), fallback);
     }
     PreferenceCodec::SetBool(*store, "AntiAliasing", true);
     EXPECT_EQ(store->GetInt("AntiAliasing", -1), 1);

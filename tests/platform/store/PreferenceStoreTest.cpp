@@ -2,9 +2,10 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreLock.h"
 
-#include "ChildProcess.h"
 #include "FaultyVfs.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -118,7 +119,7 @@ TEST_F(PreferenceStoreTest, ValuesKeepTheirTypeAcrossReopen) {
     EXPECT_EQ(store->GetFloat("Huge"), 3.0e38f);
     EXPECT_EQ(store->GetString("SelectedScene"), "Highway \xC3\xA9t\xC3\xA9");
     EXPECT_EQ(store->GetString("Digits"), "12");
-    EXPECT_EQ(store->GetInt("Digits", -5), -5);
+    EXPECT_EQ(store->GetInt("Digits", -5), 12);  // a text of an integer, read as an int
     EXPECT_TRUE(store->HasKey("Empty"));
     EXPECT_FALSE(store->HasKey("CURRENCY"));
 }
@@ -135,7 +136,12 @@ TEST_F(PreferenceStoreTest, ReadingAnotherTypeOrAMissingKeyGivesTheDefault) {
         EXPECT_EQ(store->GetFloat(key, -1.0f), name == "float" ? 2.5f : -1.0f);
         EXPECT_EQ(store->GetString(key, "none"), name == "string" ? "text" : "none");
         EXPECT_EQ(store->HasKey(key), name != "missing");
+        EXPECT_EQ(store->HoldsInt(key), name == "int");
     }
+    // A text of an integer reads as one, but is no int as such.
+    store->SetString("digits", "12");
+    EXPECT_EQ(store->GetInt("digits"), 12);
+    EXPECT_FALSE(store->HoldsInt("digits"));
     // A later write may change the type; only the new type reads back.
     store->SetString("int", "now text");
     EXPECT_EQ(store->GetInt("int", -1), -1);
@@ -254,7 +260,7 @@ TEST_F(PreferenceStoreTest, KilledWriterLeavesTheLastCommittedFrame) {
     int previousCounter = 0;
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
-        ChildProcess game([&](int ready) { CommitFramesForever(file_, round, ready); });
+        test_support::ChildProcess game([&](int ready) { CommitFramesForever(file_, round, ready); });
         ASSERT_TRUE(game.WaitReady());
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ASSERT_TRUE(game.Kill());
@@ -332,6 +338,63 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string("SQLite format 3\0", 16) + std::string(200, '\xFF'), -1},
                       Damage{"DamagedPage", std::string(1024, '\xA5'), 3 * 4096 + 512}),
     [](const ::testing::TestParamInfo<Damage>& test) { return std::string(test.param.name); });
+
+// Database files of another program's making, where this store's table should be.
+struct ForeignShape {
+    const char* name;
+    const char* schema;
+    const char* reason;  // what the error names
+};
+
+class ForeignFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<ForeignShape> {};
+
+TEST_P(ForeignFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
+    fs::create_directories(file_.parent_path());
+    RawDatabase(file_).Exec(GetParam().schema);
+    const std::string foreign = ReadBytes(file_);
+    {
+        LogCapture capture;
+        auto store = PreferenceStore::OpenFile(file_);
+        ASSERT_EQ(capture.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "is not a preference store of this game"));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, GetParam().reason))
+            << capture.Lines(LogLevel::Error)[0];
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "moved it to '" + file_.string() + ".foreign-1'"));
+        EXPECT_FALSE(store->IsInMemory());
+        for (int coins : {100, 225}) {
+            store->SetInt("Currency", coins);
+            EXPECT_TRUE(store->Save());
+        }
+    }
+    EXPECT_EQ(ReadBytes(fs::path(file_) += ".foreign-1"), foreign);
+    EXPECT_EQ(RawDatabase(file_).Rows(), (std::map<std::string, std::string>{{"Currency", "integer:225"}}));
+    LogCapture capture;
+    EXPECT_EQ(PreferenceStore::OpenFile(file_)->GetInt("Currency"), 225);
+    EXPECT_TRUE(capture.Entries().empty());
+    EXPECT_FALSE(fs::exists(fs::path(file_) += ".foreign-2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ForeignFileTest,
+    ::testing::Values(
+        ForeignShape{"OtherColumns", "CREATE TABLE preference (name TEXT PRIMARY KEY, data);",
+                     "(name TEXT PRIMARY KEY, data)"},
+        ForeignShape{"AColumnMore",
+                     "CREATE TABLE preference (key TEXT PRIMARY KEY, value, changed NOT NULL);",
+                     "(key TEXT PRIMARY KEY, value, changed)"},
+        ForeignShape{
+            "NoPrimaryKey",
+            "CREATE TABLE preference (key TEXT, value); INSERT INTO preference VALUES ('Currency', 5);",
+            "(key TEXT, value)"},
+        ForeignShape{"TypedValue", "CREATE TABLE Preference (key TEXT PRIMARY KEY, value INTEGER);",
+                     "(key TEXT PRIMARY KEY, value INTEGER)"},
+        ForeignShape{
+            "View",
+            "CREATE TABLE other (k, v); CREATE VIEW preference AS SELECT k AS key, v AS value FROM other;",
+            "'preference' is a view"},
+        ForeignShape{"IndexOfThatName", "CREATE TABLE other (k, v); CREATE INDEX preference ON other (k);",
+                     "'preference' is an index"}),
+    [](const ::testing::TestParamInfo<ForeignShape>& test) { return std::string(test.param.name); });
 
 TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
     fs::create_directories(folder_);
@@ -520,6 +583,56 @@ INSTANTIATE_TEST_SUITE_P(Faults, FailingCommitTest,
                              return std::string(test.param.name);
                          });
 
+// A connection elsewhere that reads (a backup, a look with a database tool) keeps the log from being
+// copied into the database file. A save is still a save: in the log, made durable there, at once.
+TEST_F(PreferenceStoreTest, ASaveWhileAnotherConnectionReadsStaysInTheLogWithoutWaitingOrFailing) {
+    FaultyVfs vfs;
+    auto store = PreferenceStore::OpenFile(file_);
+    store->SetInt("Currency", 100);
+    ASSERT_TRUE(store->Save());
+    auto reader = std::make_unique<RawDatabase>(file_);
+    reader->Exec("BEGIN; SELECT count(*) FROM preference;");
+    LogCapture capture;
+    for (const int coins : {250, 375, 500}) {
+        SCOPED_TRACE(coins);
+        store->SetInt("Currency", coins);
+        store->CommitPending();
+        const int syncs = vfs.logSyncs;
+        EXPECT_TRUE(store->Save());
+        EXPECT_GT(vfs.logSyncs, syncs) << "the commits are durable in the log";
+    }
+    EXPECT_EQ(vfs.sleptMicroseconds, 0) << "no save waited for the reader";
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    EXPECT_EQ(capture.Lines(LogLevel::Info),
+              std::vector<std::string>{"Preferences: saved into the log; copying it into the database waits "
+                                       "for a later save (another connection is reading)"});
+    EXPECT_EQ(RawDatabase(file_).Rows().at("Currency"), "integer:500");
+
+    // Once the reader is done, the next save copies the log: the database file alone holds it all.
+    reader.reset();
+    EXPECT_TRUE(store->Save());
+    const fs::path copy = folder_ / "copy.db";
+    fs::copy_file(file_, copy);
+    EXPECT_EQ(PreferenceStore::OpenFile(copy)->GetInt("Currency"), 500);
+}
+
+TEST_F(PreferenceStoreTest, ASaveThatCannotMakeTheLogDurableFailsAndTheNextSaveTriesAgain) {
+    FaultyVfs vfs;
+    auto store = PreferenceStore::OpenFile(file_);
+    store->SetInt("Currency", 250);
+    vfs.syncError = SQLITE_IOERR_FSYNC;
+    {
+        LogCapture capture;
+        EXPECT_FALSE(store->Save());
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "save could not make the log durable"));
+    }
+    vfs.syncError = 0;
+    const int syncs = vfs.logSyncs;
+    EXPECT_TRUE(store->Save());
+    EXPECT_GT(vfs.logSyncs, syncs);
+    EXPECT_EQ(RawDatabase(file_).Rows().at("Currency"), "integer:250");
+}
+
 TEST_F(PreferenceStoreTest, SaveWaitsForALockThatGoesAway) {
     auto store = PreferenceStore::OpenFile(file_);
     RawDatabase other(file_);
@@ -536,22 +649,77 @@ TEST_F(PreferenceStoreTest, SaveWaitsForALockThatGoesAway) {
     EXPECT_EQ(RawDatabase(file_).Rows(), (std::map<std::string, std::string>{{"Currency", "integer:7"}}));
 }
 
-TEST_F(PreferenceStoreTest, ValueOfAnotherTypeIsReadAsTheDefaultWithOneWarning) {
+// A value stored with another type than a read asks for, as another tool or an older writer leaves it.
+struct StoredValue {
+    const char* name;
+    const char* literal;  // the stored value of "Currency", in SQL
+    std::function<std::string(const PreferenceStore&)> read;
+    std::string expected;  // what the read gives
+    std::string warning;
+};
+
+class StoredValueTest : public PreferenceStoreTest, public ::testing::WithParamInterface<StoredValue> {};
+
+TEST_P(StoredValueTest, IsReadWithOneWarningAndStaysStoredUntilTheKeyIsWritten) {
+    const StoredValue& stored = GetParam();
+    fs::create_directories(file_.parent_path());
+    PreferenceStore::OpenFile(file_)->SetInt("SelectedModeIndex", 1);
+    RawDatabase(file_).Exec(
+        (std::string("INSERT INTO preference VALUES ('Currency', ") + stored.literal + ");").c_str());
+    const std::map<std::string, std::string> before = RawDatabase(file_).Rows();
     {
-        fs::create_directories(file_.parent_path());
-        PreferenceStore::OpenFile(file_)->SetInt("SelectedModeIndex", 1);
-        RawDatabase(file_).Exec("INSERT INTO preference VALUES ('Currency', '5000');");
+        auto store = PreferenceStore::OpenFile(file_);
+        LogCapture capture;
+        EXPECT_EQ(stored.read(*store), stored.expected);
+        EXPECT_EQ(stored.read(*store), stored.expected);
+        EXPECT_EQ(store->GetInt("SelectedModeIndex"), 1);
+        EXPECT_EQ(capture.Lines(LogLevel::Warning), std::vector<std::string>{stored.warning});
+        EXPECT_TRUE(store->Save());
     }
+    EXPECT_EQ(RawDatabase(file_).Rows(), before);
     auto store = PreferenceStore::OpenFile(file_);
-    LogCapture capture;
-    EXPECT_EQ(store->GetInt("Currency", 0), 0);
-    EXPECT_EQ(store->GetInt("Currency", 0), 0);
-    EXPECT_EQ(store->GetInt("SelectedModeIndex"), 1);
-    ASSERT_EQ(capture.Lines(LogLevel::Warning),
-              (std::vector<std::string>{
-                  "Preferences: 'Currency' holds a string where a int is read; using the default"}));
-    EXPECT_EQ(store->GetString("Currency"), "5000");
+    store->SetInt("Currency", 625);
+    store->CommitPending();
+    EXPECT_EQ(RawDatabase(file_).Rows().at("Currency"), "integer:625");
 }
+
+std::string ReadInt(const PreferenceStore& store) {
+    return std::to_string(store.GetInt("Currency", -1));
+}
+
+std::string Warning(const std::string& held, const char* wanted, const std::string& outcome) {
+    return "Preferences: 'Currency' holds " + held + " where " + wanted + " is read; " + outcome;
+}
+
+std::string TheDefault(const char* value) {
+    return std::string("using the default ") + value + " (the stored value stays until the key is written)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredValueTest,
+    ::testing::Values(
+        StoredValue{"TextOfAnInteger", "'500'", ReadInt, "500",
+                    Warning("the text \"500\"", "an int", "reading it as 500")},
+        StoredValue{"TextOfANegativeInteger", "'-12'", ReadInt, "-12",
+                    Warning("the text \"-12\"", "an int", "reading it as -12")},
+        StoredValue{"TextOfAFraction", "'5.5'", ReadInt, "-1",
+                    Warning("the text \"5.5\"", "an int", TheDefault("-1"))},
+        StoredValue{"TextWithASpace", "' 500'", ReadInt, "-1",
+                    Warning("the text \" 500\"", "an int", TheDefault("-1"))},
+        StoredValue{"TextBeyondTheIntRange", "'2147483648'", ReadInt, "-1",
+                    Warning("the text \"2147483648\"", "an int", TheDefault("-1"))},
+        StoredValue{"TextOfNoNumber", "'lots\n'", ReadInt, "-1",
+                    Warning("the text \"lots\\n\"", "an int", TheDefault("-1"))},
+        StoredValue{"EmptyText", "''", ReadInt, "-1", Warning("the text \"\"", "an int", TheDefault("-1"))},
+        StoredValue{"Float", "2.5", ReadInt, "-1", Warning("the float 2.5", "an int", TheDefault("-1"))},
+        StoredValue{
+            "IntReadAsFloat", "7",
+            [](const PreferenceStore& store) { return fmt::format("{}", store.GetFloat("Currency", 0.5f)); },
+            "0.5", Warning("the int 7", "a float", TheDefault("0.5"))},
+        StoredValue{"IntReadAsString", "7",
+                    [](const PreferenceStore& store) { return store.GetString("Currency", "none"); }, "none",
+                    Warning("the int 7", "a string", TheDefault("\"none\""))}),
+    [](const ::testing::TestParamInfo<StoredValue>& test) { return std::string(test.param.name); });
 
 TEST_F(PreferenceStoreTest, FailedCommitIsLoggedOnceAndRetried) {
     auto store = PreferenceStore::OpenFile(file_);

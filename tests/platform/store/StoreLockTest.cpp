@@ -2,7 +2,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreLock.h"
 
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST_P(SecondPathTest, IsRefusedWhileTheOwnerLivesAndFreeOnceItIsKilled) {
         SCOPED_TRACE(trial);
         const test_support::TempFolder trialFolder;
         const fs::path store = trialFolder.path() / "data" / "preferences.db";
-        ChildProcess owner([&store](int ready) { PlayUntilKilled(store, ready); });
+        test_support::ChildProcess owner([&store](int ready) { PlayUntilKilled(store, ready); });
         ASSERT_TRUE(owner.WaitReady());
         const fs::path second = GetParam().make(store, trialFolder.path());
         const StoreLock::Result refused = StoreLock::Acquire(second);
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 // One process owns a store; a killed owner leaves it free.
 TEST_F(StoreLockTest, ASecondProcessIsRefusedTheStore) {
     {
-        ChildProcess owner([this](int ready) {
+        test_support::ChildProcess owner([this](int ready) {
             const StoreLock::Result held = StoreLock::Acquire(store_);
             if (write(ready, held.lock ? "y" : "n", 1) != 1) _exit(1);
             pause();
@@ -137,7 +137,7 @@ TEST_F(StoreLockTest, ASecondProcessIsRefusedTheStore) {
     }
     const StoreLock::Result mine = StoreLock::Acquire(store_);
     ASSERT_TRUE(mine.lock) << mine.message;
-    ChildProcess refused([this](int) {
+    test_support::ChildProcess refused([this](int) {
         const StoreLock::Result attempt = StoreLock::Acquire(store_);
         _exit(attempt.lock ? 0 : attempt.failure == StoreLock::Failure::InUse ? 3 : 4);
     });

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace platform {
+namespace test_support {
 
 // A body run in a forked child process, which writes one byte on its ready pipe once it has got going;
 // the test waits for that byte, then kills the child or waits for its end. A child left running is killed
@@ -59,4 +59,4 @@ class ChildProcess {
     int ready_ = -1;
 };
 
-}  // namespace platform
+}  // namespace test_support
