@@ -8,9 +8,9 @@
 
 namespace game {
 
-// A shop button for one of a car's exclusive parts (siren, spoiler) of which the car stores only the
-// selected one: the part counts as owned while it is the selection (index -1, none, always), and once
-// shown as owned the button keeps showing it so for its life.
+// A shop button for one of a car's exclusive parts (siren, spoiler), of which the car shows the selected
+// one. A bought part is marked per car under CarKeyPrefix + the bought key + its index, so it stays
+// bought after another is chosen; index -1 (none) is always owned.
 template <typename Manager>
 class SelectedPartButton : public ShopItemButton {
   public:
@@ -20,24 +20,40 @@ class SelectedPartButton : public ShopItemButton {
     int index = -1;
 
   protected:
-    explicit SelectedPartButton(std::string_view selectionKey) : selectionKey_(selectionKey) {}
+    SelectedPartButton(std::string_view selectionKey, std::string_view boughtKey)
+        : selectionKey_(selectionKey), boughtKey_(boughtKey) {}
     SelectedPartButton(const SelectedPartButton&) = default;
 
     std::optional<bool> Owned() override {
         const Manager* parts = platform::FindObjectOfType<Manager>();
         if (parts == nullptr) return std::nullopt;
-        const std::string key = CarParts::CarKey(*parts, selectionKey_);
-        const platform::PreferenceStore& store = platform::Preferences();
-        return index == -1 || (store.HasKey(key) && store.GetInt(key, -1) == index);
+        if (index == -1) return true;
+        platform::PreferenceStore& store = platform::Preferences();
+        const std::string bought = BoughtKey(*parts);
+        if (store.GetInt(bought, 0) == 1) return true;
+        // Stores of earlier versions kept only the selection, which only a purchase could make.
+        const std::string selection = CarParts::CarKey(*parts, selectionKey_);
+        if (!store.HasKey(selection) || store.GetInt(selection, -1) != index) return false;
+        store.SetInt(bought, 1);
+        return true;
     }
-    bool OwnershipSticks() const override { return true; }
+    void Purchase() override {
+        if (const Manager* parts = platform::FindObjectOfType<Manager>())
+            platform::Preferences().SetInt(BoughtKey(*parts), 1);
+        Apply();
+    }
     void Apply() override {
         if (Manager* parts = platform::FindObjectOfType<Manager>()) parts->Upgrade(index);
         CheckPurchase();
     }
 
   private:
+    std::string BoughtKey(const Manager& parts) const {
+        return CarParts::CarKey(parts, boughtKey_) + std::to_string(index);
+    }
+
     std::string_view selectionKey_;
+    std::string_view boughtKey_;
 };
 
 }  // namespace game

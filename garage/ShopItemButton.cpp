@@ -13,7 +13,7 @@ void ShopItemButton::OnEnable() {
 void ShopItemButton::CheckPurchase() {
     const std::optional<bool> owned = Owned();
     if (!owned) return;
-    purchased = OwnershipSticks() ? purchased || *owned : *owned;
+    purchased = *owned;
     if (buyButton) buyButton->SetActive(!purchased);
     if (priceText) priceText->SetText(purchased ? std::string() : std::to_string(price));
     if (purchased) OnShownOwned();

@@ -39,8 +39,6 @@ class ShopItemButton : public platform::Behaviour {
 
     // Whether the item is owned; nullopt when the car has no manager for it (the check then does nothing).
     virtual std::optional<bool> Owned() = 0;
-    // Once owned, some items stay shown as owned for the button's life (see the siren).
-    virtual bool OwnershipSticks() const { return false; }
     virtual void OnShownOwned() {}
     // Applies the item to the car without charging; ends with the owned test.
     virtual void Apply() = 0;

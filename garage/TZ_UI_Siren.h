@@ -8,7 +8,7 @@ namespace game {
 // A siren of the shop (index -1: none).
 class TZ_UI_Siren : public SelectedPartButton<TZ_VehicleUpgrade_SirenManager> {
   public:
-    TZ_UI_Siren() : SelectedPartButton("SelectedSiren") {}
+    TZ_UI_Siren() : SelectedPartButton("SelectedSiren", "OwnedSiren") {}
     TZ_UI_Siren(const TZ_UI_Siren&) = default;
 
   protected:

@@ -5,11 +5,10 @@
 
 namespace game {
 
-// A spoiler of the shop (index -1: none). Shown as owned it hides its lock and price line and puts the
-// spoiler on the car again, so the owned spoiler enabled last is the one the car shows.
+// A spoiler of the shop (index -1: none). Shown as owned it hides its lock and price line.
 class TZ_UI_Spoiler : public SelectedPartButton<TZ_VehicleUpgrade_SpoilerManager> {
   public:
-    TZ_UI_Spoiler() : SelectedPartButton("SelectedSpoiler") {}
+    TZ_UI_Spoiler() : SelectedPartButton("SelectedSpoiler", "OwnedSpoiler") {}
     TZ_UI_Spoiler(const TZ_UI_Spoiler&) = default;
 
     platform::Ref<platform::GameObject> Lock;
@@ -19,8 +18,6 @@ class TZ_UI_Spoiler : public SelectedPartButton<TZ_VehicleUpgrade_SpoilerManager
     void OnShownOwned() override {
         if (Lock) Lock->SetActive(false);
         if (PriceLine) PriceLine->SetActive(false);
-        if (auto* spoilers = platform::FindObjectOfType<TZ_VehicleUpgrade_SpoilerManager>())
-            spoilers->Upgrade(index);
     }
     std::string NotEnoughText(long long missing) const override {
         return "You need " + std::to_string(missing) + " more coins to purchase this spoiler";

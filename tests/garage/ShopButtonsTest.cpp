@@ -187,7 +187,7 @@ TEST_F(ShopTest, AFreeWheelIsUnlockedFromTheFirstFrameAndABoughtOneIsFittedByThe
     EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "SelectedWheel", -1), 1) << "the next tap fits it";
 }
 
-TEST_F(ShopTest, ASirenStaysShownOwnedForTheButtonsLifeAfterAnotherWasSelected) {
+TEST_F(ShopTest, ABoughtSirenStaysOwnedAfterAnotherWasSelected) {
     TZ_UI_Siren& police = Make<TZ_UI_Siren>([](auto& b) { b.index = 0; });
     TZ_UI_Siren& amber = Make<TZ_UI_Siren>([](auto& b) { b.index = 1; });
     SetCoins(10000);
@@ -198,14 +198,25 @@ TEST_F(ShopTest, ASirenStaysShownOwnedForTheButtonsLifeAfterAnotherWasSelected) 
     amber.Buy();
     EXPECT_EQ(TZ_API::GetCurrency(), 0);
     EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "SelectedSiren", -9), 1);
+    EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "OwnedSiren0", 0), 1);
     Reopen();
-    EXPECT_TRUE(ShownOwned(police)) << "until the main menu is loaded again";
+    EXPECT_TRUE(ShownOwned(police));
     EXPECT_TRUE(ShownOwned(amber));
     TZ_UI_Siren& policeAgain = Make<TZ_UI_Siren>([](auto& b) { b.index = 0; });
-    EXPECT_FALSE(policeAgain.purchased) << "a new button knows only the stored selection";
+    EXPECT_TRUE(ShownOwned(policeAgain)) << "a new button reads the bought mark";
+    policeAgain.OnClick();
+    EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "SelectedSiren", -9), 0) << "chosen again for free";
+    EXPECT_EQ(TZ_API::GetCurrency(), 0);
 }
 
-TEST_F(ShopTest, AnOwnedSpoilerIsPutOnTheCarAgainAndTheNoneSpoilerRemovesIt) {
+TEST_F(ShopTest, ASelectionStoredByAnEarlierVersionCountsAsBought) {
+    engine.Preferences().SetInt(Prefix() + "SelectedSiren", 1);
+    TZ_UI_Siren& amber = Make<TZ_UI_Siren>([](auto& b) { b.index = 1; });
+    EXPECT_TRUE(ShownOwned(amber));
+    EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "OwnedSiren1", 0), 1) << "kept when another is chosen";
+}
+
+TEST_F(ShopTest, ShowingSpoilerButtonsAppliesNothingAndTheNoneSpoilerRemovesItWhenPressed) {
     SetCoins(5000);
     TZ_UI_Spoiler& wing = Make<TZ_UI_Spoiler>([&](auto& b) {
         b.index = 2;
@@ -222,9 +233,15 @@ TEST_F(ShopTest, AnOwnedSpoilerIsPutOnTheCarAgainAndTheNoneSpoilerRemovesIt) {
         return shown;
     };
     EXPECT_EQ(shownSpoilers(), 1);
-    Make<TZ_UI_Spoiler>([](auto& b) { b.index = -1; });
+    TZ_UI_Spoiler& none = Make<TZ_UI_Spoiler>([](auto& b) { b.index = -1; });
+    Reopen();
+    EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "SelectedSpoiler", -9), 2);
+    EXPECT_EQ(shownSpoilers(), 1);
+    none.OnClick();
     EXPECT_EQ(engine.Preferences().GetInt(Prefix() + "SelectedSpoiler", -9), -1);
     EXPECT_EQ(shownSpoilers(), 0);
+    Reopen();
+    EXPECT_TRUE(ShownOwned(wing));
 }
 
 TEST_F(ShopTest, AnUpgradeAtLevelFourMakesFiveAndThenReadsUpgraded) {

@@ -134,5 +134,52 @@ TEST_F(ShopTilesTest, APressOnThePriceStripBuysAsBefore) {
     BuyEachKindBy(false);
 }
 
+// A spoiler and a siren bought in one session are on the car in the next; opening and closing their
+// panels changes nothing, and a bought part stays bought after the player chose another.
+TEST_F(ShopTilesTest, OpeningAPanelAppliesNothingAndWhatWasBoughtStaysBoughtAcrossARestart) {
+    const Item& spoiler = OneOfEachKind()[2];
+    const Item& siren = OneOfEachKind()[3];
+    OpenCustomisation();
+    SetCoins(11000);
+    for (const Item* item : {&spoiler, &siren}) {
+        OpenPanel(*item);
+        TapFace(TileOf(*item));
+        EXPECT_TRUE(item->onTheCar()) << item->tile;
+    }
+    EXPECT_EQ(Coins(), 0);
+    Tap(std::string(kScreen) + "BackButton");
+
+    Relaunch();
+    OpenCustomisation();
+    for (const Item* item : {&spoiler, &siren}) {
+        SCOPED_TRACE(item->tile);
+        EXPECT_TRUE(item->onTheCar()) << "shown again after the restart";
+        OpenPanel(*item);
+        EXPECT_TRUE(spoiler.onTheCar()) << "opening a panel takes nothing off the car";
+        EXPECT_TRUE(siren.onTheCar());
+        EXPECT_TRUE(OwnedOnReopening(*item));
+    }
+    Tap(std::string(kScreen) + "BackButton");
+    EXPECT_TRUE(spoiler.onTheCar() && siren.onTheCar()) << "nor does closing the screen";
+
+    // Another choice takes the part off; the bought part stays bought and comes back for free.
+    Tap("CarSelection/Customize");
+    for (const Item* item : {&spoiler, &siren}) {
+        SCOPED_TRACE(item->tile);
+        const std::string none =
+            std::string(kScreen) + item->category + "Class/" + (item == &spoiler ? "Spoiler-1" : "Siren-1");
+        OpenPanel(*item);
+        TapFace(none);
+        EXPECT_FALSE(item->onTheCar());
+        Relaunch();
+        OpenCustomisation();
+        EXPECT_FALSE(item->onTheCar()) << "the choice of none is kept";
+        EXPECT_TRUE(OwnedOnReopening(*item));
+        TapFace(TileOf(*item));
+        EXPECT_TRUE(item->onTheCar());
+        EXPECT_EQ(Coins(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace garage_testing
