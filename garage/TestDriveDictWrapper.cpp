@@ -21,10 +21,13 @@ std::optional<std::int64_t> Integer(const nlohmann::json& entry, const char* mem
 }  // namespace
 
 std::string TestDriveDictWrapper::ToJson() const {
-    nlohmann::json list = nlohmann::json::array();
+    // Members in the record's own order, not sorted.
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const TestDriveEntry& entry : entries)
-        list.push_back({{"carIndex", entry.carIndex}, {"endTimeBinary", entry.endTimeBinary}});
-    return nlohmann::json{{"entries", std::move(list)}}.dump();
+        list.push_back({{"carIndex", entry.carIndex},
+                        {"endTimeBinary", entry.endTimeBinary},
+                        {"durationMinutes", entry.durationMinutes}});
+    return nlohmann::ordered_json{{"entries", std::move(list)}}.dump();
 }
 
 std::optional<TestDriveDictWrapper> TestDriveDictWrapper::FromJson(std::string_view text) {
@@ -37,11 +40,16 @@ std::optional<TestDriveDictWrapper> TestDriveDictWrapper::FromJson(std::string_v
         if (!item.is_object()) return std::nullopt;
         const std::optional<std::int64_t> car = Integer(item, "carIndex");
         const std::optional<std::int64_t> end = Integer(item, "endTimeBinary");
-        if (!car || !end || *car < std::numeric_limits<std::int32_t>::min() ||
-            *car > std::numeric_limits<std::int32_t>::max()) {
+        const std::optional<std::int64_t> minutes = item.contains("durationMinutes")
+                                                        ? Integer(item, "durationMinutes")
+                                                        : TestDriveEntry::kDefaultMinutes;
+        if (!car || !end || !minutes || *car < std::numeric_limits<std::int32_t>::min() ||
+            *car > std::numeric_limits<std::int32_t>::max() || *minutes < 0 ||
+            *minutes > std::numeric_limits<std::int32_t>::max()) {
             return std::nullopt;
         }
-        record.entries.push_back({static_cast<std::int32_t>(*car), *end});
+        record.entries.push_back(
+            {static_cast<std::int32_t>(*car), *end, static_cast<std::int32_t>(*minutes)});
     }
     return record;
 }

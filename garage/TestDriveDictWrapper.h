@@ -8,19 +8,26 @@
 
 namespace game {
 
-// One lent car: its catalogue index and the end of its test drive in the 64-bit binary date form.
+// One lent car: its catalogue index, the end of its test drive in the 64-bit binary date form and the
+// minutes it was lent for.
 struct TestDriveEntry {
+    // Records of earlier versions carry no length: every drive then lasted this long.
+    static constexpr std::int32_t kDefaultMinutes = 5;
+
     std::int32_t carIndex = 0;
     std::int64_t endTimeBinary = 0;
+    std::int32_t durationMinutes = kDefaultMinutes;
 };
 
-// The stored test-drive record, compact JSON: {"entries":[{"carIndex":2,"endTimeBinary":-8585...},...]}.
+// The stored test-drive record, compact JSON:
+// {"entries":[{"carIndex":2,"endTimeBinary":-8585...,"durationMinutes":5},...]}.
 struct TestDriveDictWrapper {
     std::vector<TestDriveEntry> entries;
 
     std::string ToJson() const;
     // Nullopt for text that is not such a record (not JSON, no "entries" array, an entry whose members
-    // are missing or are not integers in range): a stored record is outside input.
+    // are missing or are not integers in range; a missing length is the default): a stored record is
+    // outside input.
     static std::optional<TestDriveDictWrapper> FromJson(std::string_view text);
 };
 

@@ -37,7 +37,8 @@ void TestDriveManager::Update() {
 }
 
 void TestDriveManager::AddTestDrive(int carIndex, int durationMinutes) {
-    activeTestDrives[carIndex] = Now().AddMinutes(durationMinutes);
+    const int minutes = std::max(durationMinutes, 0);
+    activeTestDrives[carIndex] = {Now().AddMinutes(minutes), minutes};
     SaveData();
 }
 
@@ -56,7 +57,7 @@ void TestDriveManager::LoadData() {
     for (const TestDriveEntry& entry : record->entries) {
         if (const std::optional<platform::DateTime> end =
                 platform::BinaryDate::FromBinary(entry.endTimeBinary, zone)) {
-            activeTestDrives[entry.carIndex] = *end;
+            activeTestDrives[entry.carIndex] = {*end, entry.durationMinutes};
         } else {
             platform::Log::Warning(
                 "TestDriveManager: the test drive of car {} has no valid end; it is dropped", entry.carIndex);
@@ -67,8 +68,8 @@ void TestDriveManager::LoadData() {
 void TestDriveManager::SaveData() {
     TestDriveDictWrapper record;
     const platform::TimeZoneRule& zone = platform::DeviceCalendar::Clock().Zone();
-    for (const auto& [car, end] : activeTestDrives)
-        record.entries.push_back({car, platform::BinaryDate::ToBinary(end, zone)});
+    for (const auto& [car, drive] : activeTestDrives)
+        record.entries.push_back({car, platform::BinaryDate::ToBinary(drive.end, zone), drive.minutes});
     platform::PreferenceStore& store = platform::Preferences();
     store.SetString(kRecordKey, record.ToJson());
     store.Save();
@@ -96,17 +97,20 @@ void TestDriveManager::Check() {
         if (playButtonText) playButtonText->SetText("PLAY");
         return;
     }
+    // An end further ahead than the drive's own length means the device clock was set back (or the
+    // record edited): it is pulled in, so that no car is kept for good.
     const platform::DateTime now = Now();
-    const platform::DateTime latestEnd = now.AddMinutes(longestTestDriveMinutes);
-    if (drive->second > latestEnd) {
+    TestDrive& lent = drive->second;
+    const platform::DateTime latestEnd = now.AddMinutes(lent.minutes);
+    if (lent.end > latestEnd) {
         platform::Log::Warning(
             "TestDriveManager: the test drive of car {} ends too far ahead (clock set back?); "
             "it ends {} minutes from now",
-            car, longestTestDriveMinutes);
-        drive->second = latestEnd;
+            car, lent.minutes);
+        lent.end = latestEnd;
         SaveData();
     }
-    const double remaining = (drive->second - now).TotalSeconds();
+    const double remaining = (lent.end - now).TotalSeconds();
     if (remaining <= 0.0) {
         LockAndRemoveCar(car);
         return;

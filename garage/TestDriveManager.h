@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ITestDrives.h"
+#include "garage/TestDriveDictWrapper.h"
 #include "platform/calendar/DateTime.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
@@ -18,7 +19,7 @@ class TestDriveManager : public platform::Behaviour, public ITestDrives {
     void Start() override;
     void Update() override;
 
-    // Lends nothing by itself: the caller has unlocked the car.
+    // Lends nothing by itself: the caller has unlocked the car. A negative length counts as 0.
     void AddTestDrive(int carIndex, int durationMinutes) override;
     void LoadData();
     void SaveData();
@@ -29,13 +30,15 @@ class TestDriveManager : public platform::Behaviour, public ITestDrives {
     static std::string PlayLabel(double secondsLeft);
 
     platform::Ref<platform::Text> playButtonText;
-    // The longest time a lent car can have left. An end further ahead means the device clock was set
-    // back (or the record edited): the end is pulled in to now plus this, so no car is kept for good.
-    int longestTestDriveMinutes = 5;
     // Developer shortcut: key T ends the test drive of the car on display at once.
     bool developerShortcuts = false;
 
-    std::map<int, platform::DateTime> activeTestDrives;
+    // A lent car's end, and the minutes it was lent for: no car has more than those left.
+    struct TestDrive {
+        platform::DateTime end;
+        int minutes = TestDriveEntry::kDefaultMinutes;
+    };
+    std::map<int, TestDrive> activeTestDrives;
 
   private:
     void Check();

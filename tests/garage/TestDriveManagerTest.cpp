@@ -74,21 +74,30 @@ TEST(TestDriveRecord, ParsesOnlyValidRecords) {
     ASSERT_EQ(valid->entries.size(), 2u);
     EXPECT_EQ(valid->entries[0].carIndex, 2);
     EXPECT_EQ(valid->entries[0].endTimeBinary, -8584000000000000000);
+    EXPECT_EQ(valid->entries[0].durationMinutes, 5) << "a record of an earlier version: five-minute drives";
+    const auto withLength = TestDriveDictWrapper::FromJson(
+        R"({"entries":[{"carIndex":2,"endTimeBinary":5,"durationMinutes":12}]})");
+    ASSERT_TRUE(withLength);
+    EXPECT_EQ(withLength->entries[0].durationMinutes, 12);
     EXPECT_TRUE(TestDriveDictWrapper::FromJson(R"({"entries":[]})"));
     for (const char* bad :
          {"", "{", "garbage", "[]", "null", R"({"entries":5})", R"({"other":[]})",
           R"({"entries":[{"carIndex":"2","endTimeBinary":1}]})",
           R"({"entries":[{"carIndex":2.5,"endTimeBinary":1}]})", R"({"entries":[{"carIndex":2}]})",
           R"({"entries":[{"carIndex":1e30,"endTimeBinary":1}]})",
-          R"({"entries":[{"carIndex":4294967296,"endTimeBinary":1}]})", R"({"entries":[3]})"}) {
+          R"({"entries":[{"carIndex":4294967296,"endTimeBinary":1}]})", R"({"entries":[3]})",
+          R"({"entries":[{"carIndex":2,"endTimeBinary":1,"durationMinutes":"12"}]})",
+          R"({"entries":[{"carIndex":2,"endTimeBinary":1,"durationMinutes":-1}]})",
+          R"({"entries":[{"carIndex":2,"endTimeBinary":1,"durationMinutes":4294967296}]})"}) {
         EXPECT_FALSE(TestDriveDictWrapper::FromJson(bad)) << bad;
     }
 }
 
 TEST(TestDriveRecord, WritesCompactJsonWithTheMembersInOrder) {
     TestDriveDictWrapper record;
-    record.entries.push_back({4, -8584000000000000000});
-    EXPECT_EQ(record.ToJson(), R"({"entries":[{"carIndex":4,"endTimeBinary":-8584000000000000000}]})");
+    record.entries.push_back({4, -8584000000000000000, 12});
+    EXPECT_EQ(record.ToJson(),
+              R"({"entries":[{"carIndex":4,"endTimeBinary":-8584000000000000000,"durationMinutes":12}]})");
     EXPECT_EQ(TestDriveDictWrapper{}.ToJson(), R"({"entries":[]})");
 }
 
@@ -170,11 +179,11 @@ TEST_F(TestDriveManagerTest, AnExpiredDriveFoundAtARestartIsRelocked) {
     EXPECT_EQ(Record(), R"({"entries":[]})");
 }
 
-TEST_F(TestDriveManagerTest, TheClockSetBackNeverLendsACarForLongerThanAGrant) {
+TEST_F(TestDriveManagerTest, TheClockSetBackNeverLendsACarForLongerThanItsGrant) {
     Lend(kLentCar);
     Advance(-30 * 24 * 3600.0);  // the device clock is set back a month
     Restart();
-    EXPECT_EQ(Label(), "PLAY 05:00") << "pulled in to the longest grant";
+    EXPECT_EQ(Label(), "PLAY 05:00") << "pulled in to the drive's length";
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "ends too far ahead"));
     Advance(300.0);
     NextCheck();
