@@ -6,6 +6,9 @@ namespace game {
 class ITestDrives {
   public:
     virtual void AddTestDrive(int carIndex, int durationMinutes) = 0;
+    // The car is the player's for good: its drive, if it has one, ends without relocking it, and the
+    // record is saved at once.
+    virtual void EndTestDrive(int carIndex) = 0;
 
   protected:
     ~ITestDrives() = default;

@@ -1,6 +1,9 @@
 #include "game/TZ_API.h"
 
+#include "game/ITestDrives.h"
+#include "game/Seam.h"
 #include "game/TZ_PlayerCars.h"
+#include "game/TestDriveDictWrapper.h"
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
 #include "platform/engine/World.h"
@@ -43,7 +46,15 @@ void TZ_API::ConsumeCurrency(int amount) {
 }
 
 void TZ_API::UnlockVehice(int index) {
-    if (const auto key = OwnedKey(index, "UnlockVehice")) platform::Preferences().SetInt(*key, 1);
+    const auto key = OwnedKey(index, "UnlockVehice");
+    if (!key) return;
+    platform::Preferences().SetInt(*key, 1);
+    // Otherwise the drive's end would lock the car again: the garage ends it when open, else the record.
+    if (ITestDrives* testDrives = FindSeam<ITestDrives>()) {
+        testDrives->EndTestDrive(index);
+    } else {
+        TestDriveDictWrapper::RemoveStored(index);
+    }
 }
 
 void TZ_API::LockVehice(int index) {

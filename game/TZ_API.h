@@ -19,7 +19,8 @@ class TZ_API {
     static void ConsumeCurrency(int amount);
 
     // Ownership by catalogue index, under the car model's name + "Owned". An index outside the
-    // catalogue logs an error and changes nothing.
+    // catalogue logs an error and changes nothing. An unlock is for good: a test drive of the car ends
+    // with it (a lent car is unlocked before its drive is recorded).
     static void UnlockVehice(int index);
     static void LockVehice(int index);
     static bool OwnedVehicle(int index);

@@ -8,6 +8,7 @@
 #include "garage/TZ_ModApplier.h"
 #include "garage/TZ_ModHandler.h"
 #include "garage/TZ_UIInfoDisplayer.h"
+#include "garage/TestDriveManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Application.h"
@@ -87,6 +88,7 @@ void TZ_MainMenuHandler::SpawnCar() {
     if (catalogue == nullptr || carIndex < 0 || carIndex >= static_cast<int>(createdCars.size())) return;
     const Cars& entry = catalogue->cars[static_cast<std::size_t>(carIndex)];
 
+    EndTestDriveIfOver();
     // A free or unlocked car becomes owned for good the first time it is shown.
     if (entry.price <= 0 || entry.unlocked) TZ_API::UnlockVehice(carIndex);
     const bool owned = TZ_API::OwnedVehicle(carIndex);
@@ -118,6 +120,12 @@ void TZ_MainMenuHandler::SpawnCar() {
     }
     SetText(vehicleNameText, entry.vehicleName);
     if (TZ_ModHandler* customisation = TZ_ModHandler::Instance()) customisation->ChooseClass(nullptr);
+}
+
+void TZ_MainMenuHandler::EndTestDriveIfOver() {
+    // Checked at the moment of use, not only at the test drives' once-a-second check: an ended drive
+    // is never offered for a race.
+    if (auto* testDrives = platform::FindObjectOfType<TestDriveManager>()) testDrives->EndIfOver(carIndex);
 }
 
 void TZ_MainMenuHandler::PositiveCarIndex() {
@@ -189,6 +197,18 @@ std::string TZ_MainMenuHandler::RaceSceneToLoad() const {
 }
 
 void TZ_MainMenuHandler::StartRace() {
+    // Only an owned car is raced: a lent car whose drive ran out while the player chose mode and road
+    // is shown again with its price.
+    EndTestDriveIfOver();
+    if (!TZ_API::OwnedVehicle(carIndex)) {
+        platform::Log::Warning(
+            "TZ_MainMenuHandler: car {} is not owned (a test drive ended?); showing it "
+            "again instead of racing it",
+            carIndex);
+        SpawnCar();
+        EnableMenu(carSelectionMenu);
+        return;
+    }
     SelectCar();
     EnableMenu(loadingScreen);
     const std::string scene = RaceSceneToLoad();

@@ -78,6 +78,8 @@ class TZ_MainMenuHandler : public platform::SceneSingleton<TZ_MainMenuHandler>,
 
   private:
     void CreateSoundtrack();
+    // Relocks the car on display when it was lent and its time is over.
+    void EndTestDriveIfOver();
 
     std::string RaceSceneToLoad() const;
 

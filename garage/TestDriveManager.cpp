@@ -1,8 +1,8 @@
 #include "garage/TestDriveManager.h"
 
 #include "game/TZ_API.h"
+#include "game/TestDriveDictWrapper.h"
 #include "garage/TZ_MainMenuHandler.h"
-#include "garage/TestDriveDictWrapper.h"
 #include "platform/calendar/BinaryDate.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
@@ -17,8 +17,6 @@
 namespace game {
 namespace {
 
-constexpr const char* kRecordKey = "TestDriveData";
-
 platform::DateTime Now() {
     return platform::DeviceCalendar::Clock().Now();
 }
@@ -26,25 +24,37 @@ platform::DateTime Now() {
 }  // namespace
 
 void TestDriveManager::Start() {
-    LoadData();
+    EnsureLoaded();
     StartRoutine(UpdateTimerLoop());
+}
+
+void TestDriveManager::EnsureLoaded() {
+    if (!loaded_) LoadData();
 }
 
 void TestDriveManager::Update() {
     if (!developerShortcuts || !platform::Input::GetKeyDown(platform::Key::T)) return;
     const TZ_MainMenuHandler* menu = TZ_MainMenuHandler::Instance();
+    EnsureLoaded();
     if (menu != nullptr && activeTestDrives.contains(menu->carIndex)) LockAndRemoveCar(menu->carIndex);
 }
 
 void TestDriveManager::AddTestDrive(int carIndex, int durationMinutes) {
+    EnsureLoaded();
     const int minutes = std::max(durationMinutes, 0);
     activeTestDrives[carIndex] = {Now().AddMinutes(minutes), minutes};
     SaveData();
 }
 
+void TestDriveManager::EndTestDrive(int carIndex) {
+    EnsureLoaded();
+    if (activeTestDrives.erase(carIndex) > 0) SaveData();
+}
+
 void TestDriveManager::LoadData() {
+    loaded_ = true;
     activeTestDrives.clear();
-    const std::string text = platform::Preferences().GetString(kRecordKey, "");
+    const std::string text = platform::Preferences().GetString(TestDriveDictWrapper::kKey, "");
     if (text.empty()) return;
     const std::optional<TestDriveDictWrapper> record = TestDriveDictWrapper::FromJson(text);
     if (!record) {
@@ -71,7 +81,7 @@ void TestDriveManager::SaveData() {
     for (const auto& [car, drive] : activeTestDrives)
         record.entries.push_back({car, platform::BinaryDate::ToBinary(drive.end, zone), drive.minutes});
     platform::PreferenceStore& store = platform::Preferences();
-    store.SetString(kRecordKey, record.ToJson());
+    store.SetString(TestDriveDictWrapper::kKey, record.ToJson());
     store.Save();
 }
 
@@ -89,14 +99,26 @@ platform::Routine TestDriveManager::UpdateTimerLoop() {
 }
 
 void TestDriveManager::Check() {
-    const TZ_MainMenuHandler* menu = TZ_MainMenuHandler::Instance();
+    TZ_MainMenuHandler* menu = TZ_MainMenuHandler::Instance();
     if (menu == nullptr) return;
     const int car = menu->carIndex;
+    if (EndIfOver(car)) {
+        // Shown again with its price: the play button goes.
+        menu->SpawnCar();
+        return;
+    }
     const auto drive = activeTestDrives.find(car);
     if (drive == activeTestDrives.end()) {
         if (playButtonText) playButtonText->SetText("PLAY");
         return;
     }
+    if (playButtonText) playButtonText->SetText(PlayLabel((drive->second.end - Now()).TotalSeconds()));
+}
+
+bool TestDriveManager::EndIfOver(int carIndex) {
+    EnsureLoaded();
+    const auto drive = activeTestDrives.find(carIndex);
+    if (drive == activeTestDrives.end()) return false;
     // An end further ahead than the drive's own length means the device clock was set back (or the
     // record edited): it is pulled in, so that no car is kept for good.
     const platform::DateTime now = Now();
@@ -106,16 +128,13 @@ void TestDriveManager::Check() {
         platform::Log::Warning(
             "TestDriveManager: the test drive of car {} ends too far ahead (clock set back?); "
             "it ends {} minutes from now",
-            car, lent.minutes);
+            carIndex, lent.minutes);
         lent.end = latestEnd;
         SaveData();
     }
-    const double remaining = (lent.end - now).TotalSeconds();
-    if (remaining <= 0.0) {
-        LockAndRemoveCar(car);
-        return;
-    }
-    if (playButtonText) playButtonText->SetText(PlayLabel(remaining));
+    if ((lent.end - now).TotalSeconds() > 0.0) return false;
+    LockAndRemoveCar(carIndex);
+    return true;
 }
 
 std::string TestDriveManager::PlayLabel(double secondsLeft) {

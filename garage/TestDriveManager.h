@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/ITestDrives.h"
-#include "garage/TestDriveDictWrapper.h"
+#include "game/TestDriveDictWrapper.h"
 #include "platform/calendar/DateTime.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
@@ -13,7 +13,8 @@ namespace game {
 
 // Lends locked cars for a while. Keeps each lent car's end moment, stored as "TestDriveData", checks the
 // car on display once a second, shows the time left on the play button and relocks the car once its time
-// is over. Only the car on display in the main menu is examined.
+// is over; the showroom then shows it again with its price. The showroom also ends a drive that is over
+// before it shows the car, so an ended drive is never offered for a race.
 class TestDriveManager : public platform::Behaviour, public ITestDrives {
   public:
     void Start() override;
@@ -21,6 +22,9 @@ class TestDriveManager : public platform::Behaviour, public ITestDrives {
 
     // Lends nothing by itself: the caller has unlocked the car. A negative length counts as 0.
     void AddTestDrive(int carIndex, int durationMinutes) override;
+    void EndTestDrive(int carIndex) override;
+    // Relocks and forgets car `carIndex` when its drive is over; true when it did.
+    bool EndIfOver(int carIndex);
     void LoadData();
     void SaveData();
     void LockAndRemoveCar(int index);
@@ -42,6 +46,11 @@ class TestDriveManager : public platform::Behaviour, public ITestDrives {
 
   private:
     void Check();
+    // The record is read at the first use, which can come before Start: the showroom shows its first
+    // car when it wakes.
+    void EnsureLoaded();
+
+    bool loaded_ = false;
 };
 
 }  // namespace game

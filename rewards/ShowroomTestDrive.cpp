@@ -32,9 +32,10 @@ IShowroom* ShowroomTestDrive::Showroom() const {
 
 void ShowroomTestDrive::Grant(IShowroom& showroom) const {
     const int index = showroom.DisplayedCarIndex();
-    const bool ownedBefore = TZ_API::OwnedVehicle(index);
-    TZ_API::UnlockVehice(index);
-    if (!ownedBefore) {
+    // An owned car, bought or already lent, is left as it is: a timed drive would lock a bought car
+    // again, and unlocking a lent one would make it the player's for good.
+    if (!TZ_API::OwnedVehicle(index)) {
+        TZ_API::UnlockVehice(index);
         if (ITestDrives* testDrives = FindSeam<ITestDrives>()) testDrives->AddTestDrive(index, kMinutes);
     }
     showroom.EnableMenu(modSelection);

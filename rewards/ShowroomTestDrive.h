@@ -17,8 +17,8 @@ struct ShowroomTestDrive {
 
     // The garage on the handler object, or null.
     IShowroom* Showroom() const;
-    // Unlocks the car on display and opens the tuning menu. Only a car that was not owned before is
-    // lent for kMinutes: a timed drive on a bought car would lock it again at its end.
+    // Lends the car on display for kMinutes unless it is owned (bought or lent already), and opens the
+    // tuning menu.
     void Grant(IShowroom& showroom) const;
 
     platform::GameObject* canvas = nullptr;

@@ -4,6 +4,7 @@
 #include "garage/TZ_MainMenuHandler.h"
 #include "platform/calendar/TimeSpan.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RaceScene.h"
 
 #include "tests/support/GameSessionTest.h"
 
@@ -68,6 +69,53 @@ TEST_F(GarageTestDrivesTest, ADriveRunsForItsOwnLengthThroughARestartAndAClockSe
     Advance(12 * 60.0);
     PlayLabel();
     EXPECT_FALSE(TZ_API::OwnedVehicle(kLentCar));
+}
+
+// The lent car was chosen last; the game is started again after its drive ended.
+TEST_F(GarageTestDrivesTest, ADriveThatEndedWhileTheGameWasClosedEndsBeforeTheGarageOffersARace) {
+    OpenGarage();
+    BrowseTo(kLentCar);
+    Lend(kLentCar, 5);
+    Tap("CarSelection/NextCar");
+    Tap("CarSelection/PreviousCar");
+    ASSERT_TRUE(Shown("CarSelection/Play"));
+    Tap("CarSelection/Play");  // chosen
+    ASSERT_EQ(store().GetInt("SelectedPlayerCarIndex", -1), kLentCar);
+    Advance(6 * 60.0);
+
+    Relaunch();
+    engine().Scenes().LoadScene(scenes::kMainMenuScene);
+    engine().Step(kFrame);  // the garage wakes and shows the chosen car
+    EXPECT_EQ(TZ_MainMenuHandler::Instance()->carIndex, kLentCar);
+    EXPECT_FALSE(TZ_API::OwnedVehicle(kLentCar));
+    EXPECT_FALSE(Shown("CarSelection/Play")) << "no race is offered with it";
+    EXPECT_TRUE(Shown("CarSelection/BuyCar"));
+    EXPECT_EQ(store().GetString("TestDriveData", ""), R"({"entries":[]})");
+}
+
+// The drive ends while the player picks mode and road: the road's button races nothing, whether the
+// second's check came first or not.
+TEST_F(GarageTestDrivesTest, ADriveThatEndsWhileTheModeAndRoadArePickedIsNotRaced) {
+    for (const bool checkedFirst : {true, false}) {
+        SCOPED_TRACE(checkedFirst ? "checked first" : "pressed first");
+        OpenGarage();
+        BrowseTo(kLentCar);
+        Lend(kLentCar, 5);
+        Tap("CarSelection/NextCar");
+        Tap("CarSelection/PreviousCar");
+        Tap("CarSelection/Play");
+        if (Shown("NitroOffer/NitroOfferPopup")) Tap("NitroOffer/NitroOfferPopup/NoThanks");
+        Tap("Mod Selection/Mode0");
+        Advance(5 * 60.0 + 1.0);
+        if (checkedFirst) Frames(65);
+        Tap(std::string("SceneSelection/") + scenes::kDayRaceScene);
+        Frames(10);
+        EXPECT_EQ(engine().Scenes().ActiveScene().name, scenes::kMainMenuScene);
+        EXPECT_FALSE(TZ_API::OwnedVehicle(kLentCar));
+        EXPECT_TRUE(Shown("CarSelection/BuyCar")) << "the car is shown again with its price";
+        EXPECT_FALSE(Shown("CarSelection/Play"));
+        Relaunch();
+    }
 }
 
 }  // namespace

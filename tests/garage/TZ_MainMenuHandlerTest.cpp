@@ -173,6 +173,7 @@ TEST_F(TZ_MainMenuHandlerTest, TheModePanelShowsTheBestScoresAndTheCoinLabelFoll
 
 TEST_F(TZ_MainMenuHandlerTest, StartingStoresTheChoicesAndOpensTheRaceOnceTheBarIsFull) {
     TZ_MainMenuHandler& handler = Open();
+    TZ_API::UnlockVehice(2);
     handler.PositiveCarIndex();
     handler.PositiveCarIndex();
     handler.SelectMode(3);

@@ -1,5 +1,5 @@
 #include "game/TZ_API.h"
-#include "garage/TestDriveDictWrapper.h"
+#include "game/TestDriveDictWrapper.h"
 #include "garage/TestDriveManager.h"
 #include "platform/calendar/BinaryDate.h"
 #include "platform/calendar/TimeSpan.h"
@@ -65,40 +65,6 @@ TEST(TestDrivePlayLabel, MinutesAndSecondsAreCutAndWrittenWithTwoDigits) {
                                                     {-3.0, "PLAY 00:00"},  {6000.0, "PLAY 100:00"}};
     for (const auto& [seconds, label] : cases)
         EXPECT_EQ(TestDriveManager::PlayLabel(seconds), label) << seconds;
-}
-
-TEST(TestDriveRecord, ParsesOnlyValidRecords) {
-    const auto valid = TestDriveDictWrapper::FromJson(
-        R"({"entries":[{"carIndex":2,"endTimeBinary":-8584000000000000000},{"carIndex":3,"endTimeBinary":5}]})");
-    ASSERT_TRUE(valid);
-    ASSERT_EQ(valid->entries.size(), 2u);
-    EXPECT_EQ(valid->entries[0].carIndex, 2);
-    EXPECT_EQ(valid->entries[0].endTimeBinary, -8584000000000000000);
-    EXPECT_EQ(valid->entries[0].durationMinutes, 5) << "a record of an earlier version: five-minute drives";
-    const auto withLength = TestDriveDictWrapper::FromJson(
-        R"({"entries":[{"carIndex":2,"endTimeBinary":5,"durationMinutes":12}]})");
-    ASSERT_TRUE(withLength);
-    EXPECT_EQ(withLength->entries[0].durationMinutes, 12);
-    EXPECT_TRUE(TestDriveDictWrapper::FromJson(R"({"entries":[]})"));
-    for (const char* bad :
-         {"", "{", "garbage", "[]", "null", R"({"entries":5})", R"({"other":[]})",
-          R"({"entries":[{"carIndex":"2","endTimeBinary":1}]})",
-          R"({"entries":[{"carIndex":2.5,"endTimeBinary":1}]})", R"({"entries":[{"carIndex":2}]})",
-          R"({"entries":[{"carIndex":1e30,"endTimeBinary":1}]})",
-          R"({"entries":[{"carIndex":4294967296,"endTimeBinary":1}]})", R"({"entries":[3]})",
-          R"({"entries":[{"carIndex":2,"endTimeBinary":1,"durationMinutes":"12"}]})",
-          R"({"entries":[{"carIndex":2,"endTimeBinary":1,"durationMinutes":-1}]})",
-          R"({"entries":[{"carIndex":2,"endTimeBinary":1,"durationMinutes":4294967296}]})"}) {
-        EXPECT_FALSE(TestDriveDictWrapper::FromJson(bad)) << bad;
-    }
-}
-
-TEST(TestDriveRecord, WritesCompactJsonWithTheMembersInOrder) {
-    TestDriveDictWrapper record;
-    record.entries.push_back({4, -8584000000000000000, 12});
-    EXPECT_EQ(record.ToJson(),
-              R"({"entries":[{"carIndex":4,"endTimeBinary":-8584000000000000000,"durationMinutes":12}]})");
-    EXPECT_EQ(TestDriveDictWrapper{}.ToJson(), R"({"entries":[]})");
 }
 
 TEST_F(TestDriveManagerTest, AGrantShowsTheTimeLeftAndIsStoredAsALocalBinaryDate) {

@@ -408,7 +408,9 @@ TEST_F(RewardManagerTest, ATestDriveLendsALockedCarForFiveMinutesAndOpensItsTuni
     Rewards().GiveReward(RewardType::TestDrive);
     EXPECT_TRUE(TZ_API::OwnedVehicle(car));
     ASSERT_EQ(TestDrives().activeTestDrives.count(car), 1u);
-    EXPECT_EQ(TestDrives().activeTestDrives.at(car), platform::DeviceCalendar::Clock().Now().AddMinutes(5));
+    EXPECT_EQ(TestDrives().activeTestDrives.at(car).end,
+              platform::DeviceCalendar::Clock().Now().AddMinutes(5));
+    EXPECT_EQ(TestDrives().activeTestDrives.at(car).minutes, 5);
     EXPECT_FALSE(CanvasChild("TestDriveNew")->activeSelf());
     EXPECT_TRUE(CanvasChild("Mod Selection")->activeSelf());
     EXPECT_FALSE(handler.carSelectionMenu->activeSelf());

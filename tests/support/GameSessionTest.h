@@ -37,13 +37,16 @@ class GameSessionTest : public ::testing::Test {
     ~GameSessionTest() override { engine_.reset(); }
 
     void Relaunch() {
-        const platform::DateTime utc = platform::DeviceCalendar::Clock().UtcNow();
-        engine_.reset();
+        Quit();
         Launch();
-        platform::DeviceCalendar::Clock().SetUtcNow(utc);
+        platform::DeviceCalendar::Clock().SetUtcNow(deviceTime_);
     }
     // Ends the session as quitting the game does.
-    void Quit() { engine_.reset(); }
+    void Quit() {
+        if (!engine_) return;
+        deviceTime_ = platform::DeviceCalendar::Clock().UtcNow();
+        engine_.reset();
+    }
 
     platform::Engine& engine() { return *engine_; }
     platform::ScriptedAdNetwork& network() { return *network_; }
@@ -133,6 +136,23 @@ class GameSessionTest : public ::testing::Test {
 
     int Coins() const { return engine_->Preferences().GetInt("Currency", 0); }
 
+    // The SDK's rewarded video, reported loaded: the game has a video ready.
+    platform::RewardedAd& VideoReady() {
+        platform::RewardedAd* ad = network_->rewarded();
+        if (ad == nullptr) throw std::runtime_error("the game made no rewarded video");
+        ad->ReportLoaded(ad->Info());
+        return *ad;
+    }
+    // The notifications of a video watched to its end, in one of the orders networks send them.
+    enum class Order { RewardedThenClosed, ClosedThenRewarded };
+    void Watch(platform::RewardedAd& ad, Order order = Order::RewardedThenClosed) {
+        ad.ReportDisplayed(ad.Info());
+        if (order == Order::RewardedThenClosed) ad.ReportRewarded(ad.Info(), {"coins", 1});
+        ad.ReportClosed(ad.Info());
+        if (order == Order::ClosedThenRewarded) ad.ReportRewarded(ad.Info(), {"coins", 1});
+        Frames(1);
+    }
+
     platform::LogCapture log;
 
   private:
@@ -157,6 +177,7 @@ class GameSessionTest : public ::testing::Test {
 
     TempFolder folder_;
     std::unique_ptr<platform::Engine> engine_;
+    platform::DateTime deviceTime_;
     platform::ScriptedAdNetwork* network_ = nullptr;
     bool sdkReady_ = false;
 };

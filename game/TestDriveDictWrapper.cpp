@@ -1,7 +1,10 @@
-#include "garage/TestDriveDictWrapper.h"
+#include "game/TestDriveDictWrapper.h"
+
+#include "platform/engine/World.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace game {
@@ -28,6 +31,18 @@ std::string TestDriveDictWrapper::ToJson() const {
                         {"endTimeBinary", entry.endTimeBinary},
                         {"durationMinutes", entry.durationMinutes}});
     return nlohmann::ordered_json{{"entries", std::move(list)}}.dump();
+}
+
+bool TestDriveDictWrapper::RemoveStored(int carIndex) {
+    platform::PreferenceStore& store = platform::Preferences();
+    std::optional<TestDriveDictWrapper> record = FromJson(store.GetString(kKey, ""));
+    if (!record) return false;
+    const auto removed = std::erase_if(
+        record->entries, [&](const TestDriveEntry& entry) { return entry.carIndex == carIndex; });
+    if (removed == 0) return false;
+    store.SetString(kKey, record->ToJson());
+    store.Save();
+    return true;
 }
 
 std::optional<TestDriveDictWrapper> TestDriveDictWrapper::FromJson(std::string_view text) {

@@ -19,9 +19,17 @@ struct TestDriveEntry {
     std::int32_t durationMinutes = kDefaultMinutes;
 };
 
-// The stored test-drive record, compact JSON:
-// {"entries":[{"carIndex":2,"endTimeBinary":-8585...,"durationMinutes":5},...]}.
+// The stored test-drive record, compact JSON under kKey:
+// {"entries":[{"carIndex":2,"endTimeBinary":-8585...,"durationMinutes":5},...]}. The garage's
+// TestDriveManager keeps it while the main menu is open.
 struct TestDriveDictWrapper {
+    static constexpr const char* kKey = "TestDriveData";
+
+    // Takes car `carIndex`'s drive out of the stored record and saves the store at once, for when no
+    // TestDriveManager holds the record; false when it held none. A record that does not read is left
+    // as it is (it lends nothing).
+    static bool RemoveStored(int carIndex);
+
     std::vector<TestDriveEntry> entries;
 
     std::string ToJson() const;
