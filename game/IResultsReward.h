@@ -7,6 +7,8 @@ class IResultsReward {
   public:
     // Pays twice the run's earnings on top; a panel pays once.
     virtual void GrantReward() = 0;
+    // Whether the run's results are in, so that GrantReward has something to pay.
+    virtual bool ReadyToPay() const = 0;
 
   protected:
     ~IResultsReward() = default;

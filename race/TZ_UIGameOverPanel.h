@@ -23,6 +23,7 @@ class TZ_UIGameOverPanel : public platform::Behaviour, public IResultsReward {
     // The rewarded video's payout. Only the first call that has something to pay counts: one run is
     // tripled once.
     void GrantReward() override;
+    bool ReadyToPay() const override { return money2x > 0; }
 
     static constexpr const char* kRewardedPlacement = "Game_Over";
     static constexpr float kResultsDelay = 1.0f;

@@ -88,13 +88,15 @@ bool AdManager::IsRewardedAdReady(AdPlacement) {
 void AdManager::ShowRewardedAd(RewardType rewardType, AdPlacement placement) {
     if (rewardPending && !rewardClosed) return;
     if (!IsRewardedAdReady(placement)) return;
-    const auto previous = std::tuple(currentReward, currentPlacement, rewardPending, rewardClosed);
+    auto previous = std::tuple(currentReward, currentPlacement, rewardPending, rewardClosed, pendingGrant_);
     rewardPending = true;
     rewardClosed = false;
     currentReward = rewardType;
     currentPlacement = placement;
+    pendingGrant_ = RewardGrant::For(rewardType);
     if (!BoundService()->ShowRewarded(PlacementName(placement))) {
-        std::tie(currentReward, currentPlacement, rewardPending, rewardClosed) = previous;
+        std::tie(currentReward, currentPlacement, rewardPending, rewardClosed, pendingGrant_) =
+            std::move(previous);
         return;
     }
     // The video takes the player out of the game: no return ad or black cover when they come back.
@@ -109,7 +111,7 @@ void AdManager::OnAdRewarded(const std::string& placementName) {
     rewardPending = false;
     rewardClosed = false;
     platform::Preferences().SetInt(kSuppressAppResumeAdKey, 1);
-    if (RewardManager* rewards = RewardManager::Instance()) rewards->GiveReward(currentReward);
+    if (RewardManager* rewards = RewardManager::Instance()) rewards->GiveReward(pendingGrant_);
     // The player watched a whole video for this: the grant must survive a kill in this very frame.
     platform::Preferences().Save();
     platform::Event<AdPlacement>& completed = OnRewardedAdCompleted();

@@ -4,6 +4,7 @@
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
+#include "rewards/RewardGrant.h"
 #include "rewards/RewardType.h"
 
 #include <string>
@@ -14,7 +15,8 @@ namespace game {
 // RewardManager. One request is pending at a time: a second is refused while the first video is open,
 // and allowed once it closed without paying (it then replaces the pending reward). A reward that
 // arrives after the close still pays; a display failure drops the request. The ad service's rewarded
-// notifications are matched to the pending request by placement name.
+// notifications are matched to the pending request by placement name; a grant's targets are taken at the
+// request, so a video that pays after a scene change still pays (see RewardManager).
 //
 // Kept for the whole run: the first manager becomes Instance() and survives scene loads, later copies
 // remove themselves. A paid grant is saved at once, so a kill right after it loses nothing.
@@ -53,6 +55,8 @@ class AdManager : public platform::Behaviour {
     void OnAdClosed();
     void OnAdShowFailed();
 
+    // What the pending video pays, with what it needs from the scene it was asked for in.
+    RewardGrant pendingGrant_;
     platform::Ref<platform::Component> ads_;
     platform::SubscriptionId rewardedSubscription_ = 0;
     platform::SubscriptionId closedSubscription_ = 0;

@@ -101,36 +101,43 @@ void DailyRewardCarousel::HidePopup() {
 }
 
 void DailyRewardCarousel::LoadProgress() {
+    const Progress progress = ReadProgress(rewards.size());
+    currentIndex = progress.index;
+    lastClaimed = progress.lastClaimed;
+}
+
+DailyRewardCarousel::Progress DailyRewardCarousel::ReadProgress(std::size_t days) {
     platform::PreferenceStore& store = platform::Preferences();
+    Progress progress;
     const int stored = store.GetInt(kIndexKey, 0);
-    const int lastDay = std::max(static_cast<int>(rewards.size()) - 1, 0);
-    currentIndex = std::clamp(stored, 0, lastDay);
-    if (currentIndex != stored) {
+    const int lastDay = std::max(static_cast<int>(days) - 1, 0);
+    progress.index = std::clamp(stored, 0, lastDay);
+    if (progress.index != stored) {
         platform::Log::Warning(
             "DailyRewardCarousel: stored day index {} is outside the ladder of {} days; using {}", stored,
-            rewards.size(), currentIndex);
+            days, progress.index);
     }
 
-    lastClaimed = platform::DateTime::MinValue();
-    if (!store.HasKey(kTimeKey)) return;
+    if (!store.HasKey(kTimeKey)) return progress;
     const std::string text = store.GetString(kTimeKey, "");
     if (const auto moment = DailyClaimRule::ReadClaimMoment(text, DeviceCalendar::CurrentCulture())) {
-        lastClaimed = *moment;
+        progress.lastClaimed = *moment;
     } else {
         // Rewritten so that the next start reads it without a warning; the next claim replaces it.
         platform::Log::Warning(
             "DailyRewardCarousel: the stored claim moment \"{}\" reads as no date; the "
             "reward counts as claimable",
             text);
-        store.SetString(kTimeKey, platform::Culture::Invariant().FormatDateTime(lastClaimed));
+        store.SetString(kTimeKey, platform::Culture::Invariant().FormatDateTime(progress.lastClaimed));
     }
     const platform::DateTime today = DeviceCalendar::Clock().Now().Date();
-    if (lastClaimed.Date() > today) {
+    if (progress.lastClaimed.Date() > today) {
         platform::Log::Warning(
             "DailyRewardCarousel: the last claim \"{}\" is dated after today; the reward "
             "counts as claimable",
             text);
     }
+    return progress;
 }
 
 void DailyRewardCarousel::UpdateUI() {
@@ -221,25 +228,10 @@ void DailyRewardCarousel::EndSkipCountdown() {
 void DailyRewardCarousel::ClaimReward(bool fullReward) {
     if (rewards.empty() || !Claimable()) return;
     const RewardData entry = rewards.at(static_cast<std::size_t>(currentIndex));
-    platform::PreferenceStore& store = platform::Preferences();
-    if (!fullReward) {
-        TZ_API::AddCurrency(kPlainClaimCoins);
-    } else if (entry.rewardKind == RewardKind::Currency) {
-        TZ_API::AddCurrency(entry.rewardAmount);
-    } else if (entry.rewardKind == RewardKind::NitroCharge) {
-        const std::int64_t charges = std::int64_t{store.GetInt(kNitroKey, 0)} + entry.rewardAmount;
-        store.SetInt(kNitroKey, platform::Saturate<int>(charges));
-    } else if (entry.rewardKind == RewardKind::Car && entry.carIndex != -1) {
-        TZ_API::UnlockVehice(entry.carIndex);
-    }
+    Pay(entry, fullReward);
     if (claimSound) claimSound->Play();
-
-    lastClaimed = DeviceCalendar::Clock().Now();
     currentIndex = std::min(currentIndex + 1, static_cast<int>(rewards.size()) - 1);
-    store.SetString(kTimeKey, DeviceCalendar::CurrentCulture().FormatDateTime(lastClaimed));
-    store.SetInt(kIndexKey, currentIndex);
-    store.SetInt(kOpenedKey, 1);
-    store.Save();
+    lastClaimed = StoreClaim(currentIndex);
 
     if (claimButton) claimButton->gameObject().SetActive(false);
     if (skipRoutine) {
@@ -255,6 +247,39 @@ void DailyRewardCarousel::ClaimReward(bool fullReward) {
         if (rewardRevealAnimator) rewardRevealAnimator->Play();
     }
     HidePopup();
+}
+
+bool DailyRewardCarousel::ClaimStored(const std::vector<RewardData>& ladder) {
+    if (ladder.empty()) return false;
+    const Progress progress = ReadProgress(ladder.size());
+    if (!DailyClaimRule::Claimable(progress.lastClaimed, DeviceCalendar::Clock().Now())) return false;
+    Pay(ladder.at(static_cast<std::size_t>(progress.index)), true);
+    StoreClaim(std::min(progress.index + 1, static_cast<int>(ladder.size()) - 1));
+    return true;
+}
+
+void DailyRewardCarousel::Pay(const RewardData& entry, bool fullReward) {
+    if (!fullReward) {
+        TZ_API::AddCurrency(kPlainClaimCoins);
+    } else if (entry.rewardKind == RewardKind::Currency) {
+        TZ_API::AddCurrency(entry.rewardAmount);
+    } else if (entry.rewardKind == RewardKind::NitroCharge) {
+        platform::PreferenceStore& store = platform::Preferences();
+        const std::int64_t charges = std::int64_t{store.GetInt(kNitroKey, 0)} + entry.rewardAmount;
+        store.SetInt(kNitroKey, platform::Saturate<int>(charges));
+    } else if (entry.rewardKind == RewardKind::Car && entry.carIndex != -1) {
+        TZ_API::UnlockVehice(entry.carIndex);
+    }
+}
+
+platform::DateTime DailyRewardCarousel::StoreClaim(int nextIndex) {
+    const platform::DateTime now = DeviceCalendar::Clock().Now();
+    platform::PreferenceStore& store = platform::Preferences();
+    store.SetString(kTimeKey, DeviceCalendar::CurrentCulture().FormatDateTime(now));
+    store.SetInt(kIndexKey, nextIndex);
+    store.SetInt(kOpenedKey, 1);
+    store.Save();
+    return now;
 }
 
 }  // namespace game

@@ -32,6 +32,10 @@ class DailyRewardCarousel : public platform::Behaviour {
     // unless the reward is claimable.
     void ClaimReward(bool fullReward);
     bool Claimable() const;
+    // Today's full claim of `ladder` on the stored progress, for a video that pays after the popup's
+    // scene has gone: pays the day's own reward and moves the stored ladder on. False when there was
+    // nothing to claim.
+    static bool ClaimStored(const std::vector<RewardData>& ladder);
 
     void UpdateUI();
     // Every second: "REWARD READY!" or the time left until the next claim.
@@ -85,6 +89,17 @@ class DailyRewardCarousel : public platform::Behaviour {
     float skipDelay = 5.0f;
 
   private:
+    struct Progress {
+        int index = 0;
+        platform::DateTime lastClaimed = platform::DateTime::MinValue();
+    };
+    // The stored day (kept inside a ladder of `days`) and moment of the last claim, with a warning for
+    // values that do not fit.
+    static Progress ReadProgress(std::size_t days);
+    static void Pay(const RewardData& entry, bool fullReward);
+    // Stores a claim made now, with the day to claim next; returns its moment.
+    static platform::DateTime StoreClaim(int nextIndex);
+
     // True when the popup was already shown in this application session (the flag outlives scenes).
     static bool& OpenedOnceThisSession();
     bool ClaimedToday() const;

@@ -104,7 +104,7 @@ void EventsScript::ModSelection() {
         return;
     }
     targets.button->SetActive(false);
-    if (IShowroom* showroom = targets.Showroom()) targets.Grant(*showroom);
+    if (IShowroom* showroom = targets.Showroom()) targets.Grant(*showroom, showroom->DisplayedCarIndex());
 }
 
 }  // namespace game

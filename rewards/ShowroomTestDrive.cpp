@@ -30,15 +30,14 @@ IShowroom* ShowroomTestDrive::Showroom() const {
     return handler != nullptr ? handler->GetComponent<IShowroom>() : nullptr;
 }
 
-void ShowroomTestDrive::Grant(IShowroom& showroom) const {
-    const int index = showroom.DisplayedCarIndex();
+void ShowroomTestDrive::Grant(IShowroom& showroom, int index) const {
     // An owned car, bought or already lent, is left as it is: a timed drive would lock a bought car
     // again, and unlocking a lent one would make it the player's for good.
     if (!TZ_API::OwnedVehicle(index)) {
         TZ_API::UnlockVehice(index);
         if (ITestDrives* testDrives = FindSeam<ITestDrives>()) testDrives->AddTestDrive(index, kMinutes);
     }
-    showroom.EnableMenu(modSelection);
+    if (index == showroom.DisplayedCarIndex()) showroom.EnableMenu(modSelection);
 }
 
 }  // namespace game

@@ -17,9 +17,9 @@ struct ShowroomTestDrive {
 
     // The garage on the handler object, or null.
     IShowroom* Showroom() const;
-    // Lends the car on display for kMinutes unless it is owned (bought or lent already), and opens the
-    // tuning menu.
-    void Grant(IShowroom& showroom) const;
+    // Lends car `carIndex` for kMinutes unless it is owned (bought or lent already); when it is the car
+    // on display, the tuning menu opens for its race.
+    void Grant(IShowroom& showroom, int carIndex) const;
 
     platform::GameObject* canvas = nullptr;
     platform::GameObject* handler = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -121,6 +122,13 @@ class GameSessionTest : public ::testing::Test {
         Frames(1);
     }
 
+    // Taps the element once it can take the press (a staged interstitial takes the menu away for a
+    // few seconds, as the daily reward's skip button waits): up to `frames` frames.
+    void TapWhenReady(const std::string& path, int frames = 64 * 30) {
+        for (int frame = 0; frame < frames && !Pressable(path); ++frame) Frames(1);
+        Tap(path);
+    }
+
     // A shop tile's face: the part of the tile above its price strip.
     void TapFace(const std::string& tile) {
         const platform::GameObject& face = Find(tile);
@@ -156,6 +164,19 @@ class GameSessionTest : public ::testing::Test {
     platform::LogCapture log;
 
   private:
+    static bool Pressable(const std::string& path) {
+        if (!Shown(path)) return false;
+        const platform::GameObject& element = Find(path);
+        const platform::Rect area = element.GetComponent<platform::RectTransform>()->screenRect();
+        const platform::Graphic* hit = platform::EventSystem::Current().Raycast((area.min + area.max) * 0.5f);
+        if (hit == nullptr || !Within(hit->gameObject(), element)) return false;
+        for (const platform::Transform* at = &element.transform(); at != nullptr; at = at->parent()) {
+            if (const auto* button = at->gameObject().GetComponent<platform::Button>())
+                return button->IsInteractable();
+        }
+        return true;
+    }
+
     static bool Within(const platform::GameObject& object, const platform::GameObject& element) {
         for (const platform::Transform* at = &object.transform(); at != nullptr; at = at->parent()) {
             if (&at->gameObject() == &element) return true;
