@@ -115,7 +115,8 @@ void TZ_GamePlayHandler::SpawnPlayer() {
     player = car->GetComponent<TZ_PlayerHandler>();
     if (player) player->canCrash = true;
     if (platform::RigidBody* body = car->rigidBody()) body->SetVelocity({0.0f, 0.0f, minimumSpeed / 1.75f});
-    platform::Vehicles::LoadStoredSetup(*car);
+    // The vehicle platform's stored setup came with the spawn, before the car's upgrades were applied:
+    // loading it again here would undo them.
     StartRoutine(ApplyDayOrNight());
 }
 

@@ -398,6 +398,19 @@ GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat 
     return *root;
 }
 
+GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                                const std::function<void(GameObject& copy)>& prepare) {
+    const std::size_t firstSlot = objects_.size();
+    GameObject* root = nullptr;
+    {
+        ModeScope held(*this, mode_ == CreationMode::Live ? CreationMode::Deferred : mode_);
+        root = &Instantiate(original, position, rotation);
+        prepare(*root);
+    }
+    if (mode_ == CreationMode::Live && !root->inert_) AwakenSince(firstSlot);
+    return *root;
+}
+
 void Engine::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.transform().root().gameObject();
     if (root.inert_) return;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,10 @@ class Engine {
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
     GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                             Transform* parent = nullptr);
+    // As above, at the scene root, with `prepare` run on the copy before any of its components wakes
+    // (as a builder sets fields before its objects wake).
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            const std::function<void(GameObject& copy)>& prepare);
     // Destruction happens at the end of the frame, or once `delaySeconds` of game time have passed.
     void Destroy(Object& object, double delaySeconds = 0.0);
     void DontDestroyOnLoad(GameObject& object);

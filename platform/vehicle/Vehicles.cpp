@@ -50,13 +50,17 @@ CarController* Vehicles::Spawn(const GameObject& model, Vec3 position, Quat rota
         Log::Error("Vehicles: car model '{}' has no CarController", model.name());
         return nullptr;
     }
-    GameObject& copy = Instantiate(model, position, rotation);
-    CarController* car = copy.GetComponent<CarController>();
-    car->SetModelName(model.name());
+    // The stored setup goes on before the car's components wake, so that what they apply when the car
+    // is enabled (the game's upgrades) wins over it.
+    CarController* car = nullptr;
+    Engine::Current().Instantiate(model, position, rotation, [&](GameObject& copy) {
+        car = copy.GetComponent<CarController>();
+        car->SetModelName(model.name());
+        LoadStoredSetup(*car);
+    });
     car->controllable = options.controllable;
     car->engineRunning = options.engineRunning;
     if (options.asPlayer) State().activePlayer = car;
-    LoadStoredSetup(*car);
     return car;
 }
 

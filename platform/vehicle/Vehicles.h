@@ -24,9 +24,10 @@ struct SpawnOptions {
 //
 // Stored setup: a car's tunable values (maximum engine torque, brake torque, both steering-helper
 // strengths, top speed, nitro, steering angle) kept in the preference store under
-// "VehicleSetup_" + the car model's name. SaveSetup writes it; a spawn applies it when present, field by
-// field: a field of the wrong type, not finite or out of its range (torques 0..100000 N*m, helper
-// strengths 0..1, top speed 0..1000 km/h, steering angle 0..90 degrees) is skipped with a warning.
+// "VehicleSetup_" + the car model's name. SaveSetup writes it; a spawn applies it when present, before
+// the copy's components wake (so what they set on the car wins over it), field by field: a field of the wrong
+// type, not finite or out of its range (torques 0..100000 N*m, helper strengths 0..1, top speed 0..1000 km/h,
+// steering angle 0..90 degrees) is skipped with a warning.
 class Vehicles {
   public:
     // Called in each car's input step after the platform's own input rules and before clamping,

@@ -163,6 +163,26 @@ TEST_F(CarCustomisationTest, ACustomisedCarComesBackWholeAfterARestartInTheGarag
     EXPECT_EQ(LookOf(session->player->gameObject()), tuned) << "the race";
 }
 
+// The vehicle platform keeps its own stored setup per car model; the car's upgrades win over it.
+TEST_F(CarCustomisationTest, AStoredVehicleSetupNeverUndoesTheUpgradesInTheRace) {
+    platform::Engine& engine = Start();
+    engine.Preferences().SetInt("Aurex(Clone)EngineLevel", 5);
+    engine.Preferences().SetInt("Aurex(Clone)SpeedLevel", 5);
+    engine.Preferences().SetInt("SelectedPlayerCarIndex", 0);
+    engine.Scenes().LoadScene(scenes::kDayRaceScene);
+    Step(3);
+    const platform::CarController& upgraded = *TZ_GamePlayHandler::Instance()->player->carController;
+    const float torque = upgraded.maxEngineTorque;
+    const float topSpeed = upgraded.maxSpeed;
+
+    Start().Preferences().SetString("VehicleSetup_Aurex", R"({"maxEngineTorque": 100, "maxSpeed": 150})");
+    engine_->Scenes().LoadScene(scenes::kDayRaceScene);
+    Step(3);
+    const platform::CarController& car = *TZ_GamePlayHandler::Instance()->player->carController;
+    EXPECT_FLOAT_EQ(car.maxEngineTorque, torque);
+    EXPECT_FLOAT_EQ(car.maxSpeed, topSpeed);
+}
+
 TEST_F(CarCustomisationTest, TheRunStatesMaximaAreInPlaceForTheFirstApplication) {
     platform::Engine& engine = Start();
     for (const char* key : {"EngineLevel", "BrakeLevel", "HandlingLevel", "SpeedLevel"}) {

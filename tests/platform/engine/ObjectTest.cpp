@@ -98,6 +98,12 @@ TEST_F(ObjectTest, TemplatesAreInertAndTheirCopiesLive) {
     GameObject& live = Instantiate(*box);
     EXPECT_EQ(TakeJournal(), (Calls{"template.Awake", "template.OnEnable"}));
     EXPECT_EQ(GameObject::FindWithTag("Crate"), &live);
+    // A copy prepared before it wakes, as a builder sets its fields.
+    const GameObject& prepared =
+        engine.Instantiate(*box, Vec3{1.0f, 2.0f, 3.0f}, math::Identity(),
+                           [](GameObject& copy) { Journal().push_back(copy.name()); });
+    EXPECT_EQ(TakeJournal(), (Calls{"Box(Clone)", "template.Awake", "template.OnEnable"}));
+    EXPECT_EQ(prepared.transform().position(), (Vec3{1.0f, 2.0f, 3.0f}));
     Destroy(*box);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "template"));
 }

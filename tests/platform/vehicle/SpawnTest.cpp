@@ -78,6 +78,26 @@ TEST_F(VehiclesTest, StoredSetupIsAppliedToTheNextSpawnOfTheModel) {
     EXPECT_TRUE(second.useNitro);
 }
 
+// Stands in for the game's per-car components: the torque is set each time the car is enabled, and the
+// model's name is read when the car wakes.
+class TorqueWhenEnabled final : public Behaviour {
+  public:
+    void Awake() override { modelSeen = GetComponent<CarController>()->modelName(); }
+    void OnEnable() override { GetComponent<CarController>()->maxEngineTorque = 777.0f; }
+
+    std::string modelSeen;
+};
+
+TEST_F(VehiclesTest, WhatTheCarsComponentsSetWhenItIsEnabledWinsOverTheStoredSetup) {
+    model_ = &CarModelBuilder::BuildTemplate(spec_);
+    model_->AddComponent<TorqueWhenEnabled>();
+    Preferences().SetString("VehicleSetup_" + spec_.name, R"({"maxEngineTorque": 570, "brakeTorque": 3100})");
+    CarController& car = SpawnCar();
+    EXPECT_FLOAT_EQ(car.maxEngineTorque, 777.0f);
+    EXPECT_FLOAT_EQ(car.brakeTorque, 3100.0f) << "the setup's other fields apply";
+    EXPECT_EQ(car.GetComponent<TorqueWhenEnabled>()->modelSeen, spec_.name);
+}
+
 TEST_F(VehiclesTest, UnreadableSetupKeepsTheModelsValues) {
     Preferences().SetString("VehicleSetup_" + spec_.name, "{broken");
     LogCapture log;
