@@ -27,11 +27,6 @@ class GarageTestDrivesTest : public test_support::GameSessionTest {
         Open(scenes::kMainMenuScene);
     }
 
-    void BrowseTo(int car) {
-        for (int press = 0; press < 6 && TZ_MainMenuHandler::Instance()->carIndex != car; ++press)
-            Tap("CarSelection/NextCar");
-    }
-
     // Lends the car on display as a reward's grant does: unlocked, then its drive recorded.
     static void Lend(int car, int minutes) {
         TZ_API::UnlockVehice(car);
@@ -49,7 +44,7 @@ class GarageTestDrivesTest : public test_support::GameSessionTest {
 
 TEST_F(GarageTestDrivesTest, ADriveRunsForItsOwnLengthThroughARestartAndAClockSetBack) {
     OpenGarage();
-    BrowseTo(kLentCar);
+    ShowCar(kLentCar);
     Lend(kLentCar, 12);
     EXPECT_EQ(PlayLabel(), "PLAY 12:00");
     Advance(60.0);
@@ -57,7 +52,7 @@ TEST_F(GarageTestDrivesTest, ADriveRunsForItsOwnLengthThroughARestartAndAClockSe
 
     Relaunch();
     OpenGarage();
-    BrowseTo(kLentCar);
+    ShowCar(kLentCar);
     EXPECT_EQ(PlayLabel(), "PLAY 11:00");
     EXPECT_FALSE(log.Contains(platform::LogLevel::Warning, "ends too far ahead"));
 
@@ -74,7 +69,7 @@ TEST_F(GarageTestDrivesTest, ADriveRunsForItsOwnLengthThroughARestartAndAClockSe
 // The lent car was chosen last; the game is started again after its drive ended.
 TEST_F(GarageTestDrivesTest, ADriveThatEndedWhileTheGameWasClosedEndsBeforeTheGarageOffersARace) {
     OpenGarage();
-    BrowseTo(kLentCar);
+    ShowCar(kLentCar);
     Lend(kLentCar, 5);
     Tap("CarSelection/NextCar");
     Tap("CarSelection/PreviousCar");
@@ -99,7 +94,7 @@ TEST_F(GarageTestDrivesTest, ADriveThatEndsWhileTheModeAndRoadArePickedIsNotRace
     for (const bool checkedFirst : {true, false}) {
         SCOPED_TRACE(checkedFirst ? "checked first" : "pressed first");
         OpenGarage();
-        BrowseTo(kLentCar);
+        ShowCar(kLentCar);
         Lend(kLentCar, 5);
         Tap("CarSelection/NextCar");
         Tap("CarSelection/PreviousCar");

@@ -20,8 +20,6 @@ namespace game::rewards_testing {
 namespace {
 
 constexpr int kCarForSale = 1;
-constexpr const char* kPause = "TZ_RaceMenus/PauseButton";
-constexpr const char* kPausedButtons = "TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/PausedButtons/";
 
 // Videos asked for in one scene whose reward arrives in another, as networks send a late reward: the
 // video is shown and closed, the player moves on, and the reward comes after.
@@ -32,33 +30,8 @@ class LateVideosTest : public test_support::GameSessionTest {
         Open(scenes::kMainMenuScene);
     }
 
-    void ShowCar(int car) {
-        while (TZ_MainMenuHandler::Instance()->carIndex != car) TapWhenReady("CarSelection/NextCar");
-    }
-
-    // From the car selection to the day road, as a player goes: play, no nitro, one-way, the road.
-    void GoRacing() {
-        TapWhenReady("CarSelection/Play");
-        if (Shown("NitroOffer/NitroOfferPopup")) Tap("NitroOffer/NitroOfferPopup/NoThanks");
-        Tap("Mod Selection/Mode0");
-        Tap(std::string("SceneSelection/") + scenes::kDayRaceScene);
-        for (int frame = 0; frame < 60 && engine().Scenes().ActiveScene().name != scenes::kDayRaceScene;
-             ++frame)
-            Frames(1);
-        ASSERT_EQ(engine().Scenes().ActiveScene().name, scenes::kDayRaceScene);
-        Frames(2);
-    }
-
-    // Through the race's pause menu back to the garage.
-    void BackToTheGarage() {
-        TapWhenReady(kPause);
-        TapWhenReady(std::string(kPausedButtons) + "MainMenuButton");
-        for (int frame = 0; frame < 60 && engine().Scenes().ActiveScene().name != scenes::kMainMenuScene;
-             ++frame)
-            Frames(1);
-        ASSERT_EQ(engine().Scenes().ActiveScene().name, scenes::kMainMenuScene);
-        Frames(2);
-    }
+    void GoRacing() { GameSessionTest::GoRacing(scenes::kDayRaceScene); }
+    void BackToTheGarage() { GameSessionTest::BackToTheGarage(scenes::kMainMenuScene); }
 
     // The video shown and closed without its reward yet.
     platform::RewardedAd& ShownAndClosed(const std::string& button) {

@@ -25,7 +25,7 @@ class LentCarsTest : public test_support::GameSessionTest {
             Frames(6 * 64);
             Tap("DailyReward/Popup/Window/SkipButton");
         }
-        while (TZ_MainMenuHandler::Instance()->carIndex != kLentCar) Tap("CarSelection/NextCar");
+        ShowCar(kLentCar);
     }
 
     bool DriveStored() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/IShowroom.h"
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
@@ -129,6 +130,35 @@ class GameSessionTest : public ::testing::Test {
         Tap(path);
     }
 
+    // Browses the garage's cars with the next arrow until car `car` is on display.
+    void ShowCar(int car) {
+        for (int press = 0; press < 10 && DisplayedCar() != car; ++press)
+            TapWhenReady("CarSelection/NextCar");
+        ASSERT_EQ(DisplayedCar(), car);
+    }
+
+    // From the car selection to a road, as a player goes: play, no nitro offer, one-way, the road.
+    void GoRacing(const std::string& road) {
+        TapWhenReady("CarSelection/Play");
+        if (Shown("NitroOffer/NitroOfferPopup")) Tap("NitroOffer/NitroOfferPopup/NoThanks");
+        Tap("Mod Selection/Mode0");
+        Tap("SceneSelection/" + road);
+        for (int frame = 0; frame < 60 && engine_->Scenes().ActiveScene().name != road; ++frame) Frames(1);
+        ASSERT_EQ(engine_->Scenes().ActiveScene().name, road);
+        Frames(2);
+    }
+
+    // Through the race's pause (or end) menu back to the garage.
+    void BackToTheGarage(const std::string& garage) {
+        const std::string mainMenu =
+            "TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/PausedButtons/MainMenuButton";
+        if (!Shown(mainMenu)) TapWhenReady("TZ_RaceMenus/PauseButton");
+        TapWhenReady(mainMenu);
+        for (int frame = 0; frame < 60 && engine_->Scenes().ActiveScene().name != garage; ++frame) Frames(1);
+        ASSERT_EQ(engine_->Scenes().ActiveScene().name, garage);
+        Frames(2);
+    }
+
     // A shop tile's face: the part of the tile above its price strip.
     void TapFace(const std::string& tile) {
         const platform::GameObject& face = Find(tile);
@@ -164,6 +194,12 @@ class GameSessionTest : public ::testing::Test {
     platform::LogCapture log;
 
   private:
+    static int DisplayedCar() {
+        const platform::GameObject* handler = platform::GameObject::Find("TZ_MainMenu Handler");
+        const auto* showroom = handler != nullptr ? handler->GetComponent<game::IShowroom>() : nullptr;
+        return showroom != nullptr ? showroom->DisplayedCarIndex() : -1;
+    }
+
     static bool Pressable(const std::string& path) {
         if (!Shown(path)) return false;
         const platform::GameObject& element = Find(path);
