@@ -171,8 +171,9 @@ TEST_F(LateTripleCoinsTest, ARewardAfterTheRunsPanelHasGonePaysNothingAndIsNamed
     AskForTripleCoins();
     ad.ReportDisplayed(ad.Info());
     ad.ReportClosed(ad.Info());
-    Tap(std::string(kResults) + "NEW3XOFFER/SkipBtn");
-    TapWhenReady(std::string(kResults) + "RestartButton");
+    // Past the crash screen to the end menu, which starts the race again.
+    Tap("TZ_CrashedUI(Clone)/ContinueButton");
+    TapWhenReady("TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/PausedButtons/RestartButton");
     Frames(3);
     const int before = Coins();
     Rewarded(ad);

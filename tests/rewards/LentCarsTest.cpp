@@ -46,6 +46,7 @@ class LentCarsTest : public test_support::GameSessionTest {
         Watch(ad);
         ASSERT_TRUE(TZ_API::OwnedVehicle(kLentCar));
         ASSERT_TRUE(DriveStored());
+        Tap("Mod Selection/BackButton");  // the drive opened the modes; back to the cars
 
         unlock();
         EXPECT_TRUE(TZ_API::OwnedVehicle(kLentCar));
