@@ -2,6 +2,7 @@
 
 #include "ads/AppOpenReturnAdsManager.h"
 #include "ads/QX_INIT.h"
+#include "platform/ads/SandboxAdNetwork.h"
 #include "platform/engine/Engine.h"
 #include "platform/frontend/HeadlessFrontEnd.h"
 
@@ -16,6 +17,7 @@ Session::Session(platform::Engine& engine, platform::HeadlessFrontEnd& frontEnd,
       frontEnd_(frontEnd),
       record_(record),
       delta_(frontEnd.frameDelta()),
+      sandbox_(engine.GetSystem<platform::SandboxAdNetwork>()),
       watched_{
           {{&AdvoraAdsService::InterstitialDisplayed, &AdvoraAdsService::InterstitialClosed,
             &AdvoraAdsService::InterstitialDisplayFailed, &SessionRecord::interstitials, "interstitial"},
@@ -30,6 +32,10 @@ void Session::Step() {
     frontEnd_.ProcessInput();
     engine_.Step(delta_);
     delta_ = frontEnd_.Present();
+    // The sandbox network reports impressions from a thread of its own. A simulated session runs far
+    // faster than real time, so its thread hands over each frame's impressions before the next frame:
+    // what the session pays then does not hang on how soon that thread is scheduled.
+    if (sandbox_ != nullptr) sandbox_->FlushImpressions();
     WatchAds();
 }
 

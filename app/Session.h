@@ -14,6 +14,7 @@
 namespace platform {
 class Engine;
 class HeadlessFrontEnd;
+class SandboxAdNetwork;
 }  // namespace platform
 
 namespace game {
@@ -76,6 +77,7 @@ class Session {
     platform::HeadlessFrontEnd& frontEnd_;
     SessionRecord& record_;
     double delta_;
+    platform::SandboxAdNetwork* sandbox_;  // null on another network
     platform::Ref<game::AdvoraAdsService> ads_;
     std::array<Watched, 2> watched_;
 };

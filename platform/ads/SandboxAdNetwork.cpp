@@ -44,6 +44,11 @@ void SandboxAdNetwork::Courier::Send(std::shared_ptr<AdObject> ad, ImpressionDat
     wake_.notify_one();
 }
 
+void SandboxAdNetwork::Courier::Flush() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return parcels_.empty() && !delivering_; });
+}
+
 void SandboxAdNetwork::Courier::Run() {
     std::unique_lock lock(mutex_);
     while (true) {
@@ -51,10 +56,13 @@ void SandboxAdNetwork::Courier::Run() {
         if (parcels_.empty()) return;  // stopping, and everything handed over is delivered
         auto [ad, impression] = std::move(parcels_.front());
         parcels_.pop_front();
+        delivering_ = true;
         lock.unlock();
         ad->ReportImpression(impression);
         ad.reset();
         lock.lock();
+        delivering_ = false;
+        if (parcels_.empty()) idle_.notify_all();
     }
 }
 

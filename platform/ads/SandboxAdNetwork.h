@@ -34,6 +34,10 @@ class SandboxAdNetwork final : public AdMediation {
     // Banners loaded, shown and not destroyed: what the screen would show.
     int BannersOnScreen() const;
 
+    // Waits until every impression handed to the network's own thread has been reported; the game takes
+    // them in its next frame.
+    void FlushImpressions() { courier_.Flush(); }
+
     // The sandbox caps nothing.
     bool IsPlacementCapped(AdFormat format, std::string_view placement) const override;
 
@@ -58,12 +62,15 @@ class SandboxAdNetwork final : public AdMediation {
         Courier(const Courier&) = delete;
         Courier& operator=(const Courier&) = delete;
         void Send(std::shared_ptr<AdObject> ad, ImpressionData impression);
+        void Flush();
 
       private:
         void Run();
         std::mutex mutex_;
         std::condition_variable wake_;
+        std::condition_variable idle_;
         std::deque<std::pair<std::shared_ptr<AdObject>, ImpressionData>> parcels_;
+        bool delivering_ = false;
         bool stopping_ = false;
         std::thread thread_;
     };

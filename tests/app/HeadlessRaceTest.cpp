@@ -358,12 +358,9 @@ TEST_F(HeadlessRaceTest, TheSeedDecidesTheRunAndLaunchesWithoutOneDiffer) {
         options.seed = seed;
         return HeadlessRace(options).Run();
     };
-    // The race as printed, apart from the line that names the seed. The count of paid impressions is left
-    // out too: the network reports them from a thread of its own, so the last one may or may not have
-    // reached analytics when the session ends.
+    // The race as printed, apart from the line that names the seed.
     auto race = [](SessionRecord summary) {
         summary.seed = 0;
-        summary.paidImpressions = 0;
         return HeadlessRace::Describe(summary);
     };
     const SessionRecord first = run(7);
@@ -372,7 +369,8 @@ TEST_F(HeadlessRaceTest, TheSeedDecidesTheRunAndLaunchesWithoutOneDiffer) {
     EXPECT_EQ(first.seed, 7u);
     EXPECT_NE(HeadlessRace::Describe(first).find("seed         7\n"), std::string::npos)
         << HeadlessRace::Describe(first);
-    EXPECT_EQ(race(first), race(again));
+    // The impressions come from a thread of the network's own, and all of them count.
+    EXPECT_EQ(HeadlessRace::Describe(first), HeadlessRace::Describe(again));
     EXPECT_NE(race(first), race(other)) << "another seed, another race";
 
     const SessionRecord unseeded = run(std::nullopt);

@@ -165,6 +165,24 @@ TEST_F(SandboxAdNetworkTest, ARewardedShowDisplaysPaysRewardsAndClosesAfterItsTi
     EXPECT_EQ(impressions[0].adUnitId, "rewarded");
 }
 
+// A simulated run moves on far faster than the network's own thread: FlushImpressions returns only once
+// every impression handed to that thread has been reported, however slowly its listeners take them.
+TEST_F(SandboxAdNetworkTest, FlushImpressionsWaitsUntilEveryImpressionHandedOverIsReported) {
+    Initialize();
+    std::vector<std::shared_ptr<BannerAd>> banners;
+    for (int banner = 0; banner < 3; ++banner) {
+        banners.push_back(network.CreateBanner("banner", {}));
+        Watch(*banners.back());
+        banners.back()->impressionDataReady.Subscribe(
+            [](const ImpressionData&) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+        banners.back()->Load();
+    }
+    Steps(11);  // each displays once loaded
+    network.FlushImpressions();
+    const std::lock_guard lock(impressionMutex);
+    EXPECT_EQ(impressions.size(), 3u);
+}
+
 // As on a phone, a full-screen ad takes the screen from the game while it is up: the game is paused
 // behind it and its frames pass no game time, but the ad still closes on real time.
 TEST_F(SandboxAdNetworkTest, AFullScreenAdPausesTheGameFromItsDisplayToItsClose) {
