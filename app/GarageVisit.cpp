@@ -94,8 +94,8 @@ bool GarageVisit::Press(const std::string& path, platform::Vec2 at) {
         platform::Log::Error("Garage visit: no button '{}' on the screen", path);
         return false;
     }
-    const platform::Rect area = ScreenRect(found->gameObject());
-    return PressAt(found->gameObject(), path, area.min + (area.max - area.min) * at);
+    const auto* rect = found->gameObject().GetComponent<platform::RectTransform>();
+    return PressAt(found->gameObject(), path, rect != nullptr ? rect->ShownPoint(at) : platform::Vec2{});
 }
 
 bool GarageVisit::PressAt(const platform::GameObject& target, const std::string& what, platform::Vec2 point) {

@@ -8,6 +8,8 @@
 #include "rewards/DailyRewardCarousel.h"
 #include "rewards/RewardRevealAnimator.h"
 #include "rewards/UIShaker.h"
+#include "scenes/GameIcons.h"
+#include "scenes/RarityBadge.h"
 #include "scenes/UiKit.h"
 
 #include <utility>
@@ -40,6 +42,18 @@ struct Card {
     Ref<platform::Text> text;
 };
 
+// The rarity's icon in a card's top-left corner, following the rarity label.
+void AddRarityBadge(GameObject& card, Vec2 cardSize, const Ref<platform::Text>& rarity) {
+    constexpr float kSize = 64.0f;
+    platform::Image& gem =
+        ui::Icon(card, "RarityIcon", "",
+                 {-cardSize.x / 2.0f + kSize * 0.65f, cardSize.y / 2.0f - kSize * 0.65f}, {kSize, kSize});
+    gem.SetEnabled(false);
+    RarityBadge& badge = card.AddComponent<RarityBadge>();
+    badge.rarity = rarity;
+    badge.icon = gem;
+}
+
 // A day card: its day number on top, the reward's picture, the rarity banner and, on the centre card,
 // what the day pays.
 Card MakeCard(GameObject& parent, const char* name, Vec2 position, Vec2 size, bool withText) {
@@ -54,6 +68,7 @@ Card MakeCard(GameObject& parent, const char* name, Vec2 position, Vec2 size, bo
     card.rarityText->SetColor(ui::kInk);
     if (withText)
         card.text = ui::Label(panel, "Reward", "", {0.0f, -size.y / 2.0f + 110.0f}, {size.x, 60.0f}, 40);
+    AddRarityBadge(panel, size, card.rarityText);
     return card;
 }
 
@@ -76,13 +91,13 @@ std::vector<RewardData> DailyRewardLadder() {
         return entry;
     };
     std::vector<RewardData> ladder = {
-        day(500, RewardKind::Currency, "common", kCommon, "coins_small"),
-        day(1000, RewardKind::Currency, "common", kCommon, "coins_small"),
-        day(3, RewardKind::NitroCharge, "rare", kRare, "nitro"),
-        day(2500, RewardKind::Currency, "rare", kRare, "coins_stack"),
-        day(0, RewardKind::XPBoost, "epic", kEpic, "xp_boost"),
-        day(5000, RewardKind::Currency, "epic", kEpic, "coins_chest"),
-        day(1, RewardKind::Car, "legendary", kLegendary, "car"),
+        day(500, RewardKind::Currency, "common", kCommon, icons::kCoinsSmall),
+        day(1000, RewardKind::Currency, "common", kCommon, icons::kCoinsSmall),
+        day(3, RewardKind::NitroCharge, "rare", kRare, icons::kNitro),
+        day(2500, RewardKind::Currency, "rare", kRare, icons::kCoinsStack),
+        day(0, RewardKind::XPBoost, "epic", kEpic, icons::kXpBoost),
+        day(5000, RewardKind::Currency, "epic", kEpic, icons::kCoinsChest),
+        day(1, RewardKind::Car, "legendary", kLegendary, icons::kCar),
     };
     ladder.back().carIndex = kPrizeCar;
     return ladder;
@@ -140,6 +155,7 @@ game::DailyRewardCarousel& BuildDailyRewardPopup(GameObject& canvas, std::vector
     carousel.rewardDetailsRarityText = ui::Label(banner, "Rarity", "", {}, {440.0f, 70.0f}, 34);
     carousel.rewardDetailsRarityText->SetColor(ui::kInk);
     carousel.rewardDetailsText = ui::Label(card, "Reward", "", {0.0f, -140.0f}, {460.0f, 70.0f}, 44);
+    AddRarityBadge(card, {460.0f, 600.0f}, carousel.rewardDetailsRarityText);
     carousel.rewardDetailsContinueButton =
         ui::MakeButton(details, "ContinueButton", "CONTINUE", {0.0f, -360.0f}, {360.0f, 90.0f});
     game::RewardRevealAnimator& reveal = details.AddComponent<game::RewardRevealAnimator>();

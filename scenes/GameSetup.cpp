@@ -1,8 +1,10 @@
 #include "scenes/GameSetup.h"
 
+#include "platform/ui/SpriteLibrary.h"
 #include "race/VehicleRules.h"
 #include "scenes/BootScene.h"
 #include "scenes/BuildList.h"
+#include "scenes/GameIcons.h"
 #include "scenes/PlayerCarTemplates.h"
 #include "scenes/ProjectSettings.h"
 #include "scenes/RoadTemplates.h"
@@ -19,6 +21,7 @@ void SetUpGame(platform::Engine& engine) {
     RegisterRoadTemplates(engine);
     RegisterTrafficTemplates(engine);
     RegisterBootTemplates(engine);
+    icons::AddGameIcons(platform::SpriteLibrary::Current());
     RegisterBuildList(engine);
 }
 

@@ -35,6 +35,7 @@
 #include "rewards/RewardButtonHandler.h"
 #include "rewards/RewardedStreak.h"
 #include "scenes/DailyRewardPopup.h"
+#include "scenes/GameIcons.h"
 #include "scenes/OptionsPanel.h"
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
@@ -163,8 +164,10 @@ void BuildCarSelection(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameOb
 
     parts.previousCarButton =
         Arrow(menu, "PreviousCar", "<", -800.0f, handler, slider, *parts.garageInterstitial, false);
-    parts.nextCarButton =
-        Arrow(menu, "NextCar", ">", 800.0f, handler, slider, *parts.garageInterstitial, true);
+    // The next arrow's slide puts it at fixed x values (at rest game::ArrowMovementRight::kRestX): laid
+    // out that far to the left of its place, it rests where it belongs.
+    parts.nextCarButton = Arrow(menu, "NextCar", ">", 800.0f - game::ArrowMovementRight::kRestX, handler,
+                                slider, *parts.garageInterstitial, true);
     parts.nextCarButton->gameObject().AddComponent<game::ArrowMovementRight>();
 
     Button& buy = ui::MakeButton(menu, "BuyCar", "", {0.0f, -440.0f}, {420.0f, 100.0f}, ui::kAccent);
@@ -380,6 +383,23 @@ void BuildUpgrades(GameObject& panel, TZ_ModHandler& screen) {
     }
 }
 
+// The picture on a category's button; null for a category without one.
+const char* CategoryIcon(std::string_view category) {
+    constexpr std::array<std::pair<std::string_view, const char*>, 7> kIcons = {{
+        {"PAINT", icons::kPaint},
+        {"WHEELS", icons::kWheels},
+        {"UPGRADES", icons::kPerformance},
+        {"DECALS", icons::kDecal},
+        {"NEON", icons::kNeon},
+        {"SPOILER", icons::kSpoiler},
+        {"SIREN", icons::kSiren},
+    }};
+    for (const auto& [name, icon] : kIcons) {
+        if (name == category) return icon;
+    }
+    return nullptr;
+}
+
 // One category: its button in the category list opens its panel.
 GameObject& Category(GameObject& layout, GameObject& screenRoot, TZ_ModHandler& screen, const char* name,
                      int row, Ref<GameObject>& panelField, Ref<Button>& buttonField,
@@ -389,6 +409,8 @@ GameObject& Category(GameObject& layout, GameObject& screenRoot, TZ_ModHandler& 
     panel.SetActive(false);
     Button& button = ui::MakeButton(layout, name, name, {0.0f, 300.0f - 100.0f * static_cast<float>(row)},
                                     {340.0f, 84.0f}, kCategoryButton);
+    if (const char* icon = CategoryIcon(name))
+        ui::Icon(button.gameObject(), "Icon", icon, {-135.0f, 0.0f}, {60.0f, 60.0f});
     const Ref<GameObject> target = panel;
     const Ref<Button> self = button;
     UiBinding::OnClick(button, screen, [target, self](TZ_ModHandler& customisation) {
@@ -532,6 +554,7 @@ void BuildTopBar(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& 
                  GameObject& credits) {
     handler.currency = ui::PlateLabel(canvas, "Currency", "0", {800.0f, ui::kTopBarY},
                                       {280.0f, ui::kTopBarHeight}, 44, platform::TextAlignment::MiddleRight);
+    ui::Icon(canvas, "CurrencyIcon", icons::kCoin, {690.0f, ui::kTopBarY}, {48.0f, 48.0f});
     Button& optionsButton = ui::MakeButton(canvas, "OptionsButton", "OPTIONS", {-820.0f, ui::kTopBarY},
                                            {230.0f, ui::kTopBarHeight});
     OpenOn(optionsButton, handler, options);

@@ -27,7 +27,6 @@ platform::GameObject& Element(const std::string& name, platform::Transform& pare
                               platform::Vec2 size) {
     platform::GameObject& element = platform::GameObject::Create(name);
     element.transform().SetParent(&parent, false);
-    element.transform().SetLocalPosition({position, 0.0f});
     auto& rect = element.AddComponent<platform::RectTransform>();
     rect.SetAnchoredPosition(position);
     rect.SetSizeDelta(size);

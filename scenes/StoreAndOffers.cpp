@@ -5,6 +5,7 @@
 #include "rewards/LimitedCarOffer.h"
 #include "rewards/NitroOfferManager.h"
 #include "rewards/RewardButtonHandler.h"
+#include "scenes/GameIcons.h"
 #include "scenes/UiBinding.h"
 #include "scenes/UiKit.h"
 
@@ -67,6 +68,7 @@ void BuildNitroOffer(GameObject& canvas, Button& play, GameObject& modes) {
     GameObject& popup = ui::Modal(host, "NitroOfferPopup", {0.0f, 0.0f}, {1000.0f, 520.0f});
     popup.SetActive(false);
     ui::Label(popup, "Title", "FREE NITRO", {0.0f, 170.0f}, {900.0f, 90.0f}, 60);
+    ui::Icon(popup, "Icon", icons::kNitro, {-330.0f, 170.0f}, {110.0f, 110.0f});
     ui::Label(popup, "Text", "Watch a video and this car gets nitro for good.", {0.0f, 40.0f},
               {900.0f, 130.0f}, 38);
     Button& watch = ui::MakeButton(popup, "GetNitro", "GET NITRO (AD)", {-230.0f, -160.0f}, {400.0f, 100.0f},
@@ -92,6 +94,7 @@ void BuildCarOffer(GameObject& canvas, GameObject& carSelection, GameObject& sho
     ui::Label(window, "Title", "LIMITED OFFER", {0.0f, 75.0f}, {390.0f, 56.0f}, 36);
     game::LimitedCarOffer& offer = host.AddComponent<game::LimitedCarOffer>();
     offer.countdownText = ui::Label(window, "Countdown", "", {0.0f, 15.0f}, {390.0f, 56.0f}, 40);
+    ui::Icon(window, "Icon", icons::kCar, {-150.0f, 12.0f}, {90.0f, 90.0f});
     Opens(ui::MakeButton(window, "OpenStore", "OPEN STORE", {0.0f, -65.0f}, {320.0f, 76.0f}, ui::kAccent),
           offer, shop);
     offer.CarOfferWindow = window;

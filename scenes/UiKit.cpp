@@ -64,6 +64,13 @@ GameObject& Panel(GameObject& parent, std::string name, Vec2 position, Vec2 size
     return object;
 }
 
+platform::Image& Icon(GameObject& parent, std::string name, std::string sprite, Vec2 position, Vec2 size) {
+    platform::Image& icon = Element(parent, std::move(name), position, size).AddComponent<platform::Image>();
+    icon.SetSpriteName(std::move(sprite));
+    icon.SetRaycastTarget(false);
+    return icon;
+}
+
 platform::Text& Label(GameObject& parent, std::string name, std::string text, Vec2 position, Vec2 size,
                       int fontSize, platform::TextAlignment alignment) {
     platform::Text& label = Element(parent, std::move(name), position, size).AddComponent<platform::Text>();

@@ -4,6 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -49,6 +50,9 @@ platform::GameObject& Backdrop(platform::GameObject& parent, std::string name, p
 // A panel of the given size in the panel colour.
 platform::GameObject& Panel(platform::GameObject& parent, std::string name, platform::Vec2 position,
                             platform::Vec2 size);
+// A picture of the game's icon set (scenes/GameIcons.h) that takes no pointer.
+platform::Image& Icon(platform::GameObject& parent, std::string name, std::string sprite,
+                      platform::Vec2 position, platform::Vec2 size);
 // A label in the light ink; it wraps and shrinks to fit its rectangle.
 platform::Text& Label(platform::GameObject& parent, std::string name, std::string text,
                       platform::Vec2 position, platform::Vec2 size, int fontSize,

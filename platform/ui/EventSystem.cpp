@@ -25,7 +25,7 @@ bool IsTarget(const Graphic& graphic, Vec2 position) {
     if (canvas == nullptr || !canvas->isActiveAndEnabled()) return false;
     if (canvas->rootCanvas().renderMode() != Canvas::RenderMode::ScreenSpaceOverlay) return false;
     const RectTransform* rect = graphic.GetComponent<RectTransform>();
-    if (rect == nullptr || !rect->screenRect().Contains(position)) return false;
+    if (rect == nullptr || !rect->ShowsAt(position)) return false;
     return CanvasGroup::Resolve(graphic.gameObject()).blocksRaycasts;
 }
 
@@ -68,7 +68,8 @@ void Deliver(const Ref<GameObject>& target, const char* notification,
     if (object == nullptr) return;
     for (Component* component : object->GetComponents<Component>()) {
         if (!Handles<Interface>(*component)) continue;
-        Engine::Current().Guard(*component, notification, [&] { call(dynamic_cast<Interface&>(*component)); });
+        Engine::Current().Guard(*component, notification,
+                                [&] { call(dynamic_cast<Interface&>(*component)); });
     }
 }
 

@@ -16,13 +16,13 @@ class Graphic;
 // Engine-scoped: one per engine, reached through Current(). One pointer; a second press releases the
 // first.
 //
-// Rays: the targets are the active and enabled graphics marked as raycast targets whose rectangle
-// holds the point, on an enabled screen-space overlay canvas, with no canvas group above them that
-// stops blocking rays. The top-most is the one on the canvas with the highest sort order, and within
-// one sort order the one latest in hierarchy order (root objects in creation order, parents before
-// children, siblings in order), as it is drawn last. A top-most target inside a non-interactable
-// canvas group takes the pointer and passes nothing on, so a locked panel also shields what lies
-// below it.
+// Rays: the targets are the active and enabled graphics marked as raycast targets whose rectangle, where
+// it shows (RectTransform::ShowsAt), holds the point, on an enabled screen-space overlay canvas, with no
+// canvas group above them that stops blocking rays. The top-most is the one on the canvas with the highest
+// sort order, and within one sort order the one latest in hierarchy order (root objects in creation order,
+// parents before children, siblings in order), as it is drawn last. A top-most target inside a
+// non-interactable canvas group takes the pointer and passes nothing on, so a locked panel also shields what
+// lies below it.
 //
 // Handlers are looked up from the target upwards at the press (see PointerHandlers.h): the first
 // object with an active, enabled component implementing the notification handles it, and every such

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// A picture on a canvas: a sprite (by asset name; none draws a plain rectangle in the colour) and the
-// part of it that is filled, for gauges.
+// A picture on a canvas: a sprite of the SpriteLibrary by name, tinted by the colour and fitted into
+// the rectangle with its own proportions (no name, or one the library lacks, draws a plain rectangle in
+// the colour), and the part of it that is filled from the left, for gauges.
 class Image final : public Graphic {
   public:
     Image() = default;

@@ -3,6 +3,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
+#include <optional>
+
 namespace platform {
 
 // An axis-aligned rectangle, y up.
@@ -19,6 +21,24 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A map of the plane: a point p goes to origin + x * p.x + y * p.y.
+struct Affine2 {
+    Vec2 x{1.0f, 0.0f};
+    Vec2 y{0.0f, 1.0f};
+    Vec2 origin{};
+
+    Vec2 operator()(Vec2 point) const { return origin + x * point.x + y * point.y; }
+    // Applies `inner` first, then this map.
+    Affine2 operator*(const Affine2& inner) const {
+        return {Linear(inner.x), Linear(inner.y), (*this)(inner.origin)};
+    }
+    Vec2 Linear(Vec2 direction) const { return x * direction.x + y * direction.y; }
+    bool isIdentity() const { return *this == Affine2{}; }
+    // None when the map flattens the plane (a scale of 0, a card seen edge-on).
+    std::optional<Affine2> Inverse() const;
+    friend bool operator==(const Affine2&, const Affine2&) = default;
+};
+
 // The layout of a UI element, kept beside its object's Transform. The element is placed inside its
 // parent's rectangle: the anchors are fractions of the parent's rectangle (min = max pins a point,
 // min < max stretches), sizeDelta is what the element adds to the anchored span, and the pivot (a
@@ -26,7 +46,9 @@ struct Rect {
 // rectangle is that of the nearest RectTransform above, or the whole canvas when there is none; the
 // rectangle of a root canvas's object is always the whole canvas.
 //
-// Rectangles ignore the Transform's rotation and scale: they serve hit tests and sliding widgets.
+// The rectangles are the layout alone. Where the element shows is that rectangle carried by its
+// object's Transform and those above it, up to the root canvas (see screenPlacement()): widgets move,
+// turn and scale elements through their Transforms, and what is drawn and what takes the pointer follow.
 class RectTransform final : public Component {
   public:
     RectTransform() = default;
@@ -49,6 +71,25 @@ class RectTransform final : public Component {
     Rect canvasRect() const;
     // The rectangle in screen pixels, from the screen's bottom-left corner.
     Rect screenRect() const;
+    // The layout's pivot in screen pixels.
+    Vec2 screenPivot() const;
+
+    // Carries points of the layout (screen pixels) to where they show. Each object from this one up to
+    // its root canvas (the canvas itself excluded) scales and turns what lies below it about its pivot
+    // (that of its own rectangle, or of the nearest one above it) and moves it by its local position,
+    // in its parent's canvas units. A turn out of the screen's plane shows flattened, as a card turning
+    // about its vertical axis narrows; depth is dropped. The identity while nothing on the way is moved.
+    Affine2 screenPlacement() const;
+    // One object's own step of that map, about the given pivot (screen pixels); `pixelsPerUnit` is the
+    // canvas scale factor.
+    static Affine2 LocalPlacement(const Transform& transform, Vec2 pivot, float pixelsPerUnit);
+    // Whether a screen point lies on the element where it shows.
+    bool ShowsAt(Vec2 screenPoint) const;
+    // The smallest upright rectangle around where the element shows, in screen pixels.
+    Rect shownScreenRect() const;
+    // Where a point of the element (fractions of its rectangle's width and height from its lower-left
+    // corner) shows, in screen pixels: where a finger presses that part of it.
+    Vec2 ShownPoint(Vec2 fraction) const;
 
   private:
     Vec2 anchorMin_{0.5f, 0.5f};

@@ -51,9 +51,12 @@ float Slider::Constrain(float value) const {
 void Slider::SetFromPointer(const PointerEventData& data) {
     const RectTransform* rect = GetComponent<RectTransform>();
     if (!IsInteractable() || rect == nullptr) return;
+    // The pointer on the track as laid out, wherever the track shows.
+    const std::optional<Affine2> unplace = rect->screenPlacement().Inverse();
+    if (!unplace) return;
     const Rect area = rect->screenRect();
     const float width = area.size().x;
-    if (width > 0.0f) SetNormalizedValue((data.position.x - area.min.x) / width);
+    if (width > 0.0f) SetNormalizedValue(((*unplace)(data.position).x - area.min.x) / width);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/window/CanvasRenderer.h"
 
+#include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
@@ -9,12 +10,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -23,29 +27,52 @@ const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aEdge;
+layout(location = 4) in float aFill;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vEdge;
+flat out int vFill;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vEdge = aEdge;
+    vFill = int(aFill + 0.5);
     gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Premultiplied output: plain colours, glyph coverage (red channel) and sprites (premultiplied texels)
+// tinted by the colour, faded out over the last pixel to each side (vEdge: pixels from the left and
+// bottom sides, and the quad's width and height).
 const char* const kFragmentShader = R"(#version 330 core
-uniform sampler2D uAtlas;
+uniform sampler2D uGlyphs;
+uniform sampler2D uSprites;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vEdge;
+flat in int vFill;
 out vec4 fragColor;
 void main() {
-    float coverage = vUv.x < 0.0 ? 1.0 : texture(uAtlas, vUv).r;
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    vec2 inside = min(vEdge.xy, vEdge.zw - vEdge.xy);
+    float edge = clamp(min(inside.x, inside.y), 0.0, 1.0);
+    vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a) * edge;
+    if (vFill == 1) {
+        fragColor = tint * texture(uGlyphs, vUv).r;
+    } else if (vFill == 2) {
+        fragColor = tint * texture(uSprites, vUv);
+    } else {
+        fragColor = tint;
+    }
 }
 )";
 
 constexpr float kPressedTint = 0.78f;
 constexpr float kGreyed = -1.0f;
+constexpr int kSpriteSizeStep = 8;
+constexpr float kUpright = 1e4f;  // edge coordinates of quads that are not smoothed: never near a side  //
+                                  // pixels: sprites are painted at sizes rounded up to a step
 
 bool OnOverlayCanvas(const GameObject& object) {
     const Canvas* canvas = Canvas::Of(object);
@@ -61,26 +88,13 @@ bool AtOrBelow(const GameObject* object, const GameObject& ancestor) {
     return false;
 }
 
-// The rectangle's corners (counter-clockwise from the bottom-left), turned about the pivot by the
-// object's rotation about the screen's normal.
-std::array<Vec2, 4> Corners(const RectTransform& rect, Rect area) {
-    std::array<Vec2, 4> corners{area.min, {area.max.x, area.min.y}, area.max, {area.min.x, area.max.y}};
-    const float degrees = math::EulerAngles(rect.transform().rotation()).z;
-    if (std::abs(math::DeltaAngle(0.0f, degrees)) < 1e-3f) return corners;
-    const Rect full = rect.screenRect();
-    const Vec2 pivot = full.min + rect.pivot() * full.size();
-    const float radians = degrees * math::kDegToRad;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    for (Vec2& corner : corners) {
-        const Vec2 d = corner - pivot;
-        corner = pivot + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
-    }
-    return corners;
-}
-
 Color Scaled(Color color, float factor) {
     return {color.r * factor, color.g * factor, color.b * factor, color.a};
+}
+
+int SpriteSize(float pixels) {
+    const int size = static_cast<int>(std::ceil(std::max(pixels, 1.0f) / kSpriteSizeStep)) * kSpriteSizeStep;
+    return std::min(size, SpriteAtlas::kMaximumPixelSize);
 }
 
 }  // namespace
@@ -91,12 +105,17 @@ CanvasRenderer::CanvasRenderer(std::filesystem::path fontFile)
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    // Position, uv, colour, edge coordinates, fill.
+    const std::array<std::pair<GLint, std::size_t>, 5> attributes{{{2, offsetof(Vertex, position)},
+                                                                   {2, offsetof(Vertex, uv)},
+                                                                   {4, offsetof(Vertex, color)},
+                                                                   {4, offsetof(Vertex, edge)},
+                                                                   {1, offsetof(Vertex, fill)}}};
+    for (GLuint index = 0; index < attributes.size(); ++index) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, attributes[index].first, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(attributes[index].second));
+    }
     glBindVertexArray(0);
 }
 
@@ -111,30 +130,63 @@ void CanvasRenderer::Collect(const GameObject& object, const GameObject* pressed
         if (!component->isActiveAndEnabled()) continue;
         if (const auto* control = dynamic_cast<const Selectable*>(component.get())) {
             if (const Graphic* target = control->targetGraphic()) {
-                tints_[target] = !control->IsInteractable() ? kGreyed : AtOrBelow(pressed, object) ? kPressedTint : 1.0f;
+                tints_[target] = !control->IsInteractable()   ? kGreyed
+                                 : AtOrBelow(pressed, object) ? kPressedTint
+                                                              : 1.0f;
                 controls_[target] = control;
             }
         }
         if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
-            if (OnOverlayCanvas(object)) items.push_back({Canvas::Of(object)->sortingOrder(), items.size(), graphic});
+            if (OnOverlayCanvas(object))
+                items.push_back({Canvas::Of(object)->sortingOrder(), items.size(), graphic});
         }
     }
     for (const Transform* child : object.transform().children()) Collect(child->gameObject(), pressed, items);
 }
 
-void CanvasRenderer::AddQuad(const std::array<Vec2, 4>& corners, Vec2 uvMin, Vec2 uvMax, Color color) {
+void CanvasRenderer::AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color,
+                             Fill fill) {
+    // A turned quad has its edges smoothed in the fragment shader (the edge coordinates are pixels from
+    // its sides): grown by a pixel on each side, it fades out over that pixel. Upright quads and glyphs
+    // (whose cells fade out themselves) are drawn as they are.
+    const float alongX = glm::length(placement.x);
+    const float alongY = glm::length(placement.y);
+    const bool turned = (std::abs(placement.x.y) > 1e-4f || std::abs(placement.y.x) > 1e-4f) &&
+                        fill != Fill::Glyph && alongX > 1e-3f && alongY > 1e-3f;
+    Vec2 edgeMin{kUpright, kUpright};
+    Vec2 edgeMax{kUpright, kUpright};
+    Vec4 extent{0.0f, 0.0f, 2.0f * kUpright, 2.0f * kUpright};
+    if (turned) {
+        const Vec2 grow{1.0f / alongX, 1.0f / alongY};  // a screen pixel, in the layout's units
+        const Vec2 uvGrow = (uvMax - uvMin) / glm::max(area.size(), Vec2(1e-3f)) * grow;
+        area = {area.min - grow, area.max + grow};
+        uvMin -= uvGrow;
+        uvMax += uvGrow;
+        const Vec2 size{area.size().x * alongX, area.size().y * alongY};
+        edgeMin = {0.0f, 0.0f};
+        edgeMax = size;
+        extent = {0.0f, 0.0f, size.x, size.y};
+    }
     const Vec4 rgba{color.r, color.g, color.b, color.a};
+    const std::array<Vec2, 4> corners{placement(area.min), placement({area.max.x, area.min.y}),
+                                      placement(area.max), placement({area.min.x, area.max.y})};
+    // Texture rows run from the top of the cell.
     const std::array<Vec2, 4> uvs{Vec2{uvMin.x, uvMax.y}, uvMax, Vec2{uvMax.x, uvMin.y}, uvMin};
-    for (const std::size_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) vertices_.push_back({corners[corner], uvs[corner], rgba});
+    const std::array<Vec2, 4> edges{edgeMin, Vec2{edgeMax.x, edgeMin.y}, edgeMax, Vec2{edgeMin.x, edgeMax.y}};
+    const auto kind = static_cast<float>(fill);
+    for (const std::size_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
+        vertices_.push_back(
+            {corners[corner], uvs[corner], rgba, Vec4{edges[corner], extent.z, extent.w}, kind});
 }
 
-void CanvasRenderer::EmitText(const Text& label, Color color) {
+void CanvasRenderer::EmitText(const Text& label, Color color, const Affine2& placement) {
     const RectTransform* rect = label.GetComponent<RectTransform>();
     if (rect == nullptr || label.text().empty()) return;
     const Canvas* canvas = Canvas::Of(label.gameObject());
     const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
-    const int pixelSize = static_cast<int>(std::lround(std::clamp(static_cast<float>(label.fontSize()) * scale, 1.0f,
-                                                                  static_cast<float>(GlyphAtlas::kMaximumPixelSize))));
+    const int pixelSize =
+        static_cast<int>(std::lround(std::clamp(static_cast<float>(label.fontSize()) * scale, 1.0f,
+                                                static_cast<float>(GlyphAtlas::kMaximumPixelSize))));
     CachedLabel& cached = labels_[&label];
     if (cached.frame == 0 || cached.text != label.text() || cached.pixelSize != pixelSize ||
         cached.generation != atlas_.generation()) {
@@ -152,52 +204,99 @@ void CanvasRenderer::EmitText(const Text& label, Color color) {
     const float blockTop = row == 0   ? area.max.y
                            : row == 1 ? area.center().y + layout.size.y * 0.5f
                                       : area.min.y + layout.size.y;
+    // Glyphs sit on whole pixels where the label is not moved, so that they stay sharp.
+    const bool snap = placement.isIdentity();
+    const auto pixel = [snap](float value) { return snap ? std::round(value) : value; };
     for (std::size_t line = 0; line < layout.lineStarts.size(); ++line) {
         const float width = layout.lineWidths[line];
-        const float left = std::round(column == 0   ? area.min.x
-                                      : column == 1 ? area.center().x - width * 0.5f
-                                                    : area.max.x - width);
-        const float top = std::round(blockTop);
-        const std::size_t end = line + 1 < layout.lineStarts.size() ? layout.lineStarts[line + 1] : layout.glyphs.size();
+        const float left = pixel(column == 0   ? area.min.x
+                                 : column == 1 ? area.center().x - width * 0.5f
+                                               : area.max.x - width);
+        const float top = pixel(blockTop);
+        const std::size_t end =
+            line + 1 < layout.lineStarts.size() ? layout.lineStarts[line + 1] : layout.glyphs.size();
         for (std::size_t index = layout.lineStarts[line]; index < end; ++index) {
             const PlacedGlyph& glyph = layout.glyphs[index];
-            const Vec2 min{left + glyph.min.x, top - glyph.max.y};
-            const Vec2 max{left + glyph.max.x, top - glyph.min.y};
-            AddQuad({min, Vec2{max.x, min.y}, max, Vec2{min.x, max.y}}, glyph.uvMin, glyph.uvMax, color);
+            AddQuad(placement,
+                    {{left + glyph.min.x, top - glyph.max.y}, {left + glyph.max.x, top - glyph.min.y}},
+                    glyph.uvMin, glyph.uvMax, color, Fill::Glyph);
         }
     }
 }
 
-void CanvasRenderer::Emit(const Graphic& graphic, Color color) {
-    if (const auto* label = dynamic_cast<const Text*>(&graphic)) {
-        EmitText(*label, color);
-        return;
+bool CanvasRenderer::EmitSprite(const Image& image, Rect area, Color color, const Affine2& placement) {
+    const std::string& name = image.spriteName();
+    if (name.empty()) return false;
+    const SpriteLibrary& library = SpriteLibrary::Current();
+    if (!library.Contains(name)) {
+        if (missingSprites_.emplace(name, true).second)
+            Log::Warning("UI image '{}': no sprite named '{}'; it shows as a plain rectangle",
+                         image.gameObject().name(), name);
+        return false;
     }
+    // In its own proportions, centred in the rectangle.
+    const float aspect = library.Aspect(name);
+    const Vec2 size = area.size();
+    const Vec2 fitted =
+        size.x > size.y * aspect ? Vec2{size.y * aspect, size.y} : Vec2{size.x, size.x / aspect};
+    if (fitted.x <= 0.0f || fitted.y <= 0.0f) return true;
+    const Vec2 min = area.center() - fitted * 0.5f;
+    const SpriteAtlas::Cell* cell = sprites_.Find(library, name, SpriteSize(fitted.x), SpriteSize(fitted.y));
+    if (cell == nullptr) return false;
+    const float filled = image.fillAmount();
+    Vec2 uvMax = cell->uvMax;
+    uvMax.x = cell->uvMin.x + (cell->uvMax.x - cell->uvMin.x) * filled;
+    AddQuad(placement, {min, {min.x + fitted.x * filled, min.y + fitted.y}}, cell->uvMin, uvMax, color,
+            Fill::Sprite);
+    return true;
+}
+
+void CanvasRenderer::Emit(const Graphic& graphic, Color color) {
     const RectTransform* rect = graphic.GetComponent<RectTransform>();
     if (rect == nullptr) return;
-    Rect area = rect->screenRect();
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        area.max.x = area.min.x + area.size().x * image->fillAmount();
+    const Affine2 placement = rect->screenPlacement();
+    if (const auto* label = dynamic_cast<const Text*>(&graphic)) {
+        EmitText(*label, color, placement);
+        return;
     }
-    AddQuad(Corners(*rect, area), {-1.0f, -1.0f}, {-1.0f, -1.0f}, color);
+    const Rect full = rect->screenRect();
+    const auto* image = dynamic_cast<const Image*>(&graphic);
+    if (image == nullptr || !EmitSprite(*image, full, color, placement)) {
+        Rect area = full;
+        if (image != nullptr) area.max.x = area.min.x + area.size().x * image->fillAmount();
+        AddQuad(placement, area, {}, {}, color, Fill::Plain);
+    }
     const auto control = controls_.find(&graphic);
     if (control == controls_.end()) return;
     // A slider fills its track up to its value; a toggle that is on shows a mark in its middle.
     const Color mark{0.5f + color.r * 0.5f, 0.5f + color.g * 0.5f, 0.5f + color.b * 0.5f, color.a};
     if (const auto* slider = dynamic_cast<const Slider*>(control->second)) {
-        Rect filled = rect->screenRect();
+        Rect filled = full;
         filled.max.x = filled.min.x + filled.size().x * slider->normalizedValue();
-        AddQuad(Corners(*rect, filled), {-1.0f, -1.0f}, {-1.0f, -1.0f}, mark);
+        AddQuad(placement, filled, {}, {}, mark, Fill::Plain);
     } else if (const auto* toggle = dynamic_cast<const Toggle*>(control->second); toggle && toggle->isOn()) {
-        const Rect full = rect->screenRect();
         const Vec2 inset = full.size() * 0.25f;
-        AddQuad(Corners(*rect, {full.min + inset, full.max - inset}), {-1.0f, -1.0f}, {-1.0f, -1.0f}, mark);
+        AddQuad(placement, {full.min + inset, full.max - inset}, {}, {}, mark, Fill::Plain);
+    }
+}
+
+void CanvasRenderer::EmitAll(const std::vector<Item>& items) {
+    vertices_.clear();
+    for (const Item& item : items) {
+        Color color = item.graphic->color();
+        color.a = item.graphic->visibleAlpha();
+        if (const auto tint = tints_.find(item.graphic); tint != tints_.end()) {
+            color = tint->second == kGreyed ? Color{color.r * 0.6f + 0.2f, color.g * 0.6f + 0.2f,
+                                                    color.b * 0.6f + 0.2f, color.a * 0.5f}
+                                            : Scaled(color, tint->second);
+        }
+        if (color.a <= 0.0f) continue;
+        Emit(*item.graphic, color);
     }
 }
 
 void CanvasRenderer::Draw(Vec2 viewport, const GameObject* pressed) {
     ++frame_;
-    vertices_.clear();
     tints_.clear();
     controls_.clear();
     std::vector<Item> items;
@@ -206,33 +305,31 @@ void CanvasRenderer::Draw(Vec2 viewport, const GameObject* pressed) {
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });
-    for (const Item& item : items) {
-        Color color = item.graphic->color();
-        color.a = item.graphic->visibleAlpha();
-        if (const auto tint = tints_.find(item.graphic); tint != tints_.end()) {
-            color = tint->second == kGreyed ? Color{color.r * 0.6f + 0.2f, color.g * 0.6f + 0.2f, color.b * 0.6f + 0.2f,
-                                                    color.a * 0.5f}
-                                            : Scaled(color, tint->second);
-        }
-        if (color.a <= 0.0f) continue;
-        Emit(*item.graphic, color);
-    }
+    const std::uint64_t glyphs = atlas_.generation();
+    const std::uint64_t sprites = sprites_.generation();
+    EmitAll(items);
+    // An atlas that started over mid-way dropped cells that earlier quads of this frame point at.
+    if (atlas_.generation() != glyphs || sprites_.generation() != sprites) EmitAll(items);
     std::erase_if(labels_, [this](const auto& entry) { return entry.second.frame != frame_; });
     if (vertices_.empty()) return;
 
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
     glUniform2f(program_.Uniform("uViewport"), viewport.x, viewport.y);
-    glUniform1i(program_.Uniform("uAtlas"), 0);
+    glUniform1i(program_.Uniform("uGlyphs"), 0);
+    glUniform1i(program_.Uniform("uSprites"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.texture());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, sprites_.texture());
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     glDisable(GL_BLEND);

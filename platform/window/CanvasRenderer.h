@@ -2,11 +2,12 @@
 
 #include "platform/core/Color.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/window/Gl.h"
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlyphAtlas.h"
+#include "platform/window/SpriteAtlas.h"
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,18 +18,22 @@ namespace platform {
 
 class GameObject;
 class Graphic;
+class Image;
 class Selectable;
 class Text;
 
 // Draws the screen-space canvases over the 3D view, in the order the UI event system sends pointer
-// rays through them (ascending sort order, then hierarchy order): images as rectangles in their
-// colour (filled from the left by their fill amount, turned about their pivot by their object's
-// rotation), labels through the glyph atlas at their font size times the canvas scale, sliders with
-// their value filled in, toggles with a mark while on. Controls look pressed while the pointer that went down on them is held and
-// greyed while they are not interactable. Alphas are the graphics' visible alphas (canvas groups and
-// fades included).
+// rays through them (ascending sort order, then hierarchy order): images as their sprites (painted at
+// the size shown, tinted by the colour, in their own proportions) or as rectangles in their colour,
+// filled from the left by their fill amount; labels through the glyph atlas at their font size times
+// the canvas scale; sliders with their value filled in, toggles with a mark while on. Every element
+// shows where its RectTransform places it (moved, turned and scaled with the Transforms above it).
+// Controls look pressed while the pointer that went down on them is held and greyed while they are
+// not interactable. Alphas are the graphics' visible alphas (canvas groups and fades included).
 //
-// A label is laid out again only when its text or size changes. Needs a current OpenGL 3.3 core context.
+// One batch: all quads in one vertex buffer and one draw call, with the glyph and sprite atlases bound
+// side by side; colours are blended premultiplied. A label is laid out again only when its text or
+// size changes. Needs a current OpenGL 3.3 core context.
 class CanvasRenderer {
   public:
     explicit CanvasRenderer(std::filesystem::path fontFile);
@@ -42,10 +47,13 @@ class CanvasRenderer {
     int drawnQuads() const { return static_cast<int>(vertices_.size() / 6); }
 
   private:
+    enum class Fill { Plain = 0, Glyph = 1, Sprite = 2 };
     struct Vertex {
         Vec2 position;
-        Vec2 uv;  // x < 0: a plain colour
+        Vec2 uv;
         Vec4 color;
+        Vec4 edge;   // pixels from the quad's left and bottom sides, and its width and height
+        float fill;  // a Fill
     };
     struct Item {
         int sortingOrder;
@@ -61,11 +69,16 @@ class CanvasRenderer {
     };
 
     void Collect(const GameObject& object, const GameObject* pressed, std::vector<Item>& items);
+    void EmitAll(const std::vector<Item>& items);
     void Emit(const Graphic& graphic, Color color);
-    void EmitText(const Text& label, Color color);
-    void AddQuad(const std::array<Vec2, 4>& corners, Vec2 uvMin, Vec2 uvMax, Color color);
+    void EmitText(const Text& label, Color color, const Affine2& placement);
+    // The image's sprite fitted into `area`, or false when it has none to show.
+    bool EmitSprite(const Image& image, Rect area, Color color, const Affine2& placement);
+    // A rectangle of the layout (screen pixels), carried to where it shows.
+    void AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color, Fill fill);
 
     GlyphAtlas atlas_;
+    SpriteAtlas sprites_;
     GlProgram program_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
@@ -73,6 +86,7 @@ class CanvasRenderer {
     std::unordered_map<const Graphic*, float> tints_;  // colour factor of controls' graphics; < 0: greyed
     std::unordered_map<const Graphic*, const Selectable*> controls_;  // by their target graphics
     std::unordered_map<const Text*, CachedLabel> labels_;
+    std::unordered_map<std::string, bool> missingSprites_;  // names warned about
     std::uint64_t frame_ = 0;
 };
 

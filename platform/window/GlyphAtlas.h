@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Math.h"
+#include "platform/window/AtlasTexture.h"
 #include "platform/window/Gl.h"
 
 #include <cstdint>
@@ -52,7 +53,7 @@ class GlyphAtlas {
     // Lays out the text at the pixel size (clamped to the range above), lines split at '\n'.
     TextLayout Layout(std::string_view text, int pixelSize);
 
-    GLuint texture() const { return texture_; }
+    GLuint texture() const { return texture_.texture(); }
     // Grows each time the texture is cleared.
     std::uint64_t generation() const { return generation_; }
 
@@ -68,16 +69,12 @@ class GlyphAtlas {
     TextLayout Layout(std::string_view text, int pixelSize, bool mayRestart);
     _TTF_Font* Font(int pixelSize);
     const Glyph& Find(int pixelSize, std::uint32_t codepoint);
-    bool Reserve(int width, int height, int& x, int& y);
     void Clear();
 
     std::filesystem::path fontFile_;
     std::map<int, _TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;  // pixel size << 32 | codepoint
-    GLuint texture_ = 0;
-    int shelfX_ = 0;
-    int shelfY_ = 0;
-    int shelfHeight_ = 0;
+    AtlasTexture texture_;
     std::uint64_t generation_ = 0;
 };
 

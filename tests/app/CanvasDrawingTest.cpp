@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -119,6 +120,52 @@ TEST_F(CanvasDrawingTest, AButtonLooksPressedWhileThePointerHoldsIt) {
     Frames(1);
     const Rgb held = Mean(Shoot("canvas_button_pressed"), Around({200, 150}, 5));
     EXPECT_LT(held.b, released.b - 25.0f);
+}
+
+TEST_F(CanvasDrawingTest, ImagesShowTheirSpritesTintedBlendedAndInTheirOwnProportions) {
+    platform::SpriteLibrary& sprites = platform::SpriteLibrary::Current();
+    // A red disc filling its square, and a wide green bar twice as wide as tall.
+    sprites.Add("test_disc", [](platform::SpritePainter& painter) {
+        painter.Disc({0.5f, 0.5f}, 0.5f, platform::Color{1.0f, 0.0f, 0.0f, 1.0f});
+    });
+    sprites.Add(
+        "test_bar",
+        [](platform::SpritePainter& painter) {
+            painter.RoundedBox({0.0f, 0.0f}, {2.0f, 1.0f}, 0.0f, platform::Color{0.0f, 1.0f, 0.0f, 1.0f});
+        },
+        2.0f);
+    Place("Ground", {0, 0}, {640, 360}, kBlue);
+    Place("Disc", {20, 20}, {200, 200}, platform::Color::White()).SetSpriteName("test_disc");
+    auto& faint = Place("Faint", {240, 20}, {100, 100}, platform::Color{1.0f, 1.0f, 1.0f, 0.5f});
+    faint.SetSpriteName("test_disc");
+    Place("Bar", {380, 20}, {200, 200}, platform::Color::White()).SetSpriteName("test_bar");
+    auto& gauge = Place("Gauge", {380, 260}, {200, 100}, platform::Color::White());
+    gauge.SetSpriteName("test_bar");
+    gauge.SetFillAmount(0.25f);
+    Place("Unknown", {240, 200}, {100, 100}, platform::Color{1.0f, 1.0f, 0.0f, 1.0f})
+        .SetSpriteName("no_such_sprite");
+    Frames(1);
+    const platform::Picture shot = Shoot("canvas_sprites");
+
+    const Rgb centre = Mean(shot, Around({120, 120}, 5));
+    EXPECT_GT(centre.r, 240.0f);
+    EXPECT_LT(centre.b, 15.0f) << "the disc covers the ground";
+    const Rgb corner = Mean(shot, Around({26, 26}, 3));
+    EXPECT_NEAR(corner.b, 0.9f * 255, 8.0f) << "the ground shows through the sprite's clear corner";
+    const Rgb half = Mean(shot, Around({290, 70}, 5));
+    EXPECT_NEAR(half.r, 0.5f * 255 + 0.5f * 0.2f * 255, 10.0f) << "half-transparent red over blue";
+    EXPECT_NEAR(half.b, 0.5f * 0.9f * 255, 10.0f);
+    // The bar fits the square's width: half its height, in the middle.
+    EXPECT_GT(Mean(shot, Around({480, 120}, 5)).g, 240.0f);
+    EXPECT_NEAR(Mean(shot, Around({480, 30}, 5)).b, 0.9f * 255, 8.0f) << "below the fitted bar";
+    EXPECT_NEAR(Mean(shot, Around({480, 210}, 5)).b, 0.9f * 255, 8.0f) << "above it";
+    // A gauge shows the left quarter of its sprite.
+    EXPECT_GT(Mean(shot, Around({400, 310}, 5)).g, 240.0f);
+    EXPECT_NEAR(Mean(shot, Around({480, 310}, 5)).b, 0.9f * 255, 8.0f);
+    // A sprite the library lacks shows as the plain rectangle.
+    const Rgb unknown = Mean(shot, Around({290, 250}, 5));
+    EXPECT_GT(unknown.r, 240.0f);
+    EXPECT_GT(unknown.g, 240.0f);
 }
 
 }  // namespace

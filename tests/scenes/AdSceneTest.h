@@ -71,7 +71,7 @@ class AdSceneTest : public test_support::ScenarioTest {
         ASSERT_NE(target, nullptr) << name << " is not on the screen";
         const platform::RectTransform* rect = target->GetComponent<platform::RectTransform>();
         ASSERT_NE(rect, nullptr) << name;
-        const platform::Vec2 at = rect->screenRect().center();
+        const platform::Vec2 at = rect->ShownPoint({0.5f, 0.5f});
         platform::EventSystem& events = platform::EventSystem::Current();
         const platform::Graphic* hit = events.Raycast(at);
         ASSERT_NE(hit, nullptr) << "nothing takes a press on " << name;

@@ -107,8 +107,7 @@ class GameSessionTest : public ::testing::Test {
     // A press and release at `at` (fractions of the element's width and height from its lower left
     // corner), then a frame. The element must be what the pointer meets there.
     void Tap(const platform::GameObject& element, platform::Vec2 at = {0.5f, 0.5f}) {
-        const platform::Rect area = element.GetComponent<platform::RectTransform>()->screenRect();
-        TapAt(element, area.min + (area.max - area.min) * at);
+        TapAt(element, element.GetComponent<platform::RectTransform>()->ShownPoint(at));
     }
     void Tap(const std::string& path, platform::Vec2 at = {0.5f, 0.5f}) { Tap(Find(path), at); }
 

@@ -125,6 +125,19 @@ TEST_F(EventSystemTest, TopMostTargetBySortOrderThenHierarchy) {
     EXPECT_EQ(log_, (std::vector<std::string>{"Front:down", "Front:up", "Front:click"}));
 }
 
+TEST_F(EventSystemTest, AMovedOrScaledElementTakesThePointerWhereItShows) {
+    Canvas& hud = MakeCanvas("Hud", 0);
+    Probe& arrow = MakeProbeBox(hud, "Arrow", {100, 100}, {100, 100});
+    arrow.transform().SetLocalPosition({300, 0, 0});
+    EXPECT_EQ(TopName({150, 150}), "none") << "where it is laid out";
+    EXPECT_EQ(TopName({450, 150}), "Arrow");
+    arrow.transform().SetLocalScale({0.5f, 0.5f, 1});  // about its pivot, its bottom-left corner
+    EXPECT_EQ(TopName({480, 180}), "none");
+    EXPECT_EQ(TopName({420, 120}), "Arrow");
+    EventSystem::Current().Click({420, 120});
+    EXPECT_EQ(log_, (std::vector<std::string>{"Arrow:down", "Arrow:up", "Arrow:click"}));
+}
+
 TEST(EventSystemGroupTest, GroupsLetRaysThroughOrSwallowThem) {
     struct Case {
         const char* name;

@@ -23,6 +23,21 @@ class SliderTest : public ::testing::Test {
     void Listen() {
         slider_.onValueChanged().Subscribe([this](float value) { heard_.push_back(value); });
     }
+
+    // On a canvas, a track from (100, 0) to (500, 20) for the values 0 to 4.
+    void PlaceTrack() {
+        GameObject& canvas = GameObject::Create("Canvas");
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<RectTransform>();
+        slider_.transform().SetParent(&canvas.transform());
+        auto& rect = slider_.gameObject().AddComponent<RectTransform>();
+        rect.SetAnchors({0, 0}, {0, 0});
+        rect.SetPivot({0, 0});
+        rect.SetAnchoredPosition({100, 0});
+        rect.SetSizeDelta({400, 20});
+        slider_.gameObject().AddComponent<Image>();
+        slider_.SetMaxValue(4.0f);
+    }
 };
 
 TEST_F(SliderTest, ValueIsConstrainedToTheRange) {
@@ -84,17 +99,7 @@ TEST_F(SliderTest, NormalizedValueMapsOntoTheRange) {
 }
 
 TEST_F(SliderTest, PressAndDragSetTheValueAcrossItsRectangle) {
-    GameObject& canvas = GameObject::Create("Canvas");
-    canvas.AddComponent<Canvas>();
-    canvas.AddComponent<RectTransform>();
-    slider_.transform().SetParent(&canvas.transform());
-    auto& rect = slider_.gameObject().AddComponent<RectTransform>();
-    rect.SetAnchors({0, 0}, {0, 0});
-    rect.SetPivot({0, 0});
-    rect.SetAnchoredPosition({100, 0});
-    rect.SetSizeDelta({400, 20});
-    slider_.gameObject().AddComponent<Image>();
-    slider_.SetMaxValue(4.0f);
+    PlaceTrack();
     slider_.SetWholeNumbers(true);
     Listen();
 
@@ -104,6 +109,15 @@ TEST_F(SliderTest, PressAndDragSetTheValueAcrossItsRectangle) {
     slider_.SetInteractable(false);
     EventSystem::Current().Click({100, 10});
     EXPECT_EQ(slider_.value(), 4.0f);
+}
+
+TEST_F(SliderTest, ATurnedSliderTakesTheValueAlongItsOwnLength) {
+    PlaceTrack();
+    // Turned a quarter about its bottom-left corner: the track runs up from (100, 0) to (100, 400).
+    slider_.transform().SetLocalEulerAngles({0, 0, 90});
+
+    EventSystem::Current().Click({90, 300});
+    EXPECT_FLOAT_EQ(slider_.value(), 3.0f);
 }
 
 }  // namespace
