@@ -12,6 +12,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/Toggle.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ int SpriteSize(float pixels) {
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(std::filesystem::path fontFile)
-    : atlas_(std::move(fontFile)), program_("canvas", kVertexShader, kFragmentShader) {
+    : font_(fontFile), atlas_(std::move(fontFile)), program_("canvas", kVertexShader, kFragmentShader) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -182,37 +183,36 @@ void CanvasRenderer::AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Ve
 void CanvasRenderer::EmitText(const Text& label, Color color, const Affine2& placement) {
     const RectTransform* rect = label.GetComponent<RectTransform>();
     if (rect == nullptr || label.text().empty()) return;
+    const Rect area = rect->screenRect();
     const Canvas* canvas = Canvas::Of(label.gameObject());
     const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
-    const int pixelSize =
-        static_cast<int>(std::lround(std::clamp(static_cast<float>(label.fontSize()) * scale, 1.0f,
-                                                static_cast<float>(GlyphAtlas::kMaximumPixelSize))));
     CachedLabel& cached = labels_[&label];
-    if (cached.frame == 0 || cached.text != label.text() || cached.pixelSize != pixelSize ||
-        cached.generation != atlas_.generation()) {
-        cached.layout = atlas_.Layout(label.text(), pixelSize);
+    if (cached.frame == 0 || cached.text != label.text() || cached.box != area.size() ||
+        cached.fontSize != label.fontSize() || cached.minFontSize != label.minFontSize() ||
+        cached.wrap != label.wrap() || cached.scale != scale || cached.generation != atlas_.generation()) {
+        cached.fitted = FitLabel(font_, label);
+        cached.layout = atlas_.Layout(cached.fitted.text, cached.fitted.pixelSize);
         cached.text = label.text();
-        cached.pixelSize = pixelSize;
+        cached.box = area.size();
+        cached.fontSize = label.fontSize();
+        cached.minFontSize = label.minFontSize();
+        cached.wrap = label.wrap();
+        cached.scale = scale;
         cached.generation = atlas_.generation();
     }
     cached.frame = frame_;
     const TextLayout& layout = cached.layout;
-    const Rect area = rect->screenRect();
-    const auto alignment = static_cast<int>(label.alignment());
-    const int column = alignment % 3;  // left, centre, right
-    const int row = alignment / 3;     // upper, middle, lower
-    const float blockTop = row == 0   ? area.max.y
-                           : row == 1 ? area.center().y + layout.size.y * 0.5f
-                                      : area.min.y + layout.size.y;
+    const Rect block = PlaceText(area, cached.fitted.size, label.alignment());
+    const int column = static_cast<int>(label.alignment()) % 3;  // left, centre, right
     // Glyphs sit on whole pixels where the label is not moved, so that they stay sharp.
     const bool snap = placement.isIdentity();
     const auto pixel = [snap](float value) { return snap ? std::round(value) : value; };
+    const float top = pixel(block.max.y);
     for (std::size_t line = 0; line < layout.lineStarts.size(); ++line) {
         const float width = layout.lineWidths[line];
-        const float left = pixel(column == 0   ? area.min.x
-                                 : column == 1 ? area.center().x - width * 0.5f
-                                               : area.max.x - width);
-        const float top = pixel(blockTop);
+        const float left = pixel(column == 0   ? block.min.x
+                                 : column == 1 ? block.center().x - width * 0.5f
+                                               : block.max.x - width);
         const std::size_t end =
             line + 1 < layout.lineStarts.size() ? layout.lineStarts[line + 1] : layout.glyphs.size();
         for (std::size_t index = layout.lineStarts[line]; index < end; ++index) {

@@ -2,7 +2,9 @@
 
 #include "platform/core/Color.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TextFit.h"
 #include "platform/window/Gl.h"
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlyphAtlas.h"
@@ -25,15 +27,16 @@ class Text;
 // Draws the screen-space canvases over the 3D view, in the order the UI event system sends pointer
 // rays through them (ascending sort order, then hierarchy order): images as their sprites (painted at
 // the size shown, tinted by the colour, in their own proportions) or as rectangles in their colour,
-// filled from the left by their fill amount; labels through the glyph atlas at their font size times
-// the canvas scale; sliders with their value filled in, toggles with a mark while on. Every element
-// shows where its RectTransform places it (moved, turned and scaled with the Transforms above it).
-// Controls look pressed while the pointer that went down on them is held and greyed while they are
-// not interactable. Alphas are the graphics' visible alphas (canvas groups and fades included).
+// filled from the left by their fill amount; labels through the glyph atlas, fitted into their
+// rectangles as FitLabel lays them (wrapped, shrunk, cut short); sliders with their value filled in,
+// toggles with a mark while on. Every element shows where its RectTransform places it (moved, turned
+// and scaled with the Transforms above it). Controls look pressed while the pointer that went down on
+// them is held and greyed while they are not interactable. Alphas are the graphics' visible alphas
+// (canvas groups and fades included).
 //
 // One batch: all quads in one vertex buffer and one draw call, with the glyph and sprite atlases bound
-// side by side; colours are blended premultiplied. A label is laid out again only when its text or
-// size changes. Needs a current OpenGL 3.3 core context.
+// side by side; colours are blended premultiplied. A label is fitted and laid out again only when its
+// text, rectangle or sizes change. Needs a current OpenGL 3.3 core context.
 class CanvasRenderer {
   public:
     explicit CanvasRenderer(std::filesystem::path fontFile);
@@ -60,11 +63,17 @@ class CanvasRenderer {
         std::size_t sequence;
         const Graphic* graphic;
     };
+    // A label as last fitted into its rectangle and laid out in glyphs, with what the fit was made of.
     struct CachedLabel {
         std::string text;
-        int pixelSize = 0;
+        Vec2 box{};
+        int fontSize = 0;
+        int minFontSize = 0;
+        bool wrap = true;
+        float scale = 0.0f;
         std::uint64_t generation = 0;
         std::uint64_t frame = 0;
+        FittedText fitted;
         TextLayout layout;
     };
 
@@ -77,6 +86,7 @@ class CanvasRenderer {
     // A rectangle of the layout (screen pixels), carried to where it shows.
     void AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color, Fill fill);
 
+    Font font_;  // the atlas's font, measured as the layout checks measure it
     GlyphAtlas atlas_;
     SpriteAtlas sprites_;
     GlProgram program_;

@@ -168,5 +168,35 @@ TEST_F(CanvasDrawingTest, ImagesShowTheirSpritesTintedBlendedAndInTheirOwnPropor
     EXPECT_GT(unknown.g, 240.0f);
 }
 
+TEST_F(CanvasDrawingTest, ALongLabelIsDrawnWrappedAndShrunkInsideItsRectangle) {
+    // Too wide for one line at its size: it wraps to lines that fit, or shrinks, and no glyph leaves
+    // the rectangle.
+    const Rect area{{120, 100}, {420, 220}};
+    auto& label = Place("Label", area.min, area.size(), platform::Color{0, 0, 0, 0.0f})
+                      .gameObject()
+                      .AddComponent<platform::Text>();
+    label.SetText("Watch a video and this car gets nitro for good.");
+    label.SetFontSize(40);
+    label.SetAlignment(platform::TextAlignment::MiddleCenter);
+    Frames(1);
+    const platform::Picture shot = Shoot("canvas_long_label");
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto pixel = shot.At(x, y);
+            const bool ink = pixel.r > 128 && pixel.g > 128 && pixel.b > 128;
+            (area.Contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}) ? inside
+                                                                                         : outside) +=
+                ink ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 1500) << "the whole sentence in ink";
+    EXPECT_EQ(outside, 0);
+    // More than one line: ink in the rectangle's top and bottom thirds.
+    EXPECT_GT(Mean(shot, {{120, 180}, {420, 220}}).luminance(), 10.0f);
+    EXPECT_GT(Mean(shot, {{120, 100}, {420, 140}}).luminance(), 10.0f);
+}
+
 }  // namespace
 }  // namespace window_test
