@@ -11,19 +11,23 @@ void CanvasGroup::SetAlpha(float alpha) {
 }
 
 CanvasGroupState CanvasGroup::Resolve(const GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    return Apply(object, parent != nullptr ? Resolve(parent->gameObject()) : CanvasGroupState{});
+}
+
+CanvasGroupState CanvasGroup::Apply(const GameObject& object, CanvasGroupState above) {
     CanvasGroupState state;
-    for (const Transform* node = &object.transform(); node != nullptr; node = node->parent()) {
-        bool stop = false;
-        for (const CanvasGroup* group : node->gameObject().GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
-            state.alpha *= group->alpha_;
-            state.interactable = state.interactable && group->interactable_;
-            state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts_;
-            stop = stop || group->ignoreParentGroups_;
-        }
-        if (stop) break;
+    bool stop = false;
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->enabled()) continue;
+        state.alpha *= group->alpha_;
+        state.interactable = state.interactable && group->interactable_;
+        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts_;
+        stop = stop || group->ignoreParentGroups_;
     }
-    return state;
+    if (stop) return state;
+    return {state.alpha * above.alpha, state.interactable && above.interactable,
+            state.blocksRaycasts && above.blocksRaycasts};
 }
 
 }  // namespace platform

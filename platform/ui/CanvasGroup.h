@@ -33,6 +33,9 @@ class CanvasGroup final : public Component {
     CanvasGroupState effective() const { return Resolve(gameObject()); }
     // The combined state of the groups at and above any object (all true and alpha 1 without groups).
     static CanvasGroupState Resolve(const GameObject& object);
+    // The state of an object's own groups laid over `above`, the state of its parent (Resolve is this
+    // applied from the root down).
+    static CanvasGroupState Apply(const GameObject& object, CanvasGroupState above);
 
   private:
     float alpha_ = 1.0f;

@@ -52,8 +52,10 @@ Rect RectTransform::canvasRect() const {
     const Transform* parent = transform().parent();
     const RectTransform* parentRect =
         parent != nullptr ? parent->gameObject().GetComponentInParent<RectTransform>(true) : nullptr;
-    const Rect area = parentRect != nullptr ? parentRect->canvasRect() : CanvasArea(object);
+    return LayoutIn(parentRect != nullptr ? parentRect->canvasRect() : CanvasArea(object));
+}
 
+Rect RectTransform::LayoutIn(Rect area) const {
     const Vec2 anchorLow = area.min + anchorMin_ * area.size();
     const Vec2 anchorHigh = area.min + anchorMax_ * area.size();
     const Vec2 size = anchorHigh - anchorLow + sizeDelta_;

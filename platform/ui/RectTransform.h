@@ -69,6 +69,9 @@ class RectTransform final : public Component {
 
     // The rectangle in canvas units, from the canvas's bottom-left corner.
     Rect canvasRect() const;
+    // The rectangle this layout gives inside a parent rectangle (canvas units): canvasRect() is it
+    // inside the rectangle of the nearest RectTransform above (a root canvas's object aside).
+    Rect LayoutIn(Rect parentArea) const;
     // The rectangle in screen pixels, from the screen's bottom-left corner.
     Rect screenRect() const;
     // The layout's pivot in screen pixels.

@@ -75,12 +75,6 @@ constexpr int kSpriteSizeStep = 8;
 constexpr float kUpright = 1e4f;  // edge coordinates of quads that are not smoothed: never near a side  //
                                   // pixels: sprites are painted at sizes rounded up to a step
 
-bool OnOverlayCanvas(const GameObject& object) {
-    const Canvas* canvas = Canvas::Of(object);
-    return canvas != nullptr && canvas->isActiveAndEnabled() &&
-           canvas->rootCanvas().renderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
-}
-
 bool AtOrBelow(const GameObject* object, const GameObject& ancestor) {
     for (const Transform* node = object != nullptr ? &object->transform() : nullptr; node != nullptr;
          node = node->parent()) {
@@ -125,24 +119,63 @@ CanvasRenderer::~CanvasRenderer() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void CanvasRenderer::Collect(const GameObject& object, const GameObject* pressed, std::vector<Item>& items) {
+void CanvasRenderer::Collect(const GameObject& object, const GameObject* pressed, const Inherited& above,
+                             std::vector<Item>& items) {
     if (!object.activeInHierarchy()) return;
+    const RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
+    bool grouped = false;
     for (const auto& component : object.components()) {
-        if (!component->isActiveAndEnabled()) continue;
-        if (const auto* control = dynamic_cast<const Selectable*>(component.get())) {
-            if (const Graphic* target = control->targetGraphic()) {
-                tints_[target] = !control->IsInteractable()   ? kGreyed
-                                 : AtOrBelow(pressed, object) ? kPressedTint
-                                                              : 1.0f;
-                controls_[target] = control;
+        if (const auto* layout = dynamic_cast<const RectTransform*>(component.get())) rect = layout;
+        if (const auto* own = dynamic_cast<const Canvas*>(component.get());
+            own != nullptr && canvas == nullptr)
+            canvas = own;
+        grouped = grouped || dynamic_cast<const CanvasGroup*>(component.get()) != nullptr;
+    }
+    Inherited here = above;
+    if (grouped) here.groups = CanvasGroup::Apply(object, above.groups);
+    const bool rootCanvas = canvas != nullptr && above.canvas == nullptr;
+    if (canvas != nullptr) here.canvas = canvas;
+    if (here.canvas == nullptr) {
+        // Not on a canvas: nothing to draw here, but canvases may lie below.
+        for (const Transform* child : object.transform().children())
+            Collect(child->gameObject(), pressed, here, items);
+        return;
+    }
+    if (rootCanvas) {
+        here.overlay = canvas->renderMode() == Canvas::RenderMode::ScreenSpaceOverlay;
+        here.scale = canvas->scaleFactor();
+        here.area = {Vec2{}, canvas->size()};
+        here.placement = {};  // the canvas covers the screen wherever its own object stands
+    } else if (rect != nullptr) {
+        here.area = rect->LayoutIn(above.area);
+    }
+    if (rect != nullptr) here.pivot = (here.area.min + rect->pivot() * here.area.size()) * here.scale;
+    const Transform& transform = object.transform();
+    if (!rootCanvas &&
+        (transform.localPosition() != Vec3{} || transform.localScale() != Vec3{1.0f, 1.0f, 1.0f} ||
+         transform.localRotation() != math::Identity()))
+        here.placement = above.placement * RectTransform::LocalPlacement(transform, here.pivot, here.scale);
+
+    if (here.overlay && here.canvas->isActiveAndEnabled()) {
+        const Rect area{here.area.min * here.scale, here.area.max * here.scale};
+        for (const auto& component : object.components()) {
+            if (!component->isActiveAndEnabled()) continue;
+            if (const auto* control = dynamic_cast<const Selectable*>(component.get())) {
+                if (const Graphic* target = control->targetGraphic()) {
+                    tints_[target] = !(control->interactable() && here.groups.interactable) ? kGreyed
+                                     : AtOrBelow(pressed, object)                           ? kPressedTint
+                                                                                            : 1.0f;
+                    controls_[target] = control;
+                }
             }
-        }
-        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
-            if (OnOverlayCanvas(object))
-                items.push_back({Canvas::Of(object)->sortingOrder(), items.size(), graphic});
+            const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+            if (graphic != nullptr && rect != nullptr)
+                items.push_back(
+                    {here.canvas->sortingOrder(), graphic, area, here.placement, here.groups.alpha});
         }
     }
-    for (const Transform* child : object.transform().children()) Collect(child->gameObject(), pressed, items);
+    for (const Transform* child : transform.children()) Collect(child->gameObject(), pressed, here, items);
 }
 
 void CanvasRenderer::AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color,
@@ -180,16 +213,13 @@ void CanvasRenderer::AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Ve
             {corners[corner], uvs[corner], rgba, Vec4{edges[corner], extent.z, extent.w}, kind});
 }
 
-void CanvasRenderer::EmitText(const Text& label, Color color, const Affine2& placement) {
-    const RectTransform* rect = label.GetComponent<RectTransform>();
-    if (rect == nullptr || label.text().empty()) return;
-    const Rect area = rect->screenRect();
-    const Canvas* canvas = Canvas::Of(label.gameObject());
-    const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+void CanvasRenderer::EmitText(const Text& label, Rect area, const Affine2& placement, Color color) {
+    if (label.text().empty()) return;
     CachedLabel& cached = labels_[&label];
+    // The fit depends on the text, the sizes and the box, which holds the canvas scale too.
     if (cached.frame == 0 || cached.text != label.text() || cached.box != area.size() ||
         cached.fontSize != label.fontSize() || cached.minFontSize != label.minFontSize() ||
-        cached.wrap != label.wrap() || cached.scale != scale || cached.generation != atlas_.generation()) {
+        cached.wrap != label.wrap() || cached.generation != atlas_.generation()) {
         cached.fitted = FitLabel(font_, label);
         cached.layout = atlas_.Layout(cached.fitted.text, cached.fitted.pixelSize);
         cached.text = label.text();
@@ -197,7 +227,6 @@ void CanvasRenderer::EmitText(const Text& label, Color color, const Affine2& pla
         cached.fontSize = label.fontSize();
         cached.minFontSize = label.minFontSize();
         cached.wrap = label.wrap();
-        cached.scale = scale;
         cached.generation = atlas_.generation();
     }
     cached.frame = frame_;
@@ -251,15 +280,14 @@ bool CanvasRenderer::EmitSprite(const Image& image, Rect area, Color color, cons
     return true;
 }
 
-void CanvasRenderer::Emit(const Graphic& graphic, Color color) {
-    const RectTransform* rect = graphic.GetComponent<RectTransform>();
-    if (rect == nullptr) return;
-    const Affine2 placement = rect->screenPlacement();
+void CanvasRenderer::Emit(const Item& item, Color color) {
+    const Graphic& graphic = *item.graphic;
+    const Affine2& placement = item.placement;
     if (const auto* label = dynamic_cast<const Text*>(&graphic)) {
-        EmitText(*label, color, placement);
+        EmitText(*label, item.area, item.placement, color);
         return;
     }
-    const Rect full = rect->screenRect();
+    const Rect full = item.area;
     const auto* image = dynamic_cast<const Image*>(&graphic);
     if (image == nullptr || !EmitSprite(*image, full, color, placement)) {
         Rect area = full;
@@ -284,14 +312,14 @@ void CanvasRenderer::EmitAll(const std::vector<Item>& items) {
     vertices_.clear();
     for (const Item& item : items) {
         Color color = item.graphic->color();
-        color.a = item.graphic->visibleAlpha();
+        color.a *= item.alpha;  // the graphic's visible alpha
         if (const auto tint = tints_.find(item.graphic); tint != tints_.end()) {
             color = tint->second == kGreyed ? Color{color.r * 0.6f + 0.2f, color.g * 0.6f + 0.2f,
                                                     color.b * 0.6f + 0.2f, color.a * 0.5f}
                                             : Scaled(color, tint->second);
         }
         if (color.a <= 0.0f) continue;
-        Emit(*item.graphic, color);
+        Emit(item, color);
     }
 }
 
@@ -301,7 +329,8 @@ void CanvasRenderer::Draw(Vec2 viewport, const GameObject* pressed) {
     controls_.clear();
     std::vector<Item> items;
     for (const auto& object : Engine::Current().Objects()) {
-        if (object != nullptr && object->transform().parent() == nullptr) Collect(*object, pressed, items);
+        if (object != nullptr && object->transform().parent() == nullptr)
+            Collect(*object, pressed, {}, items);
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });

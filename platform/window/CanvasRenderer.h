@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/engine/Math.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextFit.h"
@@ -18,6 +19,7 @@
 
 namespace platform {
 
+class Canvas;
 class GameObject;
 class Graphic;
 class Image;
@@ -60,8 +62,21 @@ class CanvasRenderer {
     };
     struct Item {
         int sortingOrder;
-        std::size_t sequence;
         const Graphic* graphic;
+        Rect area;          // the layout, screen pixels
+        Affine2 placement;  // where it shows
+        float alpha;        // of the canvas groups above
+    };
+    // What an object's UI elements inherit from the objects above them, worked out from the root down
+    // (as RectTransform and CanvasGroup define it reading upwards).
+    struct Inherited {
+        const Canvas* canvas = nullptr;  // the nearest one at or above
+        bool overlay = false;            // the root canvas draws over the screen
+        float scale = 1.0f;              // screen pixels per canvas unit
+        Rect area{};                     // the nearest rectangle's layout, canvas units
+        Vec2 pivot{};                    // its pivot, screen pixels
+        Affine2 placement;
+        CanvasGroupState groups;
     };
     // A label as last fitted into its rectangle and laid out in glyphs, with what the fit was made of.
     struct CachedLabel {
@@ -70,17 +85,17 @@ class CanvasRenderer {
         int fontSize = 0;
         int minFontSize = 0;
         bool wrap = true;
-        float scale = 0.0f;
         std::uint64_t generation = 0;
         std::uint64_t frame = 0;
         FittedText fitted;
         TextLayout layout;
     };
 
-    void Collect(const GameObject& object, const GameObject* pressed, std::vector<Item>& items);
+    void Collect(const GameObject& object, const GameObject* pressed, const Inherited& above,
+                 std::vector<Item>& items);
     void EmitAll(const std::vector<Item>& items);
-    void Emit(const Graphic& graphic, Color color);
-    void EmitText(const Text& label, Color color, const Affine2& placement);
+    void Emit(const Item& item, Color color);
+    void EmitText(const Text& label, Rect area, const Affine2& placement, Color color);
     // The image's sprite fitted into `area`, or false when it has none to show.
     bool EmitSprite(const Image& image, Rect area, Color color, const Affine2& placement);
     // A rectangle of the layout (screen pixels), carried to where it shows.

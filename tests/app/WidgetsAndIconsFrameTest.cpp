@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "rewards/DailyRewardCarousel.h"
 #include "rewards/RewardRevealAnimator.h"
+#include "scenes/BootScene.h"
 #include "scenes/GameIcons.h"
 #include "scenes/MainMenuScene.h"
 
@@ -267,6 +268,21 @@ TEST_F(WidgetsAndIconsFrameTest, TheCustomisationCategoriesCarryTheirIcons) {
     EXPECT_GT(paint.r, 180.0f);
     EXPECT_GT(paint.g, 150.0f);
     EXPECT_LT(paint.b, 100.0f);
+}
+
+TEST_F(WidgetsAndIconsFrameTest, TheLoadingSpinnerTurns) {
+    ClaimedToday();
+    engine_->Scenes().LoadScene(scenes::kBootScene);
+    Frames(90);  // the consent dialog
+    platform::GameObject::Find("AcceptButton")->GetComponent<platform::Button>()->Click();
+    Frames(30);
+    const Rect spinner = RectOf("Spinner").screenRect();
+    const platform::Picture first = Shoot("boot_spinner");
+    Frames(15);  // a quarter of a second: 12.5 degrees at 50 a second
+    const platform::Picture later = Shoot("boot_spinner_later");
+    // Its corners have moved, within the circle they turn in; nothing else on the screen has.
+    const float reach = spinner.size().x * 0.21f + 2.0f;
+    ExpectChangeOnlyInside(first, later, {spinner.min - Vec2(reach), spinner.max + Vec2(reach)}, 0.04f);
 }
 
 }  // namespace
