@@ -409,8 +409,7 @@ GameObject& Category(GameObject& layout, GameObject& screenRoot, TZ_ModHandler& 
     panel.SetActive(false);
     Button& button = ui::MakeButton(layout, name, name, {0.0f, 300.0f - 100.0f * static_cast<float>(row)},
                                     {340.0f, 84.0f}, kCategoryButton);
-    if (const char* icon = CategoryIcon(name))
-        ui::Icon(button.gameObject(), "Icon", icon, {-135.0f, 0.0f}, {60.0f, 60.0f});
+    if (const char* icon = CategoryIcon(name)) ui::AddButtonIcon(button, icon);
     const Ref<GameObject> target = panel;
     const Ref<Button> self = button;
     UiBinding::OnClick(button, screen, [target, self](TZ_ModHandler& customisation) {

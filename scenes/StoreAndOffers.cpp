@@ -94,7 +94,7 @@ void BuildCarOffer(GameObject& canvas, GameObject& carSelection, GameObject& sho
     ui::Label(window, "Title", "LIMITED OFFER", {0.0f, 75.0f}, {390.0f, 56.0f}, 36);
     game::LimitedCarOffer& offer = host.AddComponent<game::LimitedCarOffer>();
     offer.countdownText = ui::Label(window, "Countdown", "", {0.0f, 15.0f}, {390.0f, 56.0f}, 40);
-    ui::Icon(window, "Icon", icons::kCar, {-150.0f, 12.0f}, {90.0f, 90.0f});
+    ui::Icon(window, "Icon", icons::kCar, {-150.0f, 8.0f}, {76.0f, 76.0f});
     Opens(ui::MakeButton(window, "OpenStore", "OPEN STORE", {0.0f, -65.0f}, {320.0f, 76.0f}, ui::kAccent),
           offer, shop);
     offer.CarOfferWindow = window;

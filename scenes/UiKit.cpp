@@ -111,6 +111,22 @@ platform::Button& MakeButton(GameObject& parent, std::string name, std::string c
     return button;
 }
 
+platform::Image& AddButtonIcon(platform::Button& button, std::string sprite) {
+    auto& rect = *button.GetComponent<platform::RectTransform>();
+    const Vec2 size = rect.sizeDelta();
+    const float side = size.y * 0.72f;
+    const float left = -size.x * 0.5f + kCaptionMargin * 0.5f;
+    platform::Image& icon =
+        Icon(button.gameObject(), "Icon", std::move(sprite), {left + side * 0.5f, 0.0f}, {side, side});
+    if (platform::Transform* caption = button.transform().Find("Text")) {
+        auto& captionRect = *caption->gameObject().GetComponent<platform::RectTransform>();
+        const float room = size.x - kCaptionMargin - side - kCaptionMargin * 0.5f;
+        captionRect.SetSizeDelta({room, captionRect.sizeDelta().y});
+        captionRect.SetAnchoredPosition({size.x * 0.5f - kCaptionMargin * 0.5f - room * 0.5f, 0.0f});
+    }
+    return icon;
+}
+
 platform::Toggle& MakeToggle(GameObject& parent, std::string name, std::string caption, Vec2 position) {
     GameObject& object = Element(parent, std::move(name), position, {60.0f, 60.0f});
     object.AddComponent<platform::Image>().SetColor(kButton);

@@ -53,6 +53,9 @@ platform::GameObject& Panel(platform::GameObject& parent, std::string name, plat
 // A picture of the game's icon set (scenes/GameIcons.h) that takes no pointer.
 platform::Image& Icon(platform::GameObject& parent, std::string name, std::string sprite,
                       platform::Vec2 position, platform::Vec2 size);
+// Puts an icon ("Icon") at the left end of a button made by MakeButton; its caption keeps to the room
+// right of it.
+platform::Image& AddButtonIcon(platform::Button& button, std::string sprite);
 // A label in the light ink; it wraps and shrinks to fit its rectangle.
 platform::Text& Label(platform::GameObject& parent, std::string name, std::string text,
                       platform::Vec2 position, platform::Vec2 size, int fontSize,

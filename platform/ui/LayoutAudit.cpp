@@ -57,7 +57,7 @@ std::optional<Rect> Area(const Graphic& graphic) {
     if (const auto* image = dynamic_cast<const Image*>(&graphic))
         area.max.x = area.min.x + area.size().x * image->fillAmount();
     if (area.size().x <= kTolerance || area.size().y <= kTolerance) return std::nullopt;
-    return area;
+    return rect->Shown(area);
 }
 
 void Collect(const GameObject& object, std::vector<Drawn>& drawn) {
@@ -170,13 +170,13 @@ class Auditor {
             if (const auto* label = dynamic_cast<const Text*>(&graphic)) {
                 if (label->text().empty()) continue;
                 Element element{&object, index, {}, label, FitLabel(font_, *label)};
-                const Rect area = label->GetComponent<RectTransform>()->screenRect();
-                element.rect = PlaceText(area, element.fit.size, label->alignment());
+                const RectTransform& rect = *label->GetComponent<RectTransform>();
+                element.rect = rect.Shown(PlaceText(rect.screenRect(), element.fit.size, label->alignment()));
                 if (element.fit.size.x > 0.0f && Intersection(element.rect, screen_))
                     elements_.push_back(std::move(element));
             } else if (IsControl(object) && !controls_.contains(&object)) {
                 controls_.insert(&object);
-                const Rect area = object.GetComponent<RectTransform>()->screenRect();
+                const Rect area = object.GetComponent<RectTransform>()->shownScreenRect();
                 if (Intersection(area, screen_)) elements_.push_back({&object, index, area, nullptr, {}});
             }
         }

@@ -38,7 +38,8 @@ const char* ToString(LayoutFault::Kind kind);
 //   relative luminances), whatever the 3D view behind shows where the canvases let it through;
 //   captions of buttons that cannot be pressed are exempt, as disabled controls are;
 // - nothing is partly off the screen (what lies wholly outside, a badge slid away, is not drawn).
-// Elements wholly transparent or of no size count as not drawn.
+// Elements wholly transparent or of no size count as not drawn. Each is measured where it shows
+// (RectTransform::Shown: its layout carried by the Transforms above it).
 class LayoutAudit {
   public:
     static constexpr float kMinimumContrast = 4.5f;

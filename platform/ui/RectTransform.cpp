@@ -104,8 +104,7 @@ Affine2 RectTransform::screenPlacement() const {
     return placement;
 }
 
-Rect RectTransform::shownScreenRect() const {
-    const Rect area = screenRect();
+Rect RectTransform::Shown(Rect area) const {
     const Affine2 placement = screenPlacement();
     if (placement.isIdentity()) return area;
     Rect bounds{placement(area.min), placement(area.min)};

@@ -89,7 +89,9 @@ class RectTransform final : public Component {
     // Whether a screen point lies on the element where it shows.
     bool ShowsAt(Vec2 screenPoint) const;
     // The smallest upright rectangle around where the element shows, in screen pixels.
-    Rect shownScreenRect() const;
+    Rect shownScreenRect() const { return Shown(screenRect()); }
+    // The same for a part of the element's layout (screen pixels, as screenRect() counts them).
+    Rect Shown(Rect layoutArea) const;
     // Where a point of the element (fractions of its rectangle's width and height from its lower-left
     // corner) shows, in screen pixels: where a finger presses that part of it.
     Vec2 ShownPoint(Vec2 fraction) const;

@@ -264,10 +264,9 @@ TEST_F(WidgetsAndIconsFrameTest, TheCustomisationCategoriesCarryTheirIcons) {
     // colour of the buttons.
     EXPECT_LT(iconColour("WHEELS", {0.5f, 0.9f}).luminance(), 90.0f);
     EXPECT_LT(iconColour("UPGRADES", {0.5f, 0.62f}).luminance(), 90.0f);
-    const Rgb paint = iconColour("PAINT", {0.5f, 0.45f});
-    EXPECT_GT(paint.r, 180.0f);
-    EXPECT_GT(paint.g, 150.0f);
-    EXPECT_LT(paint.b, 100.0f);
+    const Rgb paint = iconColour("PAINT", {0.54f, 0.42f});
+    EXPECT_GT(paint.r, paint.b + 100.0f);
+    EXPECT_GT(paint.g, paint.b + 80.0f);
 }
 
 TEST_F(WidgetsAndIconsFrameTest, TheLoadingSpinnerTurns) {

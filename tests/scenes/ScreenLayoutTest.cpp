@@ -68,7 +68,8 @@ class ScreenLayoutTest : public test_support::ScenarioTest,
         GameObject* object = At(path);
         ASSERT_NE(object, nullptr) << path;
         ASSERT_TRUE(object->activeInHierarchy()) << path << " is not on screen";
-        const platform::Vec2 centre = object->GetComponent<platform::RectTransform>()->screenRect().center();
+        const platform::Vec2 centre =
+            object->GetComponent<platform::RectTransform>()->ShownPoint({0.5f, 0.5f});
         const platform::Graphic* hit = platform::EventSystem::Current().Raycast(centre);
         ASSERT_NE(hit, nullptr) << path;
         ASSERT_TRUE(hit->transform().IsChildOf(object->transform()) || &hit->gameObject() == object)
