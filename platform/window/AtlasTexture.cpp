@@ -6,18 +6,11 @@
 namespace platform {
 namespace {
 
-GLenum UploadFormat(GLint format) {
-    return format == GL_R8 ? GL_RED : GL_RGBA;
-}
-
-std::size_t BytesPerPixel(GLint format) {
-    return format == GL_R8 ? 1 : 4;
-}
+constexpr int kWhiteSide = 4;  // texels: linear filtering inside it sees white only
 
 }  // namespace
 
-AtlasTexture::AtlasTexture(int size, GLint format, int padding)
-    : size_(size), format_(format), padding_(padding) {
+AtlasTexture::AtlasTexture(int size, int padding) : size_(size), padding_(padding) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -33,15 +26,20 @@ AtlasTexture::~AtlasTexture() {
 
 void AtlasTexture::Clear() {
     shelfX_ = shelfY_ = shelfHeight_ = 0;
+    ++generation_;
     const std::vector<std::uint8_t> blank(
-        static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_) * BytesPerPixel(format_), 0);
+        static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_) * 4, 0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format_, size_, size_, 0, UploadFormat(format_), GL_UNSIGNED_BYTE,
-                 blank.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size_, size_, 0, GL_RGBA, GL_UNSIGNED_BYTE, blank.data());
+    const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
+    Vec2 uvMin{};
+    Vec2 uvMax{};
+    Add(kWhiteSide, kWhiteSide, white.data(), uvMin, uvMax);
+    white_ = (uvMin + uvMax) * 0.5f;
 }
 
-bool AtlasTexture::Add(int width, int height, const std::uint8_t* pixels, Vec2& uvMin, Vec2& uvMax) {
+bool AtlasTexture::Add(int width, int height, const std::uint8_t* rgba, Vec2& uvMin, Vec2& uvMax) {
     if (width + padding_ > size_ || height + padding_ > size_) return false;
     if (shelfX_ + width + padding_ > size_) {
         shelfY_ += shelfHeight_;
@@ -56,7 +54,7 @@ bool AtlasTexture::Add(int width, int height, const std::uint8_t* pixels, Vec2& 
 
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, UploadFormat(format_), GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const float texel = 1.0f / static_cast<float>(size_);
     uvMin = Vec2{static_cast<float>(x), static_cast<float>(y)} * texel;
     uvMax = uvMin + Vec2{static_cast<float>(width), static_cast<float>(height)} * texel;

@@ -29,50 +29,41 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aEdge;
-layout(location = 4) in float aFill;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vEdge;
-flat out int vFill;
 void main() {
     vUv = aUv;
     vColor = aColor;
     vEdge = aEdge;
-    vFill = int(aFill + 0.5);
     gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Premultiplied output: plain colours, glyph coverage (red channel) and sprites (premultiplied texels)
-// tinted by the colour, faded out over the last pixel to each side (vEdge: pixels from the left and
-// bottom sides, and the quad's width and height).
+// One texture sample a fragment, whatever the quad (plain colours sample the atlas's white cell,
+// glyphs their white coverage, sprites their premultiplied texels): tinted by the colour, premultiplied,
+// and faded out over the last pixel to each side (vEdge: pixels from the left and bottom sides, and the
+// quad's width and height).
 const char* const kFragmentShader = R"(#version 330 core
-uniform sampler2D uGlyphs;
-uniform sampler2D uSprites;
+uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vEdge;
-flat in int vFill;
 out vec4 fragColor;
 void main() {
     vec2 inside = min(vEdge.xy, vEdge.zw - vEdge.xy);
     float edge = clamp(min(inside.x, inside.y), 0.0, 1.0);
-    vec4 tint = vec4(vColor.rgb * vColor.a, vColor.a) * edge;
-    if (vFill == 1) {
-        fragColor = tint * texture(uGlyphs, vUv).r;
-    } else if (vFill == 2) {
-        fragColor = tint * texture(uSprites, vUv);
-    } else {
-        fragColor = tint;
-    }
+    fragColor = vec4(vColor.rgb * vColor.a, vColor.a) * (edge * texture(uAtlas, vUv));
 }
 )";
 
 constexpr float kPressedTint = 0.78f;
 constexpr float kGreyed = -1.0f;
 constexpr int kSpriteSizeStep = 8;
-constexpr float kUpright = 1e4f;  // edge coordinates of quads that are not smoothed: never near a side  //
+constexpr int kAtlasSize = 2048;  // texels a side: the glyphs and sprites of several screens
+constexpr int kAtlasPadding = 2;
+constexpr float kUpright = 1e4f;  // edge coordinates of quads that are not smoothed: never near a side
                                   // pixels: sprites are painted at sizes rounded up to a step
 
 bool AtOrBelow(const GameObject* object, const GameObject& ancestor) {
@@ -95,17 +86,20 @@ int SpriteSize(float pixels) {
 }  // namespace
 
 CanvasRenderer::CanvasRenderer(std::filesystem::path fontFile)
-    : font_(fontFile), atlas_(std::move(fontFile)), program_("canvas", kVertexShader, kFragmentShader) {
+    : texture_(kAtlasSize, kAtlasPadding),
+      font_(fontFile),
+      atlas_(std::move(fontFile), texture_),
+      sprites_(texture_),
+      program_("canvas", kVertexShader, kFragmentShader) {
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    // Position, uv, colour, edge coordinates, fill.
-    const std::array<std::pair<GLint, std::size_t>, 5> attributes{{{2, offsetof(Vertex, position)},
+    // Position, uv, colour, edge coordinates.
+    const std::array<std::pair<GLint, std::size_t>, 4> attributes{{{2, offsetof(Vertex, position)},
                                                                    {2, offsetof(Vertex, uv)},
                                                                    {4, offsetof(Vertex, color)},
-                                                                   {4, offsetof(Vertex, edge)},
-                                                                   {1, offsetof(Vertex, fill)}}};
+                                                                   {4, offsetof(Vertex, edge)}}};
     for (GLuint index = 0; index < attributes.size(); ++index) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, attributes[index].first, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -179,14 +173,14 @@ void CanvasRenderer::Collect(const GameObject& object, const GameObject* pressed
 }
 
 void CanvasRenderer::AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color,
-                             Fill fill) {
+                             bool smoothEdges) {
     // A turned quad has its edges smoothed in the fragment shader (the edge coordinates are pixels from
     // its sides): grown by a pixel on each side, it fades out over that pixel. Upright quads and glyphs
     // (whose cells fade out themselves) are drawn as they are.
     const float alongX = glm::length(placement.x);
     const float alongY = glm::length(placement.y);
-    const bool turned = (std::abs(placement.x.y) > 1e-4f || std::abs(placement.y.x) > 1e-4f) &&
-                        fill != Fill::Glyph && alongX > 1e-3f && alongY > 1e-3f;
+    const bool turned = (std::abs(placement.x.y) > 1e-4f || std::abs(placement.y.x) > 1e-4f) && smoothEdges &&
+                        alongX > 1e-3f && alongY > 1e-3f;
     Vec2 edgeMin{kUpright, kUpright};
     Vec2 edgeMax{kUpright, kUpright};
     Vec4 extent{0.0f, 0.0f, 2.0f * kUpright, 2.0f * kUpright};
@@ -207,10 +201,12 @@ void CanvasRenderer::AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Ve
     // Texture rows run from the top of the cell.
     const std::array<Vec2, 4> uvs{Vec2{uvMin.x, uvMax.y}, uvMax, Vec2{uvMax.x, uvMin.y}, uvMin};
     const std::array<Vec2, 4> edges{edgeMin, Vec2{edgeMax.x, edgeMin.y}, edgeMax, Vec2{edgeMin.x, edgeMax.y}};
-    const auto kind = static_cast<float>(fill);
     for (const std::size_t corner : {0u, 1u, 2u, 0u, 2u, 3u})
-        vertices_.push_back(
-            {corners[corner], uvs[corner], rgba, Vec4{edges[corner], extent.z, extent.w}, kind});
+        vertices_.push_back({corners[corner], uvs[corner], rgba, Vec4{edges[corner], extent.z, extent.w}});
+}
+
+void CanvasRenderer::AddPlain(const Affine2& placement, Rect area, Color color) {
+    AddQuad(placement, area, texture_.white(), texture_.white(), color, true);
 }
 
 void CanvasRenderer::EmitText(const Text& label, Rect area, const Affine2& placement, Color color) {
@@ -219,7 +215,7 @@ void CanvasRenderer::EmitText(const Text& label, Rect area, const Affine2& place
     // The fit depends on the text, the sizes and the box, which holds the canvas scale too.
     if (cached.frame == 0 || cached.text != label.text() || cached.box != area.size() ||
         cached.fontSize != label.fontSize() || cached.minFontSize != label.minFontSize() ||
-        cached.wrap != label.wrap() || cached.generation != atlas_.generation()) {
+        cached.wrap != label.wrap() || cached.generation != texture_.generation()) {
         cached.fitted = FitLabel(font_, label);
         cached.layout = atlas_.Layout(cached.fitted.text, cached.fitted.pixelSize);
         cached.text = label.text();
@@ -227,7 +223,7 @@ void CanvasRenderer::EmitText(const Text& label, Rect area, const Affine2& place
         cached.fontSize = label.fontSize();
         cached.minFontSize = label.minFontSize();
         cached.wrap = label.wrap();
-        cached.generation = atlas_.generation();
+        cached.generation = texture_.generation();
     }
     cached.frame = frame_;
     const TextLayout& layout = cached.layout;
@@ -248,7 +244,7 @@ void CanvasRenderer::EmitText(const Text& label, Rect area, const Affine2& place
             const PlacedGlyph& glyph = layout.glyphs[index];
             AddQuad(placement,
                     {{left + glyph.min.x, top - glyph.max.y}, {left + glyph.max.x, top - glyph.min.y}},
-                    glyph.uvMin, glyph.uvMax, color, Fill::Glyph);
+                    glyph.uvMin, glyph.uvMax, color, false);
         }
     }
 }
@@ -275,8 +271,7 @@ bool CanvasRenderer::EmitSprite(const Image& image, Rect area, Color color, cons
     const float filled = image.fillAmount();
     Vec2 uvMax = cell->uvMax;
     uvMax.x = cell->uvMin.x + (cell->uvMax.x - cell->uvMin.x) * filled;
-    AddQuad(placement, {min, {min.x + fitted.x * filled, min.y + fitted.y}}, cell->uvMin, uvMax, color,
-            Fill::Sprite);
+    AddQuad(placement, {min, {min.x + fitted.x * filled, min.y + fitted.y}}, cell->uvMin, uvMax, color, true);
     return true;
 }
 
@@ -292,7 +287,7 @@ void CanvasRenderer::Emit(const Item& item, Color color) {
     if (image == nullptr || !EmitSprite(*image, full, color, placement)) {
         Rect area = full;
         if (image != nullptr) area.max.x = area.min.x + area.size().x * image->fillAmount();
-        AddQuad(placement, area, {}, {}, color, Fill::Plain);
+        AddPlain(placement, area, color);
     }
     const auto control = controls_.find(&graphic);
     if (control == controls_.end()) return;
@@ -301,10 +296,10 @@ void CanvasRenderer::Emit(const Item& item, Color color) {
     if (const auto* slider = dynamic_cast<const Slider*>(control->second)) {
         Rect filled = full;
         filled.max.x = filled.min.x + filled.size().x * slider->normalizedValue();
-        AddQuad(placement, filled, {}, {}, mark, Fill::Plain);
+        AddPlain(placement, filled, mark);
     } else if (const auto* toggle = dynamic_cast<const Toggle*>(control->second); toggle && toggle->isOn()) {
         const Vec2 inset = full.size() * 0.25f;
-        AddQuad(placement, {full.min + inset, full.max - inset}, {}, {}, mark, Fill::Plain);
+        AddPlain(placement, {full.min + inset, full.max - inset}, mark);
     }
 }
 
@@ -334,11 +329,10 @@ void CanvasRenderer::Draw(Vec2 viewport, const GameObject* pressed) {
     }
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });
-    const std::uint64_t glyphs = atlas_.generation();
-    const std::uint64_t sprites = sprites_.generation();
+    const std::uint64_t generation = texture_.generation();
     EmitAll(items);
     // An atlas that started over mid-way dropped cells that earlier quads of this frame point at.
-    if (atlas_.generation() != glyphs || sprites_.generation() != sprites) EmitAll(items);
+    if (texture_.generation() != generation) EmitAll(items);
     std::erase_if(labels_, [this](const auto& entry) { return entry.second.frame != frame_; });
     if (vertices_.empty()) return;
 
@@ -348,13 +342,9 @@ void CanvasRenderer::Draw(Vec2 viewport, const GameObject* pressed) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program_.Use();
     glUniform2f(program_.Uniform("uViewport"), viewport.x, viewport.y);
-    glUniform1i(program_.Uniform("uGlyphs"), 0);
-    glUniform1i(program_.Uniform("uSprites"), 1);
+    glUniform1i(program_.Uniform("uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_.texture());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, sprites_.texture());
-    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_.texture());
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),

@@ -6,6 +6,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextFit.h"
+#include "platform/window/AtlasTexture.h"
 #include "platform/window/Gl.h"
 #include "platform/window/GlProgram.h"
 #include "platform/window/GlyphAtlas.h"
@@ -36,9 +37,9 @@ class Text;
 // them is held and greyed while they are not interactable. Alphas are the graphics' visible alphas
 // (canvas groups and fades included).
 //
-// One batch: all quads in one vertex buffer and one draw call, with the glyph and sprite atlases bound
-// side by side; colours are blended premultiplied. A label is fitted and laid out again only when its
-// text, rectangle or sizes change. Needs a current OpenGL 3.3 core context.
+// One batch: all quads in one vertex buffer and one draw call from one texture that holds the glyphs,
+// the sprites and a white cell for plain colours; colours are blended premultiplied. A label is fitted and
+// laid out again only when its text, rectangle or sizes change. Needs a current OpenGL 3.3 core context.
 class CanvasRenderer {
   public:
     explicit CanvasRenderer(std::filesystem::path fontFile);
@@ -52,13 +53,11 @@ class CanvasRenderer {
     int drawnQuads() const { return static_cast<int>(vertices_.size() / 6); }
 
   private:
-    enum class Fill { Plain = 0, Glyph = 1, Sprite = 2 };
     struct Vertex {
         Vec2 position;
         Vec2 uv;
         Vec4 color;
-        Vec4 edge;   // pixels from the quad's left and bottom sides, and its width and height
-        float fill;  // a Fill
+        Vec4 edge;  // pixels from the quad's left and bottom sides, and its width and height
     };
     struct Item {
         int sortingOrder;
@@ -99,9 +98,12 @@ class CanvasRenderer {
     // The image's sprite fitted into `area`, or false when it has none to show.
     bool EmitSprite(const Image& image, Rect area, Color color, const Affine2& placement);
     // A rectangle of the layout (screen pixels), carried to where it shows.
-    void AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color, Fill fill);
+    // `smoothEdges`: fade turned quads out at their sides (glyph cells fade out by themselves).
+    void AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color, bool smoothEdges);
+    void AddPlain(const Affine2& placement, Rect area, Color color);
 
-    Font font_;  // the atlas's font, measured as the layout checks measure it
+    AtlasTexture texture_;  // the glyphs' and sprites' (one texture: one sample a fragment)
+    Font font_;             // the glyph atlas's font, measured as the layout checks measure it
     GlyphAtlas atlas_;
     SpriteAtlas sprites_;
     GlProgram program_;

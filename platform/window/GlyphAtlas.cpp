@@ -4,19 +4,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <stdexcept>
 
 namespace platform {
-namespace {
+namespace {}  // namespace
 
-constexpr int kPadding = 1;  // texels between cells
-
-}  // namespace
-
-GlyphAtlas::GlyphAtlas(std::filesystem::path fontFile)
-    : fontFile_(std::move(fontFile)), texture_(kTextureSize, GL_R8, kPadding) {
+GlyphAtlas::GlyphAtlas(std::filesystem::path fontFile, AtlasTexture& texture)
+    : fontFile_(std::move(fontFile)), texture_(texture), generation_(texture.generation()) {
     if (Font(16) == nullptr)
         throw std::runtime_error("cannot open the font '" + fontFile_.string() + "': " + TTF_GetError());
 }
@@ -33,13 +28,14 @@ TTF_Font* GlyphAtlas::Font(int pixelSize) {
     return font;
 }
 
-void GlyphAtlas::Clear() {
+void GlyphAtlas::Refresh() {
+    if (generation_ == texture_.generation()) return;
     glyphs_.clear();
-    texture_.Clear();
-    ++generation_;
+    generation_ = texture_.generation();
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Find(int pixelSize, std::uint32_t codepoint) {
+    Refresh();
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
     if (const auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
 
@@ -58,20 +54,24 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(int pixelSize, std::uint32_t codepoint
         rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     SDL_FreeSurface(rendered);
     if (surface != nullptr) {
-        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(surface->w) * surface->h);
+        // White, premultiplied: every channel is the coverage.
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(surface->w) * surface->h * 4);
         SDL_LockSurface(surface);
         for (int row = 0; row < surface->h; ++row) {
             const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels) + row * surface->pitch;
-            for (int column = 0; column < surface->w; ++column)
-                coverage[static_cast<std::size_t>(row * surface->w + column)] = pixels[column * 4 + 3];
+            for (int column = 0; column < surface->w; ++column) {
+                const std::size_t at = static_cast<std::size_t>(row * surface->w + column) * 4;
+                std::fill_n(coverage.begin() + static_cast<std::ptrdiff_t>(at), 4, pixels[column * 4 + 3]);
+            }
         }
         SDL_UnlockSurface(surface);
         glyph.offset = {static_cast<float>(std::min(minX, 0)), 0.0f};
         glyph.size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
         bool added = texture_.Add(surface->w, surface->h, coverage.data(), glyph.uvMin, glyph.uvMax);
         if (!added) {
-            // Full: start over. Glyphs of earlier layouts are gone, which generation() tells.
-            Clear();
+            // Full: start over. Glyphs of earlier layouts are gone, which the texture's generation tells.
+            texture_.Clear();
+            Refresh();
             added = texture_.Add(surface->w, surface->h, coverage.data(), glyph.uvMin, glyph.uvMax);
         }
         SDL_FreeSurface(surface);
@@ -89,7 +89,8 @@ TextLayout GlyphAtlas::Layout(std::string_view text, int pixelSize, bool mayRest
     TTF_Font* font = Font(pixelSize);
     if (font == nullptr) return layout;
     layout.lineHeight = static_cast<float>(TTF_FontLineSkip(font));
-    const std::uint64_t generation = generation_;
+    Refresh();
+    const std::uint64_t generation = texture_.generation();
     float penX = 0.0f;
     float top = 0.0f;
     std::uint32_t previous = 0;
@@ -110,7 +111,7 @@ TextLayout GlyphAtlas::Layout(std::string_view text, int pixelSize, bool mayRest
         const Glyph& glyph = Find(pixelSize, codepoint);
         // The atlas started over mid-way: lay out again once (a label larger than the whole atlas keeps
         // what fits).
-        if (generation_ != generation && mayRestart) return Layout(text, pixelSize, false);
+        if (texture_.generation() != generation && mayRestart) return Layout(text, pixelSize, false);
         if (glyph.size.x > 0.0f) {
             const Vec2 min{penX + glyph.offset.x, top + glyph.offset.y};
             layout.glyphs.push_back({min, min + glyph.size, glyph.uvMin, glyph.uvMax});

@@ -33,29 +33,25 @@ struct TextLayout {
     Vec2 size{};
 };
 
-// Glyphs of one TrueType font, rendered once per pixel size into a single-channel texture and kept
-// there. Text is UTF-8; an invalid byte shows as U+FFFD. When the texture is full it is cleared and
-// refilled with what is asked for next (layouts made before then must be redone: see generation()).
+// Glyphs of one TrueType font, rendered once per pixel size into an atlas texture (white, their
+// coverage as alpha) and kept there. Text is UTF-8; an invalid byte shows as U+FFFD. When the texture
+// is full it is cleared and refilled with what is asked for next; layouts made before a clear (by this
+// atlas or another user of the texture) must be redone: see AtlasTexture::generation().
 //
 // Needs SDL_ttf initialised and a current OpenGL context.
 class GlyphAtlas {
   public:
-    static constexpr int kTextureSize = 1024;
     static constexpr int kMinimumPixelSize = 4;
     static constexpr int kMaximumPixelSize = 256;
 
-    // Throws std::runtime_error when the font cannot be opened.
-    explicit GlyphAtlas(std::filesystem::path fontFile);
+    // Throws std::runtime_error when the font cannot be opened. The texture outlives the atlas.
+    GlyphAtlas(std::filesystem::path fontFile, AtlasTexture& texture);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Lays out the text at the pixel size (clamped to the range above), lines split at '\n'.
     TextLayout Layout(std::string_view text, int pixelSize);
-
-    GLuint texture() const { return texture_.texture(); }
-    // Grows each time the texture is cleared.
-    std::uint64_t generation() const { return generation_; }
 
   private:
     struct Glyph {
@@ -69,13 +65,14 @@ class GlyphAtlas {
     TextLayout Layout(std::string_view text, int pixelSize, bool mayRestart);
     _TTF_Font* Font(int pixelSize);
     const Glyph& Find(int pixelSize, std::uint32_t codepoint);
-    void Clear();
+    // Forgets the glyphs of a texture that has been cleared since they were placed.
+    void Refresh();
 
     std::filesystem::path fontFile_;
     std::map<int, _TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;  // pixel size << 32 | codepoint
-    AtlasTexture texture_;
-    std::uint64_t generation_ = 0;
+    AtlasTexture& texture_;
+    std::uint64_t generation_ = 0;  // of the texture the glyphs are in
 };
 
 }  // namespace platform

@@ -6,27 +6,21 @@
 #include <string>
 
 namespace platform {
-namespace {
 
-constexpr int kPadding = 2;  // texels between cells
-
-}  // namespace
-
-SpriteAtlas::SpriteAtlas() : texture_(kTextureSize, GL_RGBA8, kPadding) {}
-
-void SpriteAtlas::Clear() {
+void SpriteAtlas::Refresh() {
+    if (generation_ == texture_.generation()) return;
     cells_.clear();
-    texture_.Clear();
-    ++generation_;
+    generation_ = texture_.generation();
 }
 
 const SpriteAtlas::Cell* SpriteAtlas::Find(const SpriteLibrary& library, std::string_view name, int width,
                                            int height) {
     if (&library != library_ || library.generation() != libraryGeneration_) {
-        if (!cells_.empty()) Clear();
+        cells_.clear();  // painted by another library, or before it changed
         library_ = &library;
         libraryGeneration_ = library.generation();
     }
+    Refresh();
     width = std::clamp(width, 1, kMaximumPixelSize);
     height = std::clamp(height, 1, kMaximumPixelSize);
     std::string key(name);
@@ -37,8 +31,9 @@ const SpriteAtlas::Cell* SpriteAtlas::Find(const SpriteLibrary& library, std::st
     const SpritePixels pixels = library.Paint(name, width, height);
     Cell cell;
     if (!texture_.Add(width, height, pixels.rgba.data(), cell.uvMin, cell.uvMax)) {
-        // Full: start over. Cells found earlier are gone, which generation() tells.
-        Clear();
+        // Full: start over. Cells found earlier are gone, which the texture's generation tells.
+        texture_.Clear();
+        Refresh();
         if (!texture_.Add(width, height, pixels.rgba.data(), cell.uvMin, cell.uvMax)) return nullptr;
     }
     return &cells_.emplace(std::move(key), cell).first->second;

@@ -13,15 +13,14 @@ namespace platform {
 
 class SpriteLibrary;
 
-// The sprites of a SpriteLibrary painted at the pixel sizes they are shown at, kept in one RGBA
-// texture (colour premultiplied by alpha). When the texture is full it is cleared and refilled with
-// what is asked for next (cells found before then are gone: see generation()); a library that changes
-// clears it too.
+// The sprites of a SpriteLibrary painted at the pixel sizes they are shown at, kept in an atlas
+// texture. When the texture is full it is cleared and refilled with what is asked for next (cells found
+// before a clear, by this atlas or another user of the texture, are gone: see
+// AtlasTexture::generation()); a library that changes clears it too.
 //
 // Needs a current OpenGL context.
 class SpriteAtlas {
   public:
-    static constexpr int kTextureSize = 2048;
     static constexpr int kMaximumPixelSize = 512;
 
     struct Cell {
@@ -29,7 +28,8 @@ class SpriteAtlas {
         Vec2 uvMax{};
     };
 
-    SpriteAtlas();
+    // The texture outlives the atlas.
+    explicit SpriteAtlas(AtlasTexture& texture) : texture_(texture), generation_(texture.generation()) {}
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
@@ -37,18 +37,15 @@ class SpriteAtlas {
     // use; null when the library has no such sprite.
     const Cell* Find(const SpriteLibrary& library, std::string_view name, int width, int height);
 
-    GLuint texture() const { return texture_.texture(); }
-    // Grows each time the texture is cleared.
-    std::uint64_t generation() const { return generation_; }
-
   private:
-    void Clear();
+    // Forgets the cells of a texture that has been cleared since they were placed.
+    void Refresh();
 
-    AtlasTexture texture_;
+    AtlasTexture& texture_;
     std::unordered_map<std::string, Cell> cells_;  // by name and size
     const SpriteLibrary* library_ = nullptr;
     std::uint64_t libraryGeneration_ = 0;
-    std::uint64_t generation_ = 0;
+    std::uint64_t generation_ = 0;  // of the texture the cells are in
 };
 
 }  // namespace platform
