@@ -4,8 +4,8 @@
 // drawing (the scene, the canvases and the buffer swap) and count the shapes drawn and the lights
 // shaded. Run by hand on a virtual display with Mesa's software renderer:
 //   cmake/RunWithXvfb.sh build/default/bench/window/window_bench
-// (LP_NUM_THREADS=1 in front keeps the renderer on one thread: figures that a busy machine disturbs
-// less, proportional to the renderer's whole work.)
+// With LP_NUM_THREADS=0 in front the renderer rasterises on the benchmark's own thread, so the CPU
+// column is the whole frame's work, which a busy machine disturbs far less than the wall clock.
 #include "platform/engine/Application.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/window/SceneRenderer.h"

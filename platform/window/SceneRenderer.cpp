@@ -139,6 +139,20 @@ struct SceneLight {
 
 }  // namespace
 
+// What the camera sees.
+struct SceneRenderer::View {
+    Mat4 viewProjection;
+    Vec3 eye;
+
+    // The sphere around the unit box carried by `box` (a renderer's bounds) meets the frustum.
+    bool Shows(const Mat4& box) const {
+        const float radius =
+            0.5f * std::sqrt(glm::dot(Vec3(box[0]), Vec3(box[0])) + glm::dot(Vec3(box[1]), Vec3(box[1])) +
+                             glm::dot(Vec3(box[2]), Vec3(box[2])));
+        return InFrustum(viewProjection, Vec3(box[3]), radius);
+    }
+};
+
 struct SceneRenderer::Lighting {
     Vec3 sunDirection{0.0f, 1.0f, 0.0f};  // toward the light
     Vec3 sunColor{};
@@ -238,52 +252,46 @@ Mat4 SceneRenderer::DrawnMatrix(const GameObject& object, const BodyPoses* poses
     return world;
 }
 
-void SceneRenderer::Collect(const Camera& camera, const Mat4& viewProjection, const BodyPoses* poses,
-                            float stepFraction, Lighting& lighting) {
-    const Vec3 eye = camera.transform().position();
+void SceneRenderer::AddParts(const View& view, const MeshRenderer& renderer, const Mat4& drawn) {
+    const auto& materials = renderer.sharedMaterials();
+    const Mesh* mesh = renderer.mesh().get();
+    const Bounds& box = mesh != nullptr ? mesh->bounds() : renderer.localBounds();
+    const Mat4 around = glm::scale(glm::translate(drawn, box.center), box.size());
+    if (!view.Shows(around)) return;
+    // A renderer without a mesh is its box, in its last material.
+    const MeshPart wholeBox{MeshShape::Box, Mat4(1.0f), static_cast<int>(materials.size())};
+    const std::span<const MeshPart> parts =
+        mesh != nullptr ? std::span<const MeshPart>(mesh->parts()) : std::span<const MeshPart>(&wholeBox, 1);
+    for (const MeshPart& part : parts) {
+        Instance instance{(mesh != nullptr ? drawn : around) * part.placement, Vec4{0.6f, 0.6f, 0.6f, 1.0f},
+                          Vec4{0.0f, 0.0f, 0.0f, 1.0f}};
+        const std::size_t slot = static_cast<std::size_t>(std::max(part.materialSlot, 0));
+        const Material* material =
+            materials.empty() ? nullptr : materials[std::min(slot, materials.size() - 1)].get();
+        bool glowing = false;
+        if (material != nullptr) {
+            const Color color = material->color();
+            if (color.a <= 0.0f) continue;  // a clear material: an empty decal slot
+            instance.color = {color.r, color.g, color.b, color.a};
+            if (material->HasProperty("_EmissionColor")) {
+                instance.emission = Vec4(Rgb(material->GetColor("_EmissionColor")), 1.0f);
+            }
+            if (material->shaderName() == "Unlit") instance.emission.a = 0.0f;
+            glowing = material->shaderName() == "Glow";
+        }
+        Batch& batch = batches_[static_cast<std::size_t>(part.shape)];
+        (glowing ? batch.glowing : batch.solid).push_back(instance);
+    }
+}
+
+void SceneRenderer::Collect(const View& view, const BodyPoses* poses, float stepFraction,
+                            Lighting& lighting) {
     for (const auto& object : Engine::Current().Objects()) {
         if (object == nullptr || !object->activeInHierarchy()) continue;
         for (const auto& component : object->components()) {
             if (!component->enabled()) continue;
             if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
-                const auto& materials = renderer->sharedMaterials();
-                const Mesh* mesh = renderer->mesh().get();
-                const Bounds& box = mesh != nullptr ? mesh->bounds() : renderer->localBounds();
-                const Mat4 drawn = DrawnMatrix(*object, poses, stepFraction);
-                const Mat4 around = glm::scale(glm::translate(drawn, box.center), box.size());
-                const float radius = 0.5f * std::sqrt(glm::dot(Vec3(around[0]), Vec3(around[0])) +
-                                                      glm::dot(Vec3(around[1]), Vec3(around[1])) +
-                                                      glm::dot(Vec3(around[2]), Vec3(around[2])));
-                if (!InFrustum(viewProjection, Vec3(around[3]), radius)) continue;
-                // A renderer without a mesh is its box, in its last material.
-                const MeshPart wholeBox{MeshShape::Box, Mat4(1.0f), static_cast<int>(materials.size())};
-                const std::span<const MeshPart> parts = mesh != nullptr
-                                                            ? std::span<const MeshPart>(mesh->parts())
-                                                            : std::span<const MeshPart>(&wholeBox, 1);
-                for (const MeshPart& part : parts) {
-                    const Material* material =
-                        materials.empty()
-                            ? nullptr
-                            : materials[std::min<std::size_t>(
-                                            static_cast<std::size_t>(std::max(part.materialSlot, 0)),
-                                            materials.size() - 1)]
-                                  .get();
-                    Instance instance{(mesh != nullptr ? drawn : around) * part.placement,
-                                      Vec4{0.6f, 0.6f, 0.6f, 1.0f}, Vec4{0.0f, 0.0f, 0.0f, 1.0f}};
-                    bool glowing = false;
-                    if (material != nullptr) {
-                        const Color color = material->color();
-                        if (color.a <= 0.0f) continue;  // a clear material: an empty decal slot
-                        instance.color = {color.r, color.g, color.b, color.a};
-                        if (material->HasProperty("_EmissionColor")) {
-                            instance.emission = Vec4(Rgb(material->GetColor("_EmissionColor")), 1.0f);
-                        }
-                        if (material->shaderName() == "Unlit") instance.emission.a = 0.0f;
-                        glowing = material->shaderName() == "Glow";
-                    }
-                    Batch& batch = batches_[static_cast<std::size_t>(part.shape)];
-                    (glowing ? batch.glowing : batch.solid).push_back(instance);
-                }
+                AddParts(view, *renderer, DrawnMatrix(*object, poses, stepFraction));
             } else if (const auto* light = dynamic_cast<const Light*>(component.get())) {
                 if (light->intensity <= 0.0f) continue;
                 const Transform& place = object->transform();
@@ -303,7 +311,7 @@ void SceneRenderer::Collect(const Camera& camera, const Mat4& viewProjection, co
                         ? std::cos(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * math::kDegToRad)
                         : -2.0f;
                 lighting.lights.push_back({Vec4(position, light->range), color, Vec4(place.forward(), cone),
-                                           math::Distance(position, eye) - light->range});
+                                           math::Distance(position, view.eye) - light->range});
             }
         }
     }
@@ -348,8 +356,9 @@ void SceneRenderer::Draw(Vec2 viewport, const BodyPoses* poses, float stepFracti
     const float aspect = viewport.x / std::max(viewport.y, 1.0f);
     const Mat4 viewProjection = glm::perspectiveLH_NO(fov, aspect, nearPlane, farPlane) * view;
 
+    const View seen{viewProjection, eye.position()};
     Lighting lighting;
-    Collect(*camera, viewProjection, poses, stepFraction, lighting);
+    Collect(seen, poses, stepFraction, lighting);
     const int budget =
         std::min<int>(LightBudget(QualitySettings::QualityLevel()), static_cast<int>(lighting.lights.size()));
     std::partial_sort(lighting.lights.begin(), lighting.lights.begin() + budget, lighting.lights.end(),

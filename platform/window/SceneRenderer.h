@@ -13,8 +13,8 @@
 namespace platform {
 
 class BodyPoses;
-class Camera;
 class GameObject;
+class MeshRenderer;
 
 // Draws the 3D view the models hold, as the main camera sees it: every enabled mesh renderer on an
 // active object, each part of its mesh (or its local box) coloured by its material with the
@@ -63,10 +63,11 @@ class SceneRenderer {
         std::vector<Instance> solid;
         std::vector<Instance> glowing;
     };
+    struct View;
     struct Lighting;
 
-    void Collect(const Camera& camera, const Mat4& viewProjection, const BodyPoses* poses, float stepFraction,
-                 Lighting& lighting);
+    void Collect(const View& view, const BodyPoses* poses, float stepFraction, Lighting& lighting);
+    void AddParts(const View& view, const MeshRenderer& renderer, const Mat4& drawn);
     Mat4 DrawnMatrix(const GameObject& object, const BodyPoses* poses, float stepFraction);
     const GlProgram& LitProgram(int lightCount);
     void DrawBatches(bool glowing);
