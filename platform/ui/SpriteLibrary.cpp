@@ -2,10 +2,17 @@
 
 #include "platform/engine/World.h"
 
-#include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace platform {
+namespace {
+
+// Generations are drawn from one count for every library, so that a library made later (by another
+// engine, perhaps at the same address) never passes for an earlier one.
+std::atomic<std::uint64_t> generations{0};
+
+}  // namespace
 
 SpriteLibrary& SpriteLibrary::Current() {
     return EngineStatic<SpriteLibrary>();
@@ -13,7 +20,7 @@ SpriteLibrary& SpriteLibrary::Current() {
 
 void SpriteLibrary::Add(std::string name, Drawing drawing, float aspect) {
     sprites_.insert_or_assign(std::move(name), Sprite{std::move(drawing), aspect > 0.0f ? aspect : 1.0f});
-    ++generation_;
+    generation_ = ++generations;
 }
 
 const SpriteLibrary::Sprite* SpriteLibrary::Find(std::string_view name) const {

@@ -26,7 +26,8 @@ class SpriteLibrary {
     float Aspect(std::string_view name) const;
     // The named sprite painted at the size; no pixels for a name that is not there.
     SpritePixels Paint(std::string_view name, int width, int height) const;
-    // Grows with every Add, so that painted copies can tell they are out of date.
+    // Grows with every Add, so that painted copies can tell they are out of date; no two libraries
+    // share a generation above 0.
     std::uint64_t generation() const { return generation_; }
 
   private:

@@ -15,9 +15,8 @@ void SpriteAtlas::Refresh() {
 
 const SpriteAtlas::Cell* SpriteAtlas::Find(const SpriteLibrary& library, std::string_view name, int width,
                                            int height) {
-    if (&library != library_ || library.generation() != libraryGeneration_) {
+    if (library.generation() != libraryGeneration_) {
         cells_.clear();  // painted by another library, or before it changed
-        library_ = &library;
         libraryGeneration_ = library.generation();
     }
     Refresh();

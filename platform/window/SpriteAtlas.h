@@ -43,7 +43,6 @@ class SpriteAtlas {
 
     AtlasTexture& texture_;
     std::unordered_map<std::string, Cell> cells_;  // by name and size
-    const SpriteLibrary* library_ = nullptr;
     std::uint64_t libraryGeneration_ = 0;
     std::uint64_t generation_ = 0;  // of the texture the cells are in
 };
