@@ -65,6 +65,7 @@ void AdObject::Deliver(std::function<void(AdObject&)> raise) {
 void AdObject::ReportLoaded(const AdInfo& info) {
     Deliver([info](AdObject& ad) {
         ad.ready_ = true;
+        ad.OnLoadedReported();
         ad.loaded.Raise(info);
     });
 }
@@ -133,6 +134,10 @@ void BannerAd::Show() {
     if (IsDestroyed() || network() == nullptr) return;
     hidden_ = false;
     network()->OnShow(*this, {});
+}
+
+void BannerAd::OnLoadedReported() {
+    if (configuration_.displayOnLoad) hidden_ = false;
 }
 
 void BannerAd::Hide() {

@@ -61,6 +61,7 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
     void Deliver(std::function<void(AdObject&)> raise);
     // What the SDK does itself as a report reaches the main thread, before the game hears of it, and
     // as the object is destroyed.
+    virtual void OnLoadedReported() {}
     virtual void OnDisplayedReported() {}
     virtual void OnDisplayFailedReported() {}
     virtual void OnDestroyed() {}
@@ -128,10 +129,14 @@ class BannerAd final : public AdObject {
         : AdObject(network, AdFormat::Banner, std::move(adUnitId)), configuration_(configuration) {}
 
     const BannerConfiguration& configuration() const { return configuration_; }
-    // Hidden banners stay loaded; Show puts a loaded banner back on screen.
+    // Hidden banners stay loaded; Show puts a loaded banner back on screen, and so does each load of a
+    // banner that displays on load.
     void Show();
     void Hide();
     bool IsHidden() const { return hidden_; }
+
+  protected:
+    void OnLoadedReported() override;
 
   private:
     BannerConfiguration configuration_;

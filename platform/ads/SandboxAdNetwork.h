@@ -21,8 +21,8 @@ namespace platform {
 // simulated run behaves as a live one, and an answer due while the game was in the background comes as
 // it returns). A load fills, fails or stays unanswered as configured; a full-screen ad displays at once
 // and closes after showSeconds (a rewarded one rewards first), and while it is up the game is paused
-// behind it, as on a phone (see FullscreenAd); a banner displays when loaded (unless hidden) and on
-// Show. Each display pays an impression, reported from the network's own thread.
+// behind it, as on a phone (see FullscreenAd); a banner displays when loaded (unless hidden as its load
+// is reported) and on Show. Each display pays an impression, reported from the network's own thread.
 class SandboxAdNetwork final : public AdMediation {
   public:
     SandboxAdNetwork(AdSettings settings, std::shared_ptr<MainThreadQueue> mainThread);

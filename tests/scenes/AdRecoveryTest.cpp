@@ -72,11 +72,7 @@ class UnansweredRequestTest : public AdSceneTest, public ::testing::WithParamInt
             case Request::Rewarded:
                 return network.CallsOf(*network.rewarded()).loads;
             case Request::TopBanner:
-                for (const auto& banner : network.banners()) {
-                    if (banner->configuration().size == platform::BannerSize::Adaptive)
-                        return network.CallsOf(*banner).loads;
-                }
-                return 0;
+                return TopBanner() != nullptr ? network.CallsOf(*TopBanner()).loads : 0;
         }
         return 0;
     }

@@ -98,6 +98,14 @@ class AdSceneTest : public test_support::ScenarioTest {
         return *service;
     }
 
+    // The top banner's SDK object (the medium rectangle is another), or null before there is one.
+    platform::BannerAd* TopBanner() const {
+        for (const auto& banner : network.banners()) {
+            if (banner->configuration().size == platform::BannerSize::Adaptive) return banner.get();
+        }
+        return nullptr;
+    }
+
     // The SDK's interstitial object of now (a timed-out one is replaced) and what the game asked of it.
     platform::InterstitialAd& Interstitial() { return *network.interstitial(); }
     const std::vector<std::string>& InterstitialShows() { return network.CallsOf(Interstitial()).shows; }

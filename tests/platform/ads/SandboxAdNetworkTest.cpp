@@ -243,7 +243,9 @@ TEST_F(SandboxAdNetworkTest, AShowThatIsNotReadyOrSetToFailReportsADisplayFailur
     EXPECT_EQ(journal, std::vector<std::string>{"loaded"});
 }
 
-TEST_F(SandboxAdNetworkTest, ABannerDisplaysWhenLoadedUnlessHiddenAndAgainWhenShown) {
+// A banner displays on each load, a hidden one too, unless it is hidden as its load is reported (as the
+// service hides a banner nobody wants any more); Show puts it back.
+TEST_F(SandboxAdNetworkTest, ABannerDisplaysOnEachLoadUnlessHiddenAsItLoadsAndAgainWhenShown) {
     Initialize();
     std::shared_ptr<BannerAd> top = network.CreateBanner("banner", {});
     BannerConfiguration mrecConfiguration;
@@ -251,8 +253,8 @@ TEST_F(SandboxAdNetworkTest, ABannerDisplaysWhenLoadedUnlessHiddenAndAgainWhenSh
     std::shared_ptr<BannerAd> mrec = network.CreateBanner("mrec", mrecConfiguration);
     Watch(*top);
     Watch(*mrec);
+    mrec->loaded.Subscribe([banner = mrec.get()](const AdInfo&) { banner->Hide(); });
     top->Load();
-    mrec->Hide();
     mrec->Load();
     Steps(11);
     EXPECT_EQ(journal, (std::vector<std::string>{"loaded", "displayed ", "loaded"}));
@@ -271,6 +273,13 @@ TEST_F(SandboxAdNetworkTest, ABannerDisplaysWhenLoadedUnlessHiddenAndAgainWhenSh
     top->Hide();
     mrec->Destroy();
     EXPECT_EQ(network.BannersOnScreen(), 0);
+    journal.clear();
+    top->Load();
+    Steps(11);
+    EXPECT_EQ(journal, (std::vector<std::string>{"loaded", "displayed "}));
+    EXPECT_EQ(network.BannersOnScreen(), 1) << "the hidden banner is back on its reload";
+    // Its impression comes from the network's thread; wait for it while the test's record exists.
+    EXPECT_EQ(AwaitImpressions(3), 3u);
 }
 
 TEST_F(SandboxAdNetworkTest, AnAdDestroyedWhileItsAnswerIsPendingHearsNothing) {
