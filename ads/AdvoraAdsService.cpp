@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <string_view>
 
 namespace game {
@@ -579,9 +580,15 @@ platform::Routine AdvoraAdsService::AnswerDeadline(Retry request) {
 }
 
 void AdvoraAdsService::RaiseQueuedImpressions() {
-    // What arrives while these are raised waits for the next frame.
-    for (const ImpressionData& impression : pendingImpressions_.TakeAll())
-        ImpressionDataReady.Raise(impression);
+    // What arrives while these are raised waits for the next frame. Each impression is handled on its
+    // own: one whose handling fails costs no other its report.
+    for (const ImpressionData& impression : pendingImpressions_.TakeAll()) {
+        try {
+            ImpressionDataReady.Raise(impression);
+        } catch (const std::exception& error) {
+            platform::Log::Error("Advora impression could not be handled: {}", error.what());
+        }
+    }
 }
 
 }  // namespace game

@@ -144,7 +144,8 @@ void Analytics::RecordAdEvent(const AnalyticsAdEvent& event) {
     }
     recorded_.push_back(event);
     if (!log_.is_open()) return;
-    log_ << ToJson(event).dump() << '\n';
+    // Texts come from ad networks: bytes that are not UTF-8 are written as U+FFFD instead of failing.
+    log_ << ToJson(event).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     log_.flush();
     if (!log_) {
         Log::Error("Analytics: writing the event log '{}' failed", options_.eventLog.string());

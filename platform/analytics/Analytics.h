@@ -34,12 +34,13 @@ struct AnalyticsAdEvent {
 
 // The analytics SDK: one per engine, reached through AnalyticsSdk(). Main thread only.
 //
-// Ad events are appended to a JSON-lines file (one object per line, flushed at once), so a crash loses
-// at most the line being written; ReadEventLog skips a torn last line. Without a file, or with something
-// other than a regular file in its place (a FIFO, a device, a directory: refused with a warning), the
-// events are only kept in memory. The remote configuration is read from a local JSON file of string values
-// when the SDK starts; it is ready, and the update notification raised, in the next frame. A missing file
-// serves no values, so every getter gives its default.
+// Ad events are appended to a JSON-lines file (one object per line, flushed at once; text that is not
+// valid UTF-8 is written with U+FFFD in place of its bad bytes), so a crash loses at most the line being
+// written; ReadEventLog skips a torn last line. Without a file, or with something other than a regular
+// file in its place (a FIFO, a device, a directory: refused with a warning), the events are only kept in
+// memory. The remote configuration is read from a local JSON file of string values when the SDK starts;
+// it is ready, and the update notification raised, in the next frame. A missing file serves no values,
+// so every getter gives its default.
 class Analytics : public EngineSystem {
   public:
     struct Options {

@@ -15,7 +15,9 @@
 #include "scenes/MainMenuScene.h"
 
 #include "tests/support/ScenarioTest.h"
+#include "tests/support/TempFolder.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,9 +119,13 @@ class AdSceneTest : public test_support::ScenarioTest {
         Interstitial().ReportClosed(Interstitial().Info(placement));
     }
 
+    // Analytics keeps its event log in a data folder of the test's own, as the game keeps it in its own.
+    std::filesystem::path EventLog() const { return dataFolder.path() / "analytics.jsonl"; }
+
     platform::ScriptedAdNetwork& network = platform::InstallAdSdk<platform::ScriptedAdNetwork>();
+    test_support::TempFolder dataFolder;
+    platform::Analytics& analytics = platform::InstallAnalytics({EventLog(), {}});
     bool answerInitialization = true;
-    platform::Analytics& analytics = platform::InstallAnalytics({});
 
   private:
     bool initialized_ = false;
