@@ -2,6 +2,7 @@
 
 #include "platform/ui/SpriteLibrary.h"
 #include "race/VehicleRules.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/BootScene.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameIcons.h"
@@ -21,6 +22,7 @@ void SetUpGame(platform::Engine& engine) {
     RegisterRoadTemplates(engine);
     RegisterTrafficTemplates(engine);
     RegisterBootTemplates(engine);
+    RegisterAdTemplates(engine);
     icons::AddGameIcons(platform::SpriteLibrary::Current());
     RegisterBuildList(engine);
 }

@@ -34,6 +34,7 @@
 #include "rewards/DailyRewardCarousel.h"
 #include "rewards/RewardButtonHandler.h"
 #include "rewards/RewardedStreak.h"
+#include "scenes/AdPlacements.h"
 #include "scenes/DailyRewardPopup.h"
 #include "scenes/GameIcons.h"
 #include "scenes/OptionsPanel.h"
@@ -649,6 +650,7 @@ MainMenuParts BuildMainMenuScene() {
     platform::Slider& bar = ui::MakeSlider(loading, "LoadingBar", "", {0.0f, -60.0f}, 0.0f, 1.0f);
     bar.SetInteractable(false);
     handler.loadingBar = bar;
+    AddLoadingSpinner(loading, {0.0f, -220.0f});
 
     BuildNitroOffer(canvas, *parts.playButton, modes);
     BuildTopBar(parts, handler, canvas, options, credits);
