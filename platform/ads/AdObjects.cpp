@@ -78,17 +78,13 @@ void AdObject::ReportLoadFailed(const AdError& error) {
 }
 
 void AdObject::ReportDisplayed(const AdInfo& info) {
-    Deliver([info](AdObject& ad) {
-        ad.OnDisplayedReported();
-        ad.displayed.Raise(info);
-    });
+    if (!IsDestroyed()) OnDisplayReport();
+    Deliver([info](AdObject& ad) { ad.displayed.Raise(info); });
 }
 
 void AdObject::ReportDisplayFailed(const AdInfo& info, const AdError& error) {
-    Deliver([info, error](AdObject& ad) {
-        ad.OnDisplayFailedReported();
-        ad.displayFailed.Raise(info, error);
-    });
+    OnDisplayFailedReport();
+    Deliver([info, error](AdObject& ad) { ad.displayFailed.Raise(info, error); });
 }
 
 void AdObject::ReportClicked(const AdInfo& info) {
@@ -99,31 +95,31 @@ void AdObject::ReportImpression(const ImpressionData& impression) {
     if (!IsDestroyed()) impressionDataReady.Raise(impression);
 }
 
+FullscreenAd::FullscreenAd(AdMediation& network, AdFormat format, std::string adUnitId)
+    : AdObject(network, format, std::move(adUnitId)), engine_(Engine::Current()) {}
+
 void FullscreenAd::Show(const std::string& placement) {
     if (IsDestroyed() || network() == nullptr) return;
-    showing_ = true;  // before the network, which may answer at once
+    // Before the network, which may answer at once. A show still on the screen stays as it is.
+    Screen idle = Screen::Idle;
+    screen_.compare_exchange_strong(idle, Screen::Showing);
     network()->OnShow(*this, placement);
     SetReady(false);  // a shown ad is used up
 }
 
 void FullscreenAd::ReportClosed(const AdInfo& info) {
-    Deliver([info](AdObject& ad) {
-        auto& shown = static_cast<FullscreenAd&>(ad);
-        shown.EndShow();
-        shown.closed.Raise(info);
-    });
+    EndShow();
+    Deliver([info](AdObject& ad) { static_cast<FullscreenAd&>(ad).closed.Raise(info); });
 }
 
-void FullscreenAd::OnDisplayedReported() {
-    // Without a network the engine is going away too.
-    if (!showing_ || onScreen_ || network() == nullptr) return;
-    onScreen_ = true;
-    Engine::Current().Cover();
+// Without a network the engine is going away too.
+void FullscreenAd::OnDisplayReport() {
+    Screen showing = Screen::Showing;
+    if (screen_.compare_exchange_strong(showing, Screen::OnScreen) && network() != nullptr) engine_.Cover();
 }
 
 void FullscreenAd::EndShow() {
-    showing_ = false;
-    if (std::exchange(onScreen_, false) && network() != nullptr) Engine::Current().Uncover();
+    if (screen_.exchange(Screen::Idle) == Screen::OnScreen && network() != nullptr) engine_.Uncover();
 }
 
 void RewardedAd::ReportRewarded(const AdInfo& info, const AdReward& reward) {

@@ -13,6 +13,7 @@
 namespace platform {
 
 class AdMediation;
+class Engine;
 
 // One ad object of the mediation SDK, created for an ad unit by AdMediation.
 //
@@ -59,11 +60,12 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
     // Runs `raise` on the main thread (now, or in the next frame from another thread) unless the object
     // is destroyed by then.
     void Deliver(std::function<void(AdObject&)> raise);
-    // What the SDK does itself as a report reaches the main thread, before the game hears of it, and
-    // as the object is destroyed.
+    // What the SDK does itself with a report: as it reaches the main thread, before the game hears of
+    // it (a load); at once, on the reporting thread (a display or its failure); and as the object is
+    // destroyed.
     virtual void OnLoadedReported() {}
-    virtual void OnDisplayedReported() {}
-    virtual void OnDisplayFailedReported() {}
+    virtual void OnDisplayReport() {}
+    virtual void OnDisplayFailedReport() {}
     virtual void OnDestroyed() {}
     AdMediation* network() const { return network_; }
     void SetReady(bool ready) { ready_ = ready; }
@@ -81,31 +83,34 @@ class AdObject : public std::enable_shared_from_this<AdObject> {
 
 // Interstitial and rewarded ads: shown full screen for a placement, then closed. As on a phone, the ad
 // takes the screen from the game while it is up (Engine::Cover: the game is paused): from the display
-// of a show it was asked for until the show's close or display failure, or the object's destruction.
-// A display reported when no show is in progress, or a second one, changes nothing.
+// of a show it was asked for until the show's close or display failure, or the object's destruction,
+// each counted when the network reports it, whichever thread it reports from. A display reported when
+// no show is in progress, or a second one, changes nothing.
 class FullscreenAd : public AdObject {
   public:
-    using AdObject::AdObject;
-
     // Shows a ready ad for the placement (an empty name is passed on); the network answers with
     // displayed and closed, or with display failed.
     void Show(const std::string& placement);
     // Up on the screen, in front of the game.
-    bool OnScreen() const { return onScreen_; }
+    bool OnScreen() const { return screen_.load() == Screen::OnScreen; }
 
     Event<const AdInfo&> closed;
     void ReportClosed(const AdInfo& info);
 
   protected:
-    void OnDisplayedReported() override;
-    void OnDisplayFailedReported() override { EndShow(); }
+    FullscreenAd(AdMediation& network, AdFormat format, std::string adUnitId);
+    void OnDisplayReport() override;
+    void OnDisplayFailedReport() override { EndShow(); }
     void OnDestroyed() override { EndShow(); }
 
   private:
+    // Where the ad is; the reporting thread and the main thread both move it on.
+    enum class Screen { Idle, Showing, OnScreen };
+
     void EndShow();
 
-    bool showing_ = false;  // a show was asked for and has not ended
-    bool onScreen_ = false;
+    Engine& engine_;
+    std::atomic<Screen> screen_{Screen::Idle};
 };
 
 class InterstitialAd final : public FullscreenAd {

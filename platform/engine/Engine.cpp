@@ -567,7 +567,9 @@ void Engine::Cover() {
 }
 
 void Engine::Uncover() {
-    if (covers_ > 0) --covers_;
+    int covers = covers_.load();
+    while (covers > 0 && !covers_.compare_exchange_weak(covers, covers - 1)) {
+    }
 }
 
 void Engine::NotifyPresence() {

@@ -15,6 +15,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -109,10 +110,10 @@ class Engine {
     // in the background, until the last cover is taken away. The host keeps stepping frames meanwhile;
     // such a frame advances the real-time clock only: no game or unscaled time passes, so nothing moves,
     // and waits on real time still end. A trip of the host to the background and back tells the
-    // covered game nothing. Each Cover needs its Uncover.
+    // covered game nothing. Each Cover needs its Uncover; both may come from any thread.
     void Cover();
     void Uncover();
-    bool Covered() const { return covers_ > 0; }
+    bool Covered() const { return covers_.load() > 0; }
     // Commits the store durably; the runner calls it when it quits. False when that failed (logged).
     bool SavePreferences();
 
@@ -196,7 +197,7 @@ class Engine {
     bool quitRequested_ = false;
     bool shuttingDown_ = false;
     ApplicationPresence presence_ = ApplicationPresence::Focused;
-    int covers_ = 0;
+    std::atomic<int> covers_{0};
     ApplicationPresence notifiedPresence_ = ApplicationPresence::Focused;
 };
 

@@ -252,6 +252,7 @@ const Row kRows[] = {
     {"NeverCloses", NetworkBehaviour::NeverCloses},
     {"ClosesLate", NetworkBehaviour::ClosesLate},
     {"ReportsTwice", NetworkBehaviour::ReportsTwice},
+    {"ReportsFromAnotherThread", NetworkBehaviour::ReportsFromAnotherThread},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachNetworkBehaviour, SessionTableTest, ::testing::ValuesIn(kRows),

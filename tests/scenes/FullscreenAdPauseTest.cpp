@@ -6,6 +6,7 @@
 #include "AdSceneTest.h"
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,16 @@ class FullscreenAdPauseTest : public AdSceneTest {
         ASSERT_EQ(probe->Take(), (Heard{"unfocus", "pause", "resume", "focus"}));
         ASSERT_TRUE(
             StepUntil([this] { return InterstitialShows() == std::vector<std::string>{"AppStart"}; }, 1.0));
+    }
+
+    // A race that crashed 5 s in; the crash screen's button asks for the crash ad.
+    void CrashAndPressOn() {
+        Open(kDayRaceScene);
+        LoadInterstitial();
+        StepSeconds(5.0);
+        CrashThePlayer();
+        Tap("ContinueButton");
+        ASSERT_EQ(InterstitialShows(), std::vector<std::string>{"Crashed"});
     }
 
     // The return ad reaches the screen; from the next frame the game is paused behind it.
@@ -115,6 +126,19 @@ TEST_F(FullscreenAdPauseTest, AReturnAdThatNeverClosesIsGivenUpOnRealTimeAndTheR
     EXPECT_GT(GameTime(), gameTime);
 }
 
+// The network may report from a thread of its own: the ad has the screen from the report on, so the
+// frame after it already passes no game time, though the game hears of the display only in that frame.
+TEST_F(FullscreenAdPauseTest, AnAdReportedFromAnotherThreadPausesTheGameFromTheNextFrame) {
+    RaceForHalfAMinute();
+    TripAway();
+    std::thread reporter([this] { InterstitialDisplayed("AppStart"); });
+    reporter.join();
+    const double gameTime = GameTime();
+    StepFrames(1);
+    EXPECT_EQ(GameTime(), gameTime);
+    EXPECT_EQ(probe->Take(), (Heard{"unfocus", "pause"}));
+}
+
 // An ad that never displays does not pause the game; when its watchdog gives up 12 s of real time
 // later it leaves the game as it finds it: here a race that crashed meanwhile stays frozen.
 TEST_F(FullscreenAdPauseTest, AReturnAdThatNeverDisplaysLeavesTheTimeScaleAndAudioAsTheRaceSetThem) {
@@ -137,12 +161,7 @@ TEST_F(FullscreenAdPauseTest, AReturnAdThatNeverDisplaysLeavesTheTimeScaleAndAud
 // the finish comes 2 s of real time after the press all the same, and when the ad closes the race is
 // frozen again and no return ad follows.
 TEST_F(FullscreenAdPauseTest, BehindTheCrashAdNoGameTimePassesAndTheFinishStillComes) {
-    Open(kDayRaceScene);
-    LoadInterstitial();
-    StepSeconds(5.0);
-    CrashThePlayer();
-    Tap("ContinueButton");
-    ASSERT_EQ(InterstitialShows(), std::vector<std::string>{"Crashed"});
+    CrashAndPressOn();
     InterstitialDisplayed("Crashed");
     StepFrames(1);
     EXPECT_EQ(probe->Take(), (Heard{"unfocus", "pause"}));
