@@ -68,10 +68,6 @@ void InterstitialController::BeginPendingShow(const std::string& placementName,
     pending.Begin(placementName);
     pendingUserCallback = std::move(onDisplayed);
     pendingDirectFlow = isDirectFlow;
-    if (isDirectFlow) {
-        directPreviousTimeScale = platform::Time::TimeScale();
-        directPreviousAudioPause = platform::AudioListener::Paused();
-    }
 }
 
 void InterstitialController::ShowInterstitialAd(const std::string& placementName) {
@@ -115,8 +111,6 @@ bool InterstitialController::TryShowInterstitialAdDirect(const std::string& plac
         return false;
     }
     BeginPendingShow(placementName, nullptr, true);
-    platform::Time::SetTimeScale(1.0f);
-    platform::AudioListener::SetPaused(false);
     const bool accepted = ads.service() && ads.service()->ShowInterstitial(placementName);
     if (accepted) {
         StartPendingShowWatchdog();
@@ -151,12 +145,11 @@ void InterstitialController::ArrowClicked() {
 
 bool InterstitialController::ClearPendingShow() {
     StopPendingShowWatchdog();
-    const bool wasDirect = pendingDirectFlow;
     pending.Clear();
     pendingDirectFlow = false;
     CloseAdBreakPopupIfAny();
     AppOpenReturnAdsManager::SetInternalAdFlow(false);
-    return wasDirect;
+    return std::exchange(directShowUnfroze, false);
 }
 
 void InterstitialController::CompletePendingShow(bool invokeStartCallback) {
@@ -173,10 +166,8 @@ void InterstitialController::CompletePendingShow(bool invokeStartCallback) {
 }
 
 void InterstitialController::CancelPendingShowBeforeDisplay(bool invokeStartCallback) {
-    if (ClearPendingShow()) {
-        platform::Time::SetTimeScale(directPreviousTimeScale);
-        platform::AudioListener::SetPaused(directPreviousAudioPause);
-    }
+    // Nothing reached the screen, so the game is as the caller left it.
+    ClearPendingShow();
     if (invokeStartCallback) {
         InvokePendingUserCallback();
     } else {
@@ -252,6 +243,12 @@ void InterstitialController::UnbindAds() {
 void InterstitialController::InterstitialOnAdShowSucceededEvent(const platform::AdInfo& adInfo) {
     if (!pending.Owns(adInfo)) return;
     pending.MarkDisplayed();
+    // The direct flow lets the frozen game run while its ad is on the screen, and only then: an ad
+    // that never shows leaves the crashed race frozen.
+    if (pendingDirectFlow && !std::exchange(directShowUnfroze, true)) {
+        platform::Time::SetTimeScale(1.0f);
+        platform::AudioListener::SetPaused(false);
+    }
     CloseAdBreakPopupIfAny();
     InvokePendingUserCallback();
 }

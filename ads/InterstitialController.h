@@ -34,8 +34,9 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     // Popup flow whose completion runs exactly once: at display, or when the show never displays.
     void ShowInterstitialAdWithCallback(const std::string& placementName, std::function<void()> onComplete);
     void Button_ShowInterstitialAdWithCallback(const std::string& placementName);
-    // Direct flow: a frozen game runs while the ad shows and is frozen again when it ends. The
-    // completion runs at once, shown or not. True when the service accepted the show.
+    // Direct flow: a frozen game runs while the ad is on the screen and is frozen again when it ends;
+    // an ad that never reaches the screen changes neither time scale nor audio. The completion runs at
+    // once, shown or not. True when the service accepted the show.
     bool TryShowInterstitialAdDirect(const std::string& placementName, std::function<void()> onComplete);
     void ShowInterstitialAdDirect(const std::string& placementName,
                                   std::function<void()> onComplete) override;
@@ -51,7 +52,7 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     bool CanShowInterstitial(const std::string& placementName);
     void BeginPendingShow(const std::string& placementName, std::function<void()> onDisplayed,
                           bool isDirectFlow);
-    // Clears the pending show; returns whether it was a direct one.
+    // Clears the pending show; returns whether it was a direct one that had set the game running.
     bool ClearPendingShow();
     void CompletePendingShow(bool invokeStartCallback);
     void CancelPendingShowBeforeDisplay(bool invokeStartCallback);
@@ -74,8 +75,8 @@ class InterstitialController : public platform::Behaviour, public ICrashIntersti
     platform::Ref<platform::GameObject> currentAdBreakPopup;
     std::function<void()> pendingUserCallback;
     InterstitialEvents ads;
-    float directPreviousTimeScale = 1.0f;
-    bool directPreviousAudioPause = false;
+    // The direct show on the screen set the game running; its end freezes it again.
+    bool directShowUnfroze = false;
     platform::RoutineHandle pendingShowWatchdog{};
 };
 

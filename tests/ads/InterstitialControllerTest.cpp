@@ -133,7 +133,7 @@ TEST_F(InterstitialControllerTest, EventsOfAnotherPlacementChangeNothing) {
     EXPECT_EQ(completions, 2);
 }
 
-TEST_F(InterstitialControllerTest, DirectShowLetsTheFrozenGameRunAndFreezesItAgainWhenTheAdEnds) {
+TEST_F(InterstitialControllerTest, DirectShowLetsTheFrozenGameRunWhileItsAdIsOnTheScreenAndFreezesItAgainAfter) {
     enum class End { Close, Failure, DisplayTimeout, CloseTimeout };
     for (End end : {End::Close, End::Failure, End::DisplayTimeout, End::CloseTimeout}) {
         platform::Time::SetTimeScale(0.0f);
@@ -141,12 +141,17 @@ TEST_F(InterstitialControllerTest, DirectShowLetsTheFrozenGameRunAndFreezesItAga
         int completions = 0;
         EXPECT_TRUE(controller->TryShowInterstitialAdDirect("Crashed", [&] { ++completions; }));
         EXPECT_EQ(completions, 1);  // before the display
-        EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
-        EXPECT_FALSE(platform::AudioListener::Paused());
+        EXPECT_EQ(platform::Time::TimeScale(), 0.0f) << "nothing on the screen yet";
+        EXPECT_TRUE(platform::AudioListener::Paused());
         EXPECT_EQ(Stored(InterstitialController::PP_InternalAdFlow), 0);
+        const auto displayed = [this] {
+            Displayed("Crashed");
+            EXPECT_EQ(platform::Time::TimeScale(), 1.0f) << "the ad on the screen lets the game run";
+            EXPECT_FALSE(platform::AudioListener::Paused());
+        };
         switch (end) {
             case End::Close:
-                Displayed("Crashed");
+                displayed();
                 Closed("Crashed");
                 break;
             case End::Failure:
@@ -156,7 +161,7 @@ TEST_F(InterstitialControllerTest, DirectShowLetsTheFrozenGameRunAndFreezesItAga
                 StepSeconds(12.5);
                 break;
             case End::CloseTimeout:
-                Displayed("Crashed");
+                displayed();
                 StepSeconds(119.0);
                 EXPECT_TRUE(controller->IsAdShowing());
                 StepSeconds(1.5);

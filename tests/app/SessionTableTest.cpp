@@ -252,7 +252,9 @@ const Row kRows[] = {
     {"NeverCloses", NetworkBehaviour::NeverCloses},
     {"ClosesLate", NetworkBehaviour::ClosesLate},
     {"ReportsTwice", NetworkBehaviour::ReportsTwice},
+    {"NeverDisplays", NetworkBehaviour::NeverDisplays},
     {"ReportsFromAnotherThread", NetworkBehaviour::ReportsFromAnotherThread},
+    {"InvalidText", NetworkBehaviour::InvalidText},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachNetworkBehaviour, SessionTableTest, ::testing::ValuesIn(kRows),

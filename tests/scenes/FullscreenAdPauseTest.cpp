@@ -139,6 +139,21 @@ TEST_F(FullscreenAdPauseTest, AnAdReportedFromAnotherThreadPausesTheGameFromTheN
     EXPECT_EQ(probe->Take(), (Heard{"unfocus", "pause"}));
 }
 
+// A crash ad the network accepts and never reports leaves the crashed race frozen as the crash left
+// it, until its watchdog gives up 12 s later and after.
+TEST_F(FullscreenAdPauseTest, ACrashAdThatNeverDisplaysLeavesTheCrashedRaceFrozen) {
+    CrashAndPressOn();
+    const std::uint64_t physicsSteps = engine.Clock().physicsSteps;
+    for (double second = 0.0; second < 13.0; second += 0.5) {
+        StepSeconds(0.5);
+        ASSERT_EQ(platform::Time::TimeScale(), 0.0f) << second;
+        ASSERT_TRUE(platform::AudioListener::Paused());
+    }
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Warning, "callback timed out for 'Crashed'"));
+    EXPECT_EQ(engine.Clock().physicsSteps, physicsSteps) << "nothing moved behind the end menu";
+    EXPECT_TRUE(Shown("PausedMenu"));
+}
+
 // An ad that never displays does not pause the game; when its watchdog gives up 12 s of real time
 // later it leaves the game as it finds it: here a race that crashed meanwhile stays frozen.
 TEST_F(FullscreenAdPauseTest, AReturnAdThatNeverDisplaysLeavesTheTimeScaleAndAudioAsTheRaceSetThem) {
