@@ -110,6 +110,20 @@ TEST(LayoutAuditTest, FindsWhatAPlayerCouldNotReadOrPressAndNothingElse) {
              s.Label(*s.canvas, "Speed", "120", {700, -400}, {300, 100});
          },
          {Kind::Contrast}},
+        {"the caption of a button that cannot be pressed, as disabled controls go",
+         [](Screen640& s) {
+             GameObject& panel = s.Surface(*s.canvas, "Panel", {}, {1200, 700}, kDark);
+             s.MakeButton(panel, "MAXED", {0, 0}, {400, 100}, Color::White()).SetInteractable(false);
+         },
+         {}},
+        {"a label running off its plate onto the 3D view",
+         [](Screen640& s) {
+             s.Surface(*s.canvas, "Plate", {-100, 0}, {300, 100}, kDark);
+             Text& label = s.Label(*s.canvas, "Name", "VOLKAN SPRINT", {0, 0}, {700, 100});
+             label.SetAlignment(TextAlignment::MiddleLeft);
+             label.GetComponent<RectTransform>()->SetAnchoredPosition({-100, 0});
+         },
+         {Kind::Contrast}},
         {"a modal popup over a menu: what it covers is out of play",
          [](Screen640& s) {
              GameObject& menu = s.Surface(*s.canvas, "Menu", {}, {1920, 1080}, kDark);
