@@ -20,6 +20,7 @@
 
 #include "tests/app/WindowTestSupport.h"
 
+#include <cmath>
 #include <string>
 
 namespace window_test {
@@ -94,6 +95,25 @@ TEST_F(ScreensFrameTest, EachCustomisationPanelReadsBesideTheCarItDresses) {
         ExpectBodyPaintOnScreen(frame, car);
         ExpectLabelsRead(frame, screen);
     }
+}
+
+// A caption too long for its tile at its font size is drawn smaller, inside the tile's caption area.
+TEST_F(ScreensFrameTest, ACaptionTooLongForItsTileIsDrawnSmallerInsideIt) {
+    OpenGarage();
+    Press("TZ_MainMenuCanvas/CarSelection/Customize");
+    Press("TZ_MainMenuCanvas/TZ_ModHandler/ModCarPanel/MainCustomLayout/DECALS");
+    platform::Text& caption = *At("TZ_MainMenuCanvas/TZ_ModHandler/ModCarPanel/DECALSClass/Decal0/Text")
+                                   .GetComponent<platform::Text>();
+    ASSERT_EQ(caption.text(), "STRIPES");
+    const platform::FittedText fit = platform::FitLabel(platform::Font::Bundled(), caption);
+    ASSERT_LT(fit.pixelSize,
+              static_cast<int>(std::lround(static_cast<float>(caption.fontSize()) * (720.0f / 1080.0f))))
+        << "the caption needs to shrink";
+    const platform::Picture with = Shoot("decal_caption");
+    caption.SetText("");
+    const platform::Picture without = Shoot("decal_caption_without");
+    ExpectChangeOnlyInside(with, without, caption.GetComponent<platform::RectTransform>()->screenRect(),
+                           0.05f);
 }
 
 TEST_F(ScreensFrameTest, AShopShowsABoughtItemWithoutItsPriceBesideItemsForSale) {
