@@ -1,3 +1,4 @@
+#include "ads/InterstitialController.h"
 #include "game/TZ_API.h"
 #include "garage/TZ_MainMenuHandler.h"
 #include "garage/TZ_UIInfoDisplayer.h"
@@ -22,7 +23,7 @@
 #include "scenes/RaceScene.h"
 #include "scenes/UiKit.h"
 
-#include "tests/support/ScenarioTest.h"
+#include "tests/scenes/AdSceneTest.h"
 
 #include <algorithm>
 #include <string>
@@ -38,7 +39,7 @@ using test_support::kFramesPerSecond;
 // Every screen of the game, reached as a player reaches it (presses where the pointer lands on the
 // button), is checked for what would not read at the phone sizes the game is laid out for: overlaps,
 // labels that do not fit, text that does not stand out from what is behind it (LayoutAudit).
-class ScreenLayoutTest : public test_support::ScenarioTest,
+class ScreenLayoutTest : public ad_testing::AdSceneTest,
                          public ::testing::WithParamInterface<platform::Vec2> {
   protected:
     ScreenLayoutTest() { platform::Screen::Current().SetSize(GetParam()); }
@@ -244,6 +245,25 @@ TEST_P(ScreenLayoutTest, TheHudOfTheTimeAttackAndTheBomb) {
         ASSERT_TRUE(scenario.StepUntil(game::RacePhase::Racing, kFrame, 10 * kFramesPerSecond));
         StepFrames(kFramesPerSecond);
         Audit("the HUD of mode " + std::to_string(mode));
+    }
+}
+
+// The notice before an interstitial, over the garage and over the race, as a scene button's ad asks
+// for it.
+TEST_P(ScreenLayoutTest, TheAdBreakNoticeOverTheGarageAndTheRace) {
+    for (const char* scene : {kMainMenuScene, kDayRaceScene}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        StepFrames(kFramesPerSecond);
+        LoadInterstitial();
+        platform::FindObjectOfType<game::InterstitialController>()->Button_ShowInterstitialAdWithCallback(
+            "CarSelection");
+        StepFrames(1);
+        ASSERT_TRUE(Shown("AdBreakPopup(Clone)/AdBreak"));
+        Audit(std::string("the ad-break notice in ") + scene);
+        InterstitialDisplayed("CarSelection");
+        InterstitialClosed("CarSelection");
+        StepFrames(1);
     }
 }
 
