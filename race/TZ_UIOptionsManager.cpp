@@ -13,6 +13,7 @@ namespace game {
 namespace {
 
 constexpr int kNoType = -1;
+constexpr int kNoLevel = -1;
 // Far clipping distances in world units that still show a road.
 constexpr int kMinDrawDistance = 1;
 constexpr int kMaxDrawDistance = 100'000;
@@ -25,12 +26,13 @@ int ControllerTypeNamed(const std::string& name) {
     return kNoType;
 }
 
-void Show(const platform::Ref<platform::Toggle>& toggle, bool on) {
-    if (toggle) toggle->SetIsOnWithoutNotify(on);
-}
-
-void Switch(const platform::Ref<platform::Toggle>& toggle, bool on) {
-    if (toggle) toggle->SetIsOn(on);
+// `announce`: the toggle tells its listeners, as when the player switches it.
+void Show(const platform::Ref<platform::Toggle>& toggle, bool on, bool announce = false) {
+    if (!toggle) return;
+    if (announce)
+        toggle->SetIsOn(on);
+    else
+        toggle->SetIsOnWithoutNotify(on);
 }
 
 void RaiseOptionsChanged() {
@@ -66,56 +68,42 @@ void TZ_UIOptionsManager::OnEnable() {
     if (musicVolume) musicVolume->SetValueWithoutNotify(StoredValues::Volume("MusicVolume", kMusicVolume));
 }
 
-void TZ_UIOptionsManager::ShowControllerType(int type) {
-    if (type != 0 && type != 1 && type != 3) return;
-    Show(touch, type == 0);
-    Show(tilt, type == 1);
-    Show(joystick, type == 3);
+void TZ_UIOptionsManager::ShowControllerType(int type, bool announce) {
+    // The steering wheel has no box unless the panel gives it one.
+    if (type < 0 || type > 3 || (type == 2 && !wheel)) return;
+    Show(touch, type == 0, announce);
+    Show(tilt, type == 1, announce);
+    Show(wheel, type == 2, announce);
+    Show(joystick, type == 3, announce);
 }
 
-void TZ_UIOptionsManager::ShowQualityLevel(int level) {
+void TZ_UIOptionsManager::ShowQualityLevel(int level, bool announce) {
     if (level < 0 || level > 2) return;
-    Show(low, level == 0);
-    Show(med, level == 1);
-    Show(high, level == 2);
+    Show(low, level == 0, announce);
+    Show(med, level == 1, announce);
+    Show(high, level == 2, announce);
 }
 
 void TZ_UIOptionsManager::SetControllerType(platform::Toggle& toggle) {
-    if (toggle.isOn()) {
-        toggle.SetIsOn(false);
-        return;
-    }
+    // The chosen type stays chosen: pressing its box again changes nothing.
+    if (toggle.isOn()) return;
     const int type = ControllerTypeNamed(toggle.gameObject().name());
     if (type != kNoType) {
         platform::Preferences().SetInt("ControllerType", type);
         platform::Vehicles::SetMobileController(type);
-    }
-    if (type == 0 || type == 1 || type == 3) {
-        Switch(touch, type == 0);
-        Switch(tilt, type == 1);
-        Switch(joystick, type == 3);
+        ShowControllerType(type, true);
     }
     RaiseOptionsChanged();
 }
 
 void TZ_UIOptionsManager::SetQuality(platform::Toggle& toggle) {
-    if (toggle.isOn()) {
-        toggle.SetIsOn(false);
-        return;
-    }
+    // The chosen level stays chosen: pressing its box again changes nothing.
+    if (toggle.isOn()) return;
     const std::string& name = toggle.gameObject().name();
-    if (name == "Low") {
-        platform::QualitySettings::SetQualityLevel(0);
-        Switch(high, false);
-        Switch(med, false);
-    } else if (name == "Medium") {
-        platform::QualitySettings::SetQualityLevel(1);
-        Switch(low, false);
-        Switch(high, false);
-    } else if (name == "High") {
-        platform::QualitySettings::SetQualityLevel(2);
-        Switch(low, false);
-        Switch(med, false);
+    const int level = name == "Low" ? 0 : name == "Medium" ? 1 : name == "High" ? 2 : kNoLevel;
+    if (level != kNoLevel) {
+        platform::QualitySettings::SetQualityLevel(level);
+        ShowQualityLevel(level, true);
     }
     RaiseOptionsChanged();
 }

@@ -13,7 +13,9 @@ namespace game {
 //
 // The panel's toggles are pressed through a button on the toggle's object (the toggle itself is not
 // interactable): the operations look at the toggle's state before anything flips it and switch the
-// toggles themselves, so no toggle notification can call back into them.
+// toggles themselves, so no toggle notification can call back into them. The steering types and the
+// quality levels are each shown as one choice: the box of the chosen one is on and the others off, and
+// pressing the chosen one again changes nothing.
 class TZ_UIOptionsManager : public platform::Behaviour {
   public:
     using OptionsChanged = platform::Event<>;
@@ -53,6 +55,7 @@ class TZ_UIOptionsManager : public platform::Behaviour {
     platform::Ref<platform::Toggle> touch;
     platform::Ref<platform::Toggle> tilt;
     platform::Ref<platform::Toggle> joystick;
+    platform::Ref<platform::Toggle> wheel;  // optional: the steering wheel's box (type 2)
     platform::Ref<platform::Toggle> low;
     platform::Ref<platform::Toggle> med;
     platform::Ref<platform::Toggle> high;
@@ -64,8 +67,9 @@ class TZ_UIOptionsManager : public platform::Behaviour {
 
   private:
     void SetSwitch(const char* key, const platform::Toggle& toggle);
-    void ShowControllerType(int type);
-    void ShowQualityLevel(int level);
+    // Only the box of the chosen type or level on. `announce`: the toggles tell their listeners.
+    void ShowControllerType(int type, bool announce = false);
+    void ShowQualityLevel(int level, bool announce = false);
 };
 
 }  // namespace game

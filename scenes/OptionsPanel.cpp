@@ -58,8 +58,8 @@ TZ_UIOptionsManager& BuildOptionsPanel(GameObject& parent) {
                            &TZ_UIOptionsManager::SetControllerType);
     options.tilt = Choice(panel, "Accelerometer", "TILT", {-600.0f, 40.0f}, options,
                           &TZ_UIOptionsManager::SetControllerType);
-    Choice(panel, "SteeringWheel", "WHEEL", {-600.0f, -40.0f}, options,
-           &TZ_UIOptionsManager::SetControllerType);
+    options.wheel = Choice(panel, "SteeringWheel", "WHEEL", {-600.0f, -40.0f}, options,
+                           &TZ_UIOptionsManager::SetControllerType);
     options.joystick = Choice(panel, "Joystick", "JOYSTICK", {-600.0f, -120.0f}, options,
                               &TZ_UIOptionsManager::SetControllerType);
 

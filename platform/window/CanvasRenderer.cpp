@@ -157,10 +157,16 @@ void CanvasRenderer::Collect(const GameObject& object, const GameObject* pressed
             if (!component->isActiveAndEnabled()) continue;
             if (const auto* control = dynamic_cast<const Selectable*>(component.get())) {
                 if (const Graphic* target = control->targetGraphic()) {
-                    tints_[target] = !(control->interactable() && here.groups.interactable) ? kGreyed
-                                     : AtOrBelow(pressed, object)                           ? kPressedTint
-                                                                                            : 1.0f;
-                    controls_[target] = control;
+                    // Where several controls share a graphic (a button that presses a toggle), one that
+                    // takes presses sets its look, and the toggle or slider among them shows its state.
+                    const float tint = !(control->interactable() && here.groups.interactable) ? kGreyed
+                                       : AtOrBelow(pressed, object)                           ? kPressedTint
+                                                                                              : 1.0f;
+                    if (const auto [shown, first] = tints_.emplace(target, tint); !first && tint != kGreyed)
+                        shown->second = tint;
+                    if (dynamic_cast<const Toggle*>(control) != nullptr ||
+                        dynamic_cast<const Slider*>(control) != nullptr)
+                        controls_[target] = control;
                 }
             }
             const auto* graphic = dynamic_cast<const Graphic*>(component.get());

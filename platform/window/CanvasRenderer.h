@@ -111,7 +111,7 @@ class CanvasRenderer {
     GLuint vertexBuffer_ = 0;
     std::vector<Vertex> vertices_;
     std::unordered_map<const Graphic*, float> tints_;  // colour factor of controls' graphics; < 0: greyed
-    std::unordered_map<const Graphic*, const Selectable*> controls_;  // by their target graphics
+    std::unordered_map<const Graphic*, const Selectable*> controls_;  // toggles and sliders by their graphics
     std::unordered_map<const Text*, CachedLabel> labels_;
     std::unordered_map<std::string, bool> missingSprites_;  // names warned about
     std::uint64_t frame_ = 0;

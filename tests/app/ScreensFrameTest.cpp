@@ -20,6 +20,7 @@
 
 #include "tests/app/WindowTestSupport.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -144,6 +145,42 @@ TEST_F(ScreensFrameTest, AShopShowsABoughtItemWithoutItsPriceBesideItemsForSale)
         << "the price strip of a paint for sale";
     EXPECT_NEAR(stripColour.g / 255.0f, scenes::ui::kAccent.g, 0.12f)
         << "the price strip of a paint for sale";
+}
+
+// The options panel of the garage and of the pause menu shows in its boxes which steering type and
+// which quality level are chosen: the chosen box has its lighter mark, the others none.
+TEST_F(ScreensFrameTest, TheOptionsShowTheChosenSteeringAndQuality) {
+    const std::array<const char*, 7> boxes = {"Touchscreen", "Accelerometer", "SteeringWheel", "Joystick",
+                                              "Low",         "Medium",        "High"};
+    // The boxes that show a mark: their middle stands out from their rim.
+    const auto marked = [&boxes](const platform::Picture& frame, const std::string& panel) {
+        std::string shown;
+        for (const char* box : boxes) {
+            const platform::Rect area = RectOf(panel + box);
+            const Rgb middle = Mean(frame, Around(area.center(), area.size().x * 0.15f));
+            const Rgb rim = Mean(frame, {area.min + platform::Vec2(2.0f), area.min + platform::Vec2(6.0f)});
+            if (middle.luminance() > rim.luminance() + 40.0f)
+                shown += (shown.empty() ? "" : " ") + std::string(box);
+        }
+        return shown;
+    };
+    OpenGarage();
+    Press("TZ_MainMenuCanvas/OptionsButton");
+    const std::string garage = "TZ_MainMenuCanvas/OptionsMenu/OptionsPanel/";
+    EXPECT_EQ(marked(Shoot("options_garage"), garage), "Touchscreen High");
+    Press(garage + "Low");
+    Press(garage + "Joystick");
+    EXPECT_EQ(marked(Shoot("options_garage_low_joystick"), garage), "Joystick Low");
+
+    engine_->Scenes().LoadScene(scenes::kDayRaceScene);
+    Frames(300);
+    Press("TZ_RaceMenus/PauseButton");
+    Press("TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/PausedButtons/OptionsButton");
+    const std::string pause = "TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/OptionsMenu/OptionsPanel/";
+    EXPECT_EQ(marked(Shoot("options_pause"), pause), "Joystick Low");
+    Press(pause + "SteeringWheel");
+    Press(pause + "Medium");
+    EXPECT_EQ(marked(Shoot("options_pause_medium_wheel"), pause), "SteeringWheel Medium");
 }
 
 TEST_F(ScreensFrameTest, TheResultsReadBesideTheEndMenu) {

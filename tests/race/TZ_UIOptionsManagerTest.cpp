@@ -177,16 +177,18 @@ TEST_F(OptionsTest, TheSteeringWheelIsStoredAndPassedOnButSwitchesNoToggle) {
     EXPECT_EQ(InputToggles(), shown) << "reopening leaves the three as they were";
 }
 
-TEST_F(OptionsTest, AToggleThatIsOnIsSwitchedOffAndNothingElseHappens) {
+TEST_F(OptionsTest, PressingTheChosenBoxAgainChangesNothing) {
     Open();
-    options->tilt->SetIsOn(true);
     options->SetControllerType(*options->tilt);
-    EXPECT_FALSE(options->tilt->isOn());
-    EXPECT_FALSE(engine.Preferences().HasKey("ControllerType"));
-    options->SetQuality(*options->high);
-    EXPECT_FALSE(options->high->isOn());
-    EXPECT_EQ(platform::QualitySettings::QualityLevel(), 2);
-    EXPECT_EQ(changes, 0);
+    options->SetQuality(*options->low);
+    const int before = changes;
+    options->SetControllerType(*options->tilt);
+    EXPECT_EQ(InputToggles(), (std::array<bool, 3>{false, true, false})) << "tilt stays chosen";
+    EXPECT_EQ(engine.Preferences().GetInt("ControllerType", -1), 1);
+    options->SetQuality(*options->low);
+    EXPECT_TRUE(options->low->isOn()) << "low stays chosen";
+    EXPECT_EQ(platform::QualitySettings::QualityLevel(), 0);
+    EXPECT_EQ(changes, before);
 }
 
 TEST_F(OptionsTest, AStoredInputTypeIsNotPassedToTheVehiclePlatformAtStart) {
@@ -200,22 +202,24 @@ TEST_F(OptionsTest, AStoredInputTypeIsNotPassedToTheVehiclePlatformAtStart) {
     EXPECT_EQ(platform::Vehicles::mobileController(), MobileControllerType::Touchscreen);
 }
 
-TEST_F(OptionsTest, QualityTogglesSetTheLevelAndSwitchOffTheOtherTwo) {
+TEST_F(OptionsTest, QualityTogglesSetTheLevelAndShowItAloneChosen) {
     Open();
     struct Case {
         Toggle* toggle;
         int level;
+        std::array<bool, 3> toggles;
     };
-    for (const Case& c :
-         {Case{options->low.Get(), 0}, Case{options->med.Get(), 1}, Case{options->high.Get(), 2}}) {
+    for (const Case& c : {Case{options->low.Get(), 0, {true, false, false}},
+                          Case{options->med.Get(), 1, {false, true, false}},
+                          Case{options->high.Get(), 2, {false, false, true}}}) {
         for (Toggle* toggle : {options->low.Get(), options->med.Get(), options->high.Get()})
             toggle->SetIsOn(true);
         c.toggle->SetIsOn(false);
         options->SetQuality(*c.toggle);
         EXPECT_EQ(platform::QualitySettings::QualityLevel(), c.level);
-        EXPECT_EQ(options->low->isOn(), false);
-        EXPECT_EQ(options->med->isOn(), false);
-        EXPECT_EQ(options->high->isOn(), false) << "the pressed toggle itself is not switched on";
+        EXPECT_EQ((std::array<bool, 3>{options->low->isOn(), options->med->isOn(), options->high->isOn()}),
+                  c.toggles)
+            << "level " << c.level;
     }
     EXPECT_EQ(changes, 3);
 }
