@@ -154,16 +154,27 @@ void EventSystem::PointerUp(Vec2 position) {
     const Press press = std::move(*press_);
     press_.reset();
     const PointerEventData data = Data(press, position, {});
+    Release(press, data);
+    if (press.dragging) return;
+    if (press.clickHandler && press.clickHandler == FindHandler<IPointerClickHandler>(Target(position))) {
+        Deliver<IPointerClickHandler>(press.clickHandler, "OnPointerClick",
+                                      [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
+    }
+}
+
+void EventSystem::CancelPress() {
+    if (!press_) return;
+    const Press press = std::move(*press_);
+    press_.reset();
+    Release(press, Data(press, press.lastPosition, {}));
+}
+
+void EventSystem::Release(const Press& press, const PointerEventData& data) {
     Deliver<IPointerUpHandler>(press.upHandler, "OnPointerUp",
                                [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
     if (press.dragging) {
         Deliver<IEndDragHandler>(press.dragHandler, "OnEndDrag",
                                  [&](IEndDragHandler& handler) { handler.OnEndDrag(data); });
-        return;
-    }
-    if (press.clickHandler && press.clickHandler == FindHandler<IPointerClickHandler>(Target(position))) {
-        Deliver<IPointerClickHandler>(press.clickHandler, "OnPointerClick",
-                                      [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
     }
 }
 

@@ -40,6 +40,9 @@ class EventSystem {
     void PointerMove(Vec2 position);
     // Moves to the position first, so the last drag notification carries the final movement.
     void PointerUp(Vec2 position);
+    // The press ends where the pointer last was, without a click or a further move (the screen was
+    // taken from under the finger): the up and end-of-drag handlers hear it.
+    void CancelPress();
     // A press and release at one point.
     void Click(Vec2 position);
     // A press at `from`, `steps` even moves to `to` (at least one), and the release there.
@@ -73,6 +76,8 @@ class EventSystem {
     // top-most target is locked by a canvas group.
     GameObject* Target(Vec2 position) const;
     static PointerEventData Data(const Press& press, Vec2 position, Vec2 delta);
+    // The end of a press for its up handler, and for its drag handler when it was dragged.
+    static void Release(const Press& press, const PointerEventData& data);
 
     std::optional<Press> press_;
     float dragThreshold_ = kDefaultDragThreshold;

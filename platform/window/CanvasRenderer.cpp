@@ -340,6 +340,37 @@ void CanvasRenderer::Draw(Vec2 viewport, const GameObject* pressed) {
     // An atlas that started over mid-way dropped cells that earlier quads of this frame point at.
     if (texture_.generation() != generation) EmitAll(items);
     std::erase_if(labels_, [this](const auto& entry) { return entry.second.frame != frame_; });
+    Submit(viewport);
+}
+
+void CanvasRenderer::AddLine(std::string_view text, int pixelSize, Vec2 centre, Color color) {
+    const TextLayout layout = atlas_.Layout(text, pixelSize);
+    const float left = std::round(centre.x - layout.size.x * 0.5f);
+    const float top = std::round(centre.y + layout.size.y * 0.5f);
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        AddQuad({}, {{left + glyph.min.x, top - glyph.max.y}, {left + glyph.max.x, top - glyph.min.y}},
+                glyph.uvMin, glyph.uvMax, color, false);
+    }
+}
+
+void CanvasRenderer::DrawAdStandIn(Vec2 viewport) {
+    const float unit = std::min(viewport.x / 1280.0f, viewport.y / 720.0f);  // as the canvases scale
+    const Color ink{0.93f, 0.95f, 0.98f, 1.0f};
+    const Vec2 centre = viewport * 0.5f;
+    // Lines laid out before the atlas started over point at cells that are gone: lay them out again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::uint64_t generation = texture_.generation();
+        vertices_.clear();
+        AddPlain({}, {{0.0f, 0.0f}, viewport}, Color{0.06f, 0.07f, 0.10f, 1.0f});
+        AddLine("AD", static_cast<int>(std::round(120.0f * unit)), centre + Vec2{0.0f, 50.0f * unit}, ink);
+        AddLine("The game goes on when the ad closes", static_cast<int>(std::round(32.0f * unit)),
+                centre - Vec2{0.0f, 60.0f * unit}, ink);
+        if (texture_.generation() == generation) break;
+    }
+    Submit(viewport);
+}
+
+void CanvasRenderer::Submit(Vec2 viewport) {
     if (vertices_.empty()) return;
 
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));

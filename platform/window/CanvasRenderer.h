@@ -49,6 +49,9 @@ class CanvasRenderer {
 
     // `pressed`: the object the held pointer went down on (null when none is held).
     void Draw(Vec2 viewport, const GameObject* pressed);
+    // What the window shows in place of the game while a full-screen ad has the screen: the sandbox
+    // network draws no ad of its own, so an opaque stand-in says what the player waits for.
+    void DrawAdStandIn(Vec2 viewport);
 
     int drawnQuads() const { return static_cast<int>(vertices_.size() / 6); }
 
@@ -101,6 +104,10 @@ class CanvasRenderer {
     // `smoothEdges`: fade turned quads out at their sides (glyph cells fade out by themselves).
     void AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color, bool smoothEdges);
     void AddPlain(const Affine2& placement, Rect area, Color color);
+    // One line of glyphs centred on `centre`, upright.
+    void AddLine(std::string_view text, int pixelSize, Vec2 centre, Color color);
+    // Draws the quads gathered in vertices_ over the frame.
+    void Submit(Vec2 viewport);
 
     AtlasTexture texture_;  // the glyphs' and sprites' (one texture: one sample a fragment)
     Font font_;             // the glyph atlas's font, measured as the layout checks measure it

@@ -169,9 +169,25 @@ bool SdlWindow::ProcessInput() {
         const float scaleY = pixels.y / static_cast<float>(std::max(pointsHigh, 1));
         return Vec2{(static_cast<float>(x) + 0.5f) * scaleX, pixels.y - (static_cast<float>(y) + 0.5f) * scaleY};
     };
+    // A full-screen ad takes the screen, and with it the keys and the pointer: what is held when it
+    // comes up is let go without a click, and the game hears no input under it.
+    const bool covered = Engine::Current().Covered();
+    if (covered && !coveredBefore_) {
+        ReleaseHeldKeys();
+        if (pointerHeld_) {
+            pointerHeld_ = false;
+            pressed_.Reset();
+            EventSystem::Current().CancelPress();
+        }
+    }
+    coveredBefore_ = covered;
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        const bool input = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP ||
+                           event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                           event.type == SDL_MOUSEMOTION;
+        if (covered && input) continue;
         switch (event.type) {
             case SDL_QUIT:
                 open = false;
@@ -253,6 +269,10 @@ bool SdlWindow::WaitInBackground() {
 
 void SdlWindow::DrawFrame() {
     const Vec2 viewport = size();
+    if (Engine::Current().Covered()) {
+        canvas_->DrawAdStandIn(viewport);
+        return;
+    }
     const FrameClock& clock = Engine::Current().Clock();
     const auto fraction = static_cast<float>(std::clamp(clock.fixedAccumulator / FrameClock::kFixedDeltaTime, 0.0, 1.0));
     scene_->Draw(viewport, poses_, fraction);

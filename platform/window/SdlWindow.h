@@ -92,6 +92,7 @@ class SdlWindow final : public FrontEnd {
     std::bitset<kKeyCount> heldKeys_;
     Ref<GameObject> pressed_;
     bool pointerHeld_ = false;
+    bool coveredBefore_ = false;  // a full-screen ad had the screen at the last input
     bool vsync_ = false;
     double refreshSeconds_ = 1.0 / 60.0;
     std::chrono::steady_clock::time_point lastPresent_;

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioClips.h"
+#include "platform/device/Input.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -110,6 +111,42 @@ TEST_F(WindowInputTest, AClickOnThePauseButtonOpensThePauseMenu) {
     // The menu covers the race with its dark backdrop.
     const platform::Picture paused = Shoot("race_paused");
     EXPECT_LT(Mean(paused, {{0.0f, 0.0f}, {kWidth, 40.0f}}).luminance(), 60.0f);
+}
+
+// A full-screen ad takes the screen: the window shows the ad's stand-in instead of the race, lets go of
+// the held throttle, and no click reaches the buttons under it; once it closes, the game takes input.
+TEST_F(WindowInputTest, AFullScreenAdTakesTheScreenAndTheInputUntilItCloses) {
+    StartRace();
+    const platform::GameObject* pause = platform::GameObject::Find("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    const platform::Rect button = pause->GetComponent<platform::RectTransform>()->screenRect();
+    const platform::Vec2 centre = button.center();
+    const auto clickPause = [&] {
+        PushClick(static_cast<int>(centre.x), kHeight - 1 - static_cast<int>(centre.y));
+        Frames(3);
+    };
+    PushKey(SDL_SCANCODE_UP, true);
+    Frames(2);
+    ASSERT_TRUE(platform::Input::GetKey(platform::Key::UpArrow));
+    window_->DrawFrame();
+    ASSERT_GT(Mean(window_->ReadPixels(), button).luminance(), 40.0f) << "the pause button shows in the race";
+
+    engine_->Cover();
+    Frames(2);
+    EXPECT_FALSE(platform::Input::GetKey(platform::Key::UpArrow)) << "the throttle was let go";
+    clickPause();
+    EXPECT_EQ(platform::GameObject::Find("PausedMenu"), nullptr) << "the click stayed on the ad";
+    const platform::Picture ad = Shoot("race_behind_ad");
+    EXPECT_LT(Mean(ad, button).luminance(), 30.0f) << "the race's pause button is not drawn";
+    EXPECT_GT(InkContrast(ad, {{kWidth * 0.25f, kHeight * 0.45f}, {kWidth * 0.75f, kHeight * 0.75f}}), 4.5f)
+        << "the stand-in says it is an ad";
+
+    engine_->Uncover();
+    Frames(2);
+    clickPause();
+    const platform::GameObject* menu = platform::GameObject::Find("PausedMenu");
+    ASSERT_NE(menu, nullptr) << "the game takes clicks again";
+    EXPECT_TRUE(menu->activeInHierarchy());
 }
 
 // A crash, a click on the crash screen's button, and the results menu with the run's score.

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -224,6 +224,23 @@ TEST_F(EventSystemTest, DragsReportMovementSinceThePreviousNotification) {
     EXPECT_EQ(log_, (std::vector<std::string>{"DragArea:down", "DragArea:begin(100,-20)",
                                               "DragArea:drag(100,-20)", "DragArea:drag(100,-20)",
                                               "DragArea:drag(100,-20)", "DragArea:up", "DragArea:end"}));
+}
+
+// A press or a drag taken from under the finger ends without a click and without moving on.
+TEST_F(EventSystemTest, ACancelledPressEndsWithoutAClickOrAMove) {
+    Canvas& canvas = MakeCanvas("Canvas", 0);
+    MakeProbeBox(canvas, "Button", {0, 0}, {1920, 1080});
+    EventSystem& events = EventSystem::Current();
+
+    events.PointerDown({100, 100});
+    events.CancelPress();
+    EXPECT_FALSE(events.isPointerDown());
+    events.PointerDown({100, 100});
+    events.PointerMove({140, 100});
+    events.CancelPress();
+    events.CancelPress();  // nothing held: nothing heard
+    EXPECT_EQ(log_, (std::vector<std::string>{"Button:down", "Button:up", "Button:down", "Button:begin(40,0)",
+                                              "Button:drag(40,0)", "Button:up", "Button:end"}));
 }
 
 // Throws from its press.
