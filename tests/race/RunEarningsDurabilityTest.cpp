@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <random>
@@ -31,9 +32,12 @@ using test_support::kFrame;
 constexpr long long kRacingFrames = 256;  // the driver gives up after 4 s of racing, as the runner can
 constexpr long long kFinishFrames = 128;  // the crash screen's 2 s of real time up to the end menu
 
-// What the racing child tells the parent, in memory both share: the frame it is in and the frames at
-// which the run was paid and the end menu opened (0 until then).
+// What the racing child and the parent tell each other, in memory both share: the frame the child is
+// in, the frames at which the run was paid and the end menu opened (0 until then), and the frame after
+// which the child waits for its kill, set from the parent's offset once the race is under way.
 struct Progress {
+    long long killOffset = 0;  // frames from the give-up, chosen by the parent
+    std::atomic<long long> lastFrame{0};
     std::atomic<long long> frame{0};
     std::atomic<long long> giveUpFrame{0};
     std::atomic<long long> paidFrame{0};
@@ -51,8 +55,8 @@ bool PressCrashScreenButton() {
 }
 
 // The game in a child process: a race on a store file, given up after 4 s of racing, the crash
-// screen's button pressed as soon as it shows, then frames on past the end menu until the parent's
-// kill comes (or a while after, when it aimed later).
+// screen's button pressed as soon as it shows, then frames on up to the frame the parent aims at, where
+// it waits: the kill lands in that frame or after it, however late a busy machine lets the parent act.
 [[noreturn]] void RaceUntilKilled(const fs::path& store, Progress& progress) {
     alarm(60);  // only stops an orphan
     scenes::RaceScenarioOptions options;
@@ -68,8 +72,10 @@ bool PressCrashScreenButton() {
         const TZ_GamePlayHandler* session = race.session();
         TZ_PlayerHandler* player = race.player();
         if (session == nullptr || player == nullptr) continue;
-        if (session->Phase() == RacePhase::Racing && progress.giveUpFrame == 0)
+        if (session->Phase() == RacePhase::Racing && progress.giveUpFrame == 0) {
+            progress.lastFrame = frame + kRacingFrames + progress.killOffset;
             progress.giveUpFrame = frame + kRacingFrames;
+        }
         if (frame == progress.giveUpFrame) {
             player->GameOver(RunEnd::GivenUp);
             progress.paidFrame = frame;
@@ -77,6 +83,7 @@ bool PressCrashScreenButton() {
         if (progress.paidFrame != 0 && !pressed) pressed = PressCrashScreenButton();
         if (session->Phase() == RacePhase::Finished && progress.finishedFrame == 0)
             progress.finishedFrame = frame;
+        while (frame == progress.lastFrame) pause();
     }
     _exit(3);
 }
@@ -85,6 +92,8 @@ TEST(RunEarningsDurabilityTest, AKillAtAnyMomentKeepsTheRunsPayAndScoreTogetherO
     std::mt19937 random(20261226);
     // From a little before the pay to a little after the end menu, which stored the score before.
     std::uniform_int_distribution<long long> killAt(-8, kFinishFrames + 16);
+    // Within the aimed frame (a frame takes about a millisecond), or after it while the child waits.
+    std::uniform_int_distribution<int> delayMicroseconds(0, 1500);
     auto* progress = static_cast<Progress*>(
         mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(progress, MAP_FAILED);
@@ -95,15 +104,16 @@ TEST(RunEarningsDurabilityTest, AKillAtAnyMomentKeepsTheRunsPayAndScoreTogetherO
         const test_support::TempFolder folder;
         const fs::path store = folder.path() / "preferences.db";
         new (progress) Progress();
+        progress->killOffset = killAt(random);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) RaceUntilKilled(store, *progress);
 
-        const long long offset = killAt(random);
-        while (progress->giveUpFrame == 0 || progress->frame < progress->giveUpFrame + offset) {
+        while (progress->lastFrame == 0 || progress->frame < progress->lastFrame) {
             if (waitpid(child, nullptr, WNOHANG) == child) FAIL() << "the race ended before the kill";
             std::this_thread::yield();
         }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
