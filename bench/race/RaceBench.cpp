@@ -1,9 +1,11 @@
 // One game second of the real race (60 frames, 50 physics steps): the day scene with its road,
 // barriers and scenery, the full traffic pool, the player's car on the autopilot and the HUD, through
-// the engine; against its floor, a bare Bullet world of the same bodies that holds only the pairs that
-// can produce a contact or a trigger callback and makes the queries the race needs each step (one
-// sphere sweep per traffic car past its own body, the autopilot's ray, the player's two side rays, and
-// the vehicle's wheel rays). Run by hand: build/default/bench/race/race_bench
+// the engine; against its floor, a bare Bullet world of the same bodies that makes the queries the
+// race needs each step (one sphere sweep per traffic car past its own body, the autopilot's ray, the
+// player's two side rays, and the vehicle's wheel rays with the car's own filter) and holds only the
+// pairs whose callbacks a listener can act on; and against the same world on Bullet's defaults (every
+// trigger pairs with every body, the wheel rays test everything), for what those rules save.
+// Run by hand: build/default/bench/race/race_bench
 #include "game/TZ_VexaroProperties.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/RaycastVehicle.h"
 #include "race/TZ_GamePlayHandler.h"
 #include "race/TZ_PlayerHandler.h"
 #include "scenes/RaceScenario.h"
@@ -81,11 +84,30 @@ void BM_RaceSecond(benchmark::State& state) {
     state.counters["crashed"] = race.player().crashed ? 1 : 0;
 }
 
-// The floor's pair rule, with each object's user index naming its body (-1: static) and user index 2
-// marking triggers: no pair of two statics or of two parts of one body, a trigger pairs with any
-// other owner, solids only with a dynamic body.
+// What the bare Bullet world of the race states itself and what it leaves to Bullet's defaults.
+enum class FloorRules {
+    // The floor: a trigger pairs only with a body that one of its listeners can act on (the race's
+    // trigger listeners, the barriers' protectors and the coins, act on the player's car alone; the
+    // traffic's trigger volumes have none), and the wheel rays skip the chassis and the triggers.
+    Listened,
+    // Every trigger pairs with every other body; the wheel rays go through Bullet's default vehicle
+    // raycaster, which tests the car's own chassis and the triggers too.
+    BulletDefaults,
+};
+
+// Each object's user index names its body (-1: static); user index 2 tells a solid from a trigger
+// with or without a listener.
+constexpr int kSolid = 0;
+constexpr int kListenedTrigger = 1;
+constexpr int kUnheardTrigger = 2;
+
+// No pair of two statics or of two parts of one body; solids only with a dynamic body; triggers as
+// the rules say.
 class FloorPairs final : public btOverlapFilterCallback {
   public:
+    explicit FloorPairs(FloorRules rules) : rules_(rules) {}
+    void SetPlayer(int owner) { player_ = owner; }
+
     bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override {
         if ((first->m_collisionFilterGroup & second->m_collisionFilterMask) == 0 ||
             (second->m_collisionFilterGroup & first->m_collisionFilterMask) == 0) {
@@ -94,9 +116,17 @@ class FloorPairs final : public btOverlapFilterCallback {
         const auto* a = static_cast<const btCollisionObject*>(first->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(second->m_clientObject);
         if (a->getUserIndex() == b->getUserIndex()) return false;
-        if (a->getUserIndex2() != 0 || b->getUserIndex2() != 0) return true;
+        if (a->getUserIndex2() != kSolid || b->getUserIndex2() != kSolid) {
+            if (rules_ == FloorRules::BulletDefaults) return true;
+            return (a->getUserIndex2() == kListenedTrigger && b->getUserIndex() == player_) ||
+                   (b->getUserIndex2() == kListenedTrigger && a->getUserIndex() == player_);
+        }
         return !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
     }
+
+  private:
+    FloorRules rules_;
+    int player_ = -1;
 };
 
 // A traffic car's look-ahead: the nearest traffic hit, past the car's own body and volume.
@@ -119,9 +149,13 @@ struct ForwardSweep final : btCollisionWorld::ClosestConvexResultCallback {
 // The race's bodies as they stand after the warm-up, copied into a bare Bullet world: every active
 // box collider (static, a trigger, or a child of its body's compound shape), every active body with
 // its mass, constraints and velocity, the player's wheels as Bullet's raycast vehicle.
+template <FloorRules rules>
 class Floor {
   public:
-    Floor() : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    Floor()
+        : dispatcher_(&configuration_),
+          world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
+          pairs_(rules) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world_.setForceUpdateAllAabbs(false);
         broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairs_);
@@ -130,12 +164,15 @@ class Floor {
         for (platform::RigidBody* body : platform::FindObjectsOfType<platform::RigidBody>()) {
             if (body->enabled()) AddBody(*body);
         }
+        const game::TZ_PlayerHandler& player = *game::TZ_GamePlayHandler::Instance()->player;
+        const auto& car = *player.GetComponent<platform::CarController>();
+        player_ = FindBody(car.rigidBody());
+        pairs_.SetPlayer(player_->owner);
         for (platform::BoxCollider* box : platform::FindObjectsOfType<platform::BoxCollider>()) {
             if (box->enabled()) AddCollider(*box, physics);
         }
         for (Body& body : bodies_) FinishBody(body);
-        const game::TZ_PlayerHandler& player = *game::TZ_GamePlayHandler::Instance()->player;
-        AddVehicle(*player.GetComponent<platform::CarController>());
+        AddVehicle(car);
     }
     ~Floor() {
         world_.removeAction(vehicle_.get());
@@ -225,7 +262,7 @@ class Floor {
         object.setCollisionShape(shape);
         object.setWorldTransform(pose);
         object.setUserIndex(body != nullptr ? body->owner : -1);
-        object.setUserIndex2(box.isTrigger() ? 1 : 0);
+        object.setUserIndex2(!box.isTrigger() ? kSolid : Heard(box) ? kListenedTrigger : kUnheardTrigger);
         const int response = box.isTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
         if (body != nullptr) {
             object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | response);
@@ -236,6 +273,21 @@ class Floor {
             object.forceActivationState(ISLAND_SLEEPING);
         }
         world_.addCollisionObject(&object, group, mask);
+    }
+
+    // Whether a component of the trigger's object or of its body's object listens to triggers.
+    static bool Heard(const platform::BoxCollider& trigger) {
+        const auto listens = [](const platform::GameObject& object) {
+            return std::any_of(object.components().begin(), object.components().end(),
+                               [](const auto& component) {
+                                   using platform::ContactCallback;
+                                   return component->HandlesContact(ContactCallback::TriggerEnter) ||
+                                          component->HandlesContact(ContactCallback::TriggerStay) ||
+                                          component->HandlesContact(ContactCallback::TriggerExit);
+                               });
+        };
+        const platform::RigidBody* body = trigger.attachedRigidBody();
+        return listens(trigger.gameObject()) || (body != nullptr && listens(body->gameObject()));
     }
 
     void FinishBody(Body& body) {
@@ -270,8 +322,11 @@ class Floor {
 
     void AddVehicle(const platform::CarController& car) {
         const platform::RigidBody& source = *car.rigidBody();
-        player_ = FindBody(&source);
-        raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
+        if constexpr (rules == FloorRules::Listened) {
+            raycaster_ = platform::MakeWheelRaycaster(world_, *player_->body);
+        } else {
+            raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
+        }
         btRaycastVehicle::btVehicleTuning tuning;
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning, player_->body.get(), raycaster_.get());
         vehicle_->setCoordinateSystem(0, 1, 2);
@@ -328,13 +383,14 @@ class Floor {
     std::map<const Body*, float> materials_;
     std::map<const Body*, std::pair<int, int>> groups_;
     Body* player_ = nullptr;
-    std::unique_ptr<btDefaultVehicleRaycaster> raycaster_;
+    std::unique_ptr<btVehicleRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
 };
 
-void BM_RaceFloorSecond(benchmark::State& state) {
+template <FloorRules rules>
+void RunFloor(benchmark::State& state) {
     const Race race;
-    Floor floor;
+    Floor<rules> floor;
     const bench::AllocationScope allocations;
     for (auto _ : state) floor.RunSecond();
     state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) /
@@ -342,8 +398,20 @@ void BM_RaceFloorSecond(benchmark::State& state) {
     state.counters["pairs"] = floor.pairCount();
 }
 
+void BM_RaceFloorSecond(benchmark::State& state) {
+    RunFloor<FloorRules::Listened>(state);
+}
+
+void BM_RaceBulletDefaultsSecond(benchmark::State& state) {
+    RunFloor<FloorRules::BulletDefaults>(state);
+}
+
 BENCHMARK(BM_RaceSecond)->Iterations(kMeasuredSeconds)->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RaceFloorSecond)->Iterations(kMeasuredSeconds)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RaceBulletDefaultsSecond)
+    ->Iterations(kMeasuredSeconds)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

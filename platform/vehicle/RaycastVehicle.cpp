@@ -20,7 +20,6 @@ constexpr float kFrictionSlip = 2.5f;
 // Little of the wheels' side force rolls the body: a highway car must not tip in lane changes.
 constexpr float kRollInfluence = 0.05f;
 
-// Wheel rays with the chassis's own collision filter, skipping the chassis and triggers.
 class FilteredRaycaster final : public btVehicleRaycaster {
   public:
     FilteredRaycaster(btDynamicsWorld& world, const btRigidBody& chassis)
@@ -58,6 +57,10 @@ class FilteredRaycaster final : public btVehicleRaycaster {
 
 }  // namespace
 
+std::unique_ptr<btVehicleRaycaster> MakeWheelRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) {
+    return std::make_unique<FilteredRaycaster>(world, chassis);
+}
+
 RaycastVehicle::RaycastVehicle() = default;
 
 RaycastVehicle::~RaycastVehicle() {
@@ -75,7 +78,7 @@ bool RaycastVehicle::Sync(RigidBody& body, std::span<WheelCollider* const> wheel
     Release();
     world_ = &world->bulletWorld();
     body_ = bulletBody;
-    raycaster_ = std::make_unique<FilteredRaycaster>(*world_, *bulletBody);
+    raycaster_ = MakeWheelRaycaster(*world_, *bulletBody);
     btRaycastVehicle::btVehicleTuning tuning;
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, bulletBody, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);

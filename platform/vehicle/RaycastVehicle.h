@@ -13,6 +13,10 @@ namespace platform {
 class RigidBody;
 class WheelCollider;
 
+// Wheel rays with the chassis's own collision filter, skipping the chassis and triggers: the rays a
+// car's wheels cast (a benchmark's bare Bullet world takes them too).
+std::unique_ptr<btVehicleRaycaster> MakeWheelRaycaster(btDynamicsWorld& world, const btRigidBody& chassis);
+
 // The Bullet side of a car: a raycast vehicle action on the car's Bullet body, one Bullet wheel per
 // wheel collider, run by the physics world inside its step. A copy starts unbuilt: the Bullet
 // objects belong to one car.
