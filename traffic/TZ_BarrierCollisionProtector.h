@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
+#include "platform/vehicle/CarController.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,6 +18,8 @@ namespace game {
 class TZ_BarrierCollisionProtector : public platform::Behaviour {
   public:
     enum class CollisionSide { Left = 0, Right = 1 };
+    // It pushes cars only: the physics step pairs its trigger with nothing else.
+    using TriggerSubject = platform::CarController;
 
     void OnTriggerStay(platform::Collider& other) override;
 

@@ -12,6 +12,7 @@
 namespace platform {
 
 class Collider;
+class Component;
 class GameObject;
 class Transform;
 struct Collision;
@@ -32,6 +33,16 @@ enum class ContactCallback : std::uint8_t {
     TriggerEnter = 1u << 3,
     TriggerStay = 1u << 4,
     TriggerExit = 1u << 5,
+};
+
+// The one kind of collider a listener's trigger callbacks act on: those whose root object carries a
+// component of a given class. A component class declares it as
+//     using TriggerSubject = SomeComponent;
+// and the physics step then pairs its triggers with no other collider, so the narrowphase never
+// works for a callback that would do nothing. (GameObject.h makes one per class.)
+struct ContactSubject {
+    bool (*carriedBy)(const GameObject& root);
+    bool (*is)(const Component& component);
 };
 
 // A part of a game object. The engine calls the lifecycle hooks below; they are public so that every
@@ -70,6 +81,15 @@ class Component : public Object {
     bool HandlesContact(ContactCallback callback) const {
         return (contactCallbacks_ & static_cast<std::uint8_t>(callback)) != 0;
     }
+    // Whether the class handles any of the trigger callbacks.
+    bool HandlesTriggers() const {
+        constexpr auto kTriggers = static_cast<std::uint8_t>(ContactCallback::TriggerEnter) |
+                                   static_cast<std::uint8_t>(ContactCallback::TriggerStay) |
+                                   static_cast<std::uint8_t>(ContactCallback::TriggerExit);
+        return (contactCallbacks_ & kTriggers) != 0;
+    }
+    // What its trigger callbacks act on, as its class declares it; null: any collider.
+    const ContactSubject* triggerSubject() const { return triggerSubject_; }
     bool HandlesFrame(FrameCallback callback) const {
         return (frameCallbacks_ & static_cast<std::uint8_t>(callback)) != 0;
     }
@@ -101,6 +121,7 @@ class Component : public Object {
     // A copy takes the source's settings, not its identity or lifecycle state.
     Component(const Component& other)
         : Object(),
+          triggerSubject_(other.triggerSubject_),
           contactCallbacks_(other.contactCallbacks_),
           frameCallbacks_(other.frameCallbacks_),
           enabled_(other.enabled_) {}
@@ -113,7 +134,8 @@ class Component : public Object {
 
     GameObject* gameObject_ = nullptr;
     Cloner cloner_ = nullptr;
-    std::uint8_t contactCallbacks_ = 0;  // set for the component's class when it is added
+    const ContactSubject* triggerSubject_ = nullptr;  // set for the component's class when it is added
+    std::uint8_t contactCallbacks_ = 0;               // set for the component's class when it is added
     std::uint8_t frameCallbacks_ = 0;
     bool enabled_ = true;
     bool awakened_ = false;

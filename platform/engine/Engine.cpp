@@ -191,6 +191,7 @@ void Engine::OnComponentAttached(Component& component) {
     if (object.inert_ || dynamic_cast<Transform*>(&component) != nullptr) return;
     component.componentSlot_ = components_.size();
     components_.push_back(&component);
+    ForEachSystem([&component](EngineSystem& system) { system.OnComponentsChanged(component); });
     if (mode_ == CreationMode::Live && object.activeInHierarchy_) AwakeAndEnable(component);
 }
 
@@ -496,6 +497,7 @@ void Engine::DestroyComponent(Component& component) {
     component.destroyed_ = true;
     Disable(component);
     Release(component);
+    ForEachSystem([&component](EngineSystem& system) { system.OnComponentsChanged(component); });
     auto& owned = component.gameObject().components_;
     const auto slot =
         std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });

@@ -92,6 +92,21 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// The subject that a listener class T's `using TriggerSubject = S;` names (see ContactSubject).
+template <typename S>
+inline constexpr ContactSubject kContactSubject{
+    [](const GameObject& root) { return root.GetComponent<S>() != nullptr; },
+    [](const Component& component) { return dynamic_cast<const S*>(&component) != nullptr; }};
+
+template <typename T>
+constexpr const ContactSubject* TriggerSubjectOf() {
+    if constexpr (requires { typename T::TriggerSubject; }) {
+        return &kContactSubject<typename T::TriggerSubject>;
+    } else {
+        return nullptr;
+    }
+}
+
 template <typename T, typename... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
@@ -100,6 +115,7 @@ T& GameObject::AddComponent(Args&&... args) {
     T& added = *component;
     component->contactCallbacks_ = Component::ContactCallbacksOf<T>();
     component->frameCallbacks_ = Component::FrameCallbacksOf<T>();
+    component->triggerSubject_ = TriggerSubjectOf<T>();
     component->cloner_ = [](const Component& source) -> std::unique_ptr<Component> {
         return std::make_unique<T>(static_cast<const T&>(source));
     };

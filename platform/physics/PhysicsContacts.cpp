@@ -27,15 +27,24 @@ bool IsDynamic(const BodyProxy* body) {
 // What the pair rule needs to know of one side of a pair.
 struct PairSide {
     const BodyProxy* body = nullptr;  // null for a static collider
+    const TriggerHearing* hearing = nullptr;
     bool trigger = false;
 };
 
 std::optional<PairSide> SideOf(const btBroadphaseProxy* entry) {
     const auto* object = static_cast<const btCollisionObject*>(entry->m_clientObject);
     if (object == nullptr || object->getUserPointer() == nullptr) return std::nullopt;
-    if (object->getUserIndex() == kBodyObject) return PairSide{static_cast<const BodyProxy*>(object->getUserPointer())};
+    if (object->getUserIndex() == kBodyObject) {
+        const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+        return PairSide{body, &body->hearing};
+    }
     const auto* proxy = static_cast<const ColliderProxy*>(object->getUserPointer());
-    return PairSide{proxy->body, proxy->collider->isTrigger()};
+    return PairSide{proxy->body, &proxy->hearing, proxy->collider->isTrigger()};
+}
+
+// Whether a listener on one side acts on the other side's colliders.
+bool Hears(const TriggerHearing& self, const TriggerHearing& other) {
+    return self.anyCollider || (self.subjects & other.carried) != 0;
 }
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -49,7 +58,8 @@ class PairFilter final : public btOverlapFilterCallback {
         if (!a || !b) return true;  // not one of ours: Bullet's own rule
         // The same rule as GatherContacts, decided once when the pair would be made.
         if (a->body == b->body) return false;  // two static colliders, or two parts of one body
-        if (a->trigger || b->trigger) return true;
+        if (a->trigger || b->trigger)
+            return Hears(*a->hearing, *b->hearing) || Hears(*b->hearing, *a->hearing);
         return IsDynamic(a->body) || IsDynamic(b->body);
     }
 };

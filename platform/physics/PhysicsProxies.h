@@ -18,6 +18,16 @@ class RigidBody;
 class Transform;
 struct BodyProxy;
 
+// Who would hear of a trigger pair with this side, for the pair rule: whether a listener of its
+// object (or of its body's object) acts on any collider, the subjects its other listeners act on,
+// and the subjects its root carries (one bit each, see PhysicsWorld::SubjectBit).
+struct TriggerHearing {
+    bool anyCollider = false;
+    std::uint32_t subjects = 0;
+    std::uint32_t carried = 0;
+    const Transform* root = nullptr;  // where `carried` was read
+};
+
 // Bullet's user index tells which record its user pointer holds.
 inline constexpr int kColliderObject = 0;
 inline constexpr int kBodyObject = 1;
@@ -35,6 +45,7 @@ struct ColliderProxy {
     const Transform* parent = nullptr;
     Vec3 scale{1.0f, 1.0f, 1.0f};
     int layer = 0;
+    TriggerHearing hearing;  // of its own collision object
     bool inWorld = false;
     bool changed = true;         // owner or settings to take over: placed anew
     bool shapeStale = true;      // the shape itself to build anew (size or scale)
@@ -52,6 +63,8 @@ struct BodyProxy {
     Vec3 scale{1.0f, 1.0f, 1.0f};
     Vec3 preStepVelocity{};
     int layer = 0;
+    TriggerHearing hearing;  // of all its solid colliders
+
     bool inWorld = false;
     bool rebuild = true;
     std::size_t parkedSlot = 0;
@@ -70,9 +83,10 @@ inline ColliderProxy* Resolve(const btCollisionObject* object, int childIndex) {
     return body->colliders[static_cast<std::size_t>(childIndex)];
 }
 
-// The broadphase's pair rule: pairs that can produce neither a contact nor a callback (two static
-// colliders, two parts of one body, layers the matrix keeps apart, solids without a dynamic body)
-// are never made, so they never reach the narrowphase.
+// The broadphase's pair rule: pairs that can produce neither a contact nor a callback that does
+// anything (two static colliders, two parts of one body, layers the matrix keeps apart, solids
+// without a dynamic body, triggers that no listener on either side acts on) are never made, so they
+// never reach the narrowphase.
 std::unique_ptr<btOverlapFilterCallback> MakePairFilter();
 
 }  // namespace platform

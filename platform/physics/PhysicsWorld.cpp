@@ -338,6 +338,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
         object.forceActivationState(ISLAND_SLEEPING);
     }
     object.setWorldTransform(Pose(ColliderWorldCenter(collider), collider.transform().rotation()));
+    Hear(proxy);
     world_->addCollisionObject(&object, GroupOf(proxy.layer), static_cast<int>(CollisionMask(proxy.layer)));
     proxy.inWorld = true;
 }
@@ -390,7 +391,82 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
         body.setRestitution(material.bounciness());
     }
     ConfigureBody(proxy);
+    Hear(proxy);
     AddBodyToWorld(proxy);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Who hears of trigger pairs (the pair rule's side of it)
+
+void PhysicsWorld::OnComponentsChanged(Component& component) {
+    const bool subject =
+        std::any_of(subjects_.begin(), subjects_.end(),
+                    [&component](const ContactSubject* kind) { return kind->is(component); });
+    if (!component.HandlesTriggers() && !subject) return;
+    // The colliders whose object, body's object or root it joined or left: each is placed anew, and
+    // its pairs made again under the rule as it now stands.
+    MarkCollidersBelow(component.transform());
+    topologyChanged_ = true;
+}
+
+void PhysicsWorld::Hear(ColliderProxy& proxy) {
+    const Collider& collider = *proxy.collider;
+    TriggerHearing hearing;
+    hearing.root = &collider.transform().root();
+    AddListeners(hearing, &collider.gameObject());
+    if (proxy.body != nullptr) AddListeners(hearing, &proxy.body->rigidBody->gameObject());
+    hearing.carried = CarriedBy(*hearing.root);
+    proxy.hearing = hearing;
+}
+
+void PhysicsWorld::Hear(BodyProxy& proxy) {
+    const GameObject& bodyObject = proxy.rigidBody->gameObject();
+    TriggerHearing hearing;
+    hearing.root = &bodyObject.transform().root();
+    AddListeners(hearing, &bodyObject);
+    for (const ColliderProxy* child : proxy.colliders) {
+        if (&child->collider->gameObject() != &bodyObject)
+            AddListeners(hearing, &child->collider->gameObject());
+    }
+    hearing.carried = CarriedBy(*hearing.root);
+    proxy.hearing = hearing;
+}
+
+void PhysicsWorld::AddListeners(TriggerHearing& hearing, const GameObject* object) {
+    for (const auto& component : object->components()) {
+        if (!component->HandlesTriggers()) continue;
+        const ContactSubject* subject = component->triggerSubject();
+        const std::uint32_t bit = subject != nullptr ? SubjectBit(*subject) : 0;
+        if (bit == 0) {
+            hearing.anyCollider = true;
+        } else {
+            hearing.subjects |= bit;
+        }
+    }
+}
+
+std::uint32_t PhysicsWorld::CarriedBy(const Transform& root) const {
+    std::uint32_t carried = 0;
+    for (std::size_t index = 0; index < subjects_.size(); ++index) {
+        if (subjects_[index]->carriedBy(root.gameObject())) carried |= 1u << index;
+    }
+    return carried;
+}
+
+std::uint32_t PhysicsWorld::SubjectBit(const ContactSubject& subject) {
+    const auto found = std::find(subjects_.begin(), subjects_.end(), &subject);
+    if (found != subjects_.end()) return 1u << (found - subjects_.begin());
+    if (subjects_.size() == 32) return 0;
+    subjects_.push_back(&subject);
+    // Whether each root carries the new subject (a side whose root has changed since is heard anew
+    // before the next step anyway).
+    const std::uint32_t bit = 1u << (subjects_.size() - 1);
+    auto read = [&subject, bit](TriggerHearing& hearing, Transform& node) {
+        if (subject.carriedBy(node.root().gameObject())) hearing.carried |= bit;
+    };
+    for (auto& proxy : colliders_) read(proxy->hearing, proxy->collider->transform());
+    for (auto& proxy : bodies_) read(proxy->hearing, proxy->rigidBody->transform());
+    return bit;
 }
 
 void PhysicsWorld::ConfigureBody(BodyProxy& proxy) {
@@ -506,7 +582,8 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
         } else if (ChainSignature(&transform) != proxy.signature) {
             // A static collider moved under a body (an ancestor re-parented) now belongs to it.
             const bool adopted = proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
-            if (adopted || transform.lossyScale() != proxy.scale) {
+            const bool newRoot = &proxy.collider->transform().root() != proxy.hearing.root;
+            if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
                 proxy.changed = true;
             } else {
                 PlaceCollider(proxy, fixedDeltaTime > 0.0);
@@ -523,8 +600,11 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
             topologyChanged_ = true;
         }
         if (ChainSignature(&transform) != proxy.signature) {
-            if (transform.lossyScale() != proxy.scale) {
+            // A new root may carry other subjects: the body is rebuilt, and its pairs made anew.
+            if (transform.lossyScale() != proxy.scale ||
+                &proxy.rigidBody->transform().root() != proxy.hearing.root) {
                 for (ColliderProxy* child : proxy.colliders) child->changed = true;
+                proxy.rebuild = true;
                 topologyChanged_ = true;
             }
             TeleportBody(proxy);

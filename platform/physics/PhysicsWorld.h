@@ -26,8 +26,12 @@ class btSphereShape;
 namespace platform {
 
 class Collider;
+class Component;
+class GameObject;
 class RigidBody;
 class Transform;
+struct ContactSubject;
+struct TriggerHearing;
 struct BodyProxy;
 struct ColliderProxy;
 
@@ -42,7 +46,12 @@ struct ColliderProxy;
 //
 // Collisions are reported for pairs with at least one dynamic body, triggers for pairs with at
 // least one body; pairs inside one body are never reported. Layers filter pairs through the layer
-// collision matrix (all layers collide by default).
+// collision matrix (all layers collide by default). A trigger pair is made only when a component on
+// either side (on the collider's object or its body's object) handles a trigger callback and acts
+// on the other side (see ContactSubject); the others would report to no one, so they never reach
+// Bullet's narrowphase. Adding or removing such a component, or a subject one acts on, or moving a
+// collider under another root, takes effect at the next step: a listener that comes while the two
+// already overlap hears them enter then.
 //
 // Queries see colliders at the pose of the last step or sync; colliders that just entered are placed
 // at once. Call SyncTransforms (or set autoSyncTransforms) to see transform moves made since.
@@ -95,6 +104,7 @@ class PhysicsWorld final : public EngineSystem {
     void SyncTransforms();
 
     void OnPhysicsStep(double fixedDeltaTime) override;
+    void OnComponentsChanged(Component& component) override;
 
     // For the vehicle layer: the Bullet world, to add actions that run inside each step.
     btDiscreteDynamicsWorld& bulletWorld() { return *world_; }
@@ -166,6 +176,13 @@ class PhysicsWorld final : public EngineSystem {
     void Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance, std::uint32_t layerMask,
                TriggerRule triggers, const RigidBody* ignoredBody, bool all);
     void SortHits();
+    // Who hears of a trigger pair with a collider's own object, or with a body.
+    void Hear(ColliderProxy& proxy);
+    void Hear(BodyProxy& proxy);
+    void AddListeners(TriggerHearing& hearing, const GameObject* object);
+    std::uint32_t CarriedBy(const Transform& root) const;
+    // The subject's bit, given on first sight; 0 when all bits are taken (its listeners then hear all).
+    std::uint32_t SubjectBit(const ContactSubject& subject);
     void ConfigureBody(BodyProxy& proxy);
     void AddBodyToWorld(BodyProxy& proxy);
 
@@ -184,6 +201,7 @@ class PhysicsWorld final : public EngineSystem {
     bool queriesHitTriggers_ = true;
     bool autoSyncTransforms_ = false;
     std::array<std::uint32_t, LayerTable::kLayerCount> layerMasks_;
+    std::vector<const ContactSubject*> subjects_;  // bit i: subjects_[i]
 
     std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodyProxy>> bodies_;
