@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -181,16 +182,49 @@ TEST(LayoutAuditTest, FindsWhatAPlayerCouldNotReadOrPressAndNothingElse) {
     }
 }
 
+// Each fault names the elements at fault, as a developer finds them in the scene, and says by how much.
 TEST(LayoutAuditTest, NamesTheElementsAtFault) {
-    Engine engine({});
-    Screen640 screen;
-    GameObject& panel = screen.Surface(*screen.canvas, "Panel", {}, {1200, 700}, kDark);
-    screen.MakeButton(panel, "PAINT", {0, 0}, {400, 100}, Color::White());
-    const std::vector<LayoutFault> faults = LayoutAudit(Font::Bundled()).Check();
-    ASSERT_EQ(faults.size(), 1u);
-    EXPECT_NE(faults[0].message.find("'Canvas/Panel/PAINT/Text' \"PAINT\""), std::string::npos)
-        << faults[0].message;
-    EXPECT_NE(faults[0].message.find("1.00:1"), std::string::npos) << faults[0].message;
+    struct Case {
+        const char* name;
+        std::function<void(Screen640&)> build;
+        LayoutFault::Kind kind;
+        std::vector<std::string> named;  // parts of the message
+    };
+    const Case cases[] = {
+        {"white captions on a white button",
+         [](Screen640& s) {
+             GameObject& panel = s.Surface(*s.canvas, "Panel", {}, {1200, 700}, kDark);
+             s.MakeButton(panel, "PAINT", {0, 0}, {400, 100}, Color::White());
+         },
+         LayoutFault::Kind::Contrast,
+         {"'Canvas/Panel/PAINT/Text' \"PAINT\"", "1.00:1"}},
+        // 400 x 100 units at a third of a pixel each, 150 x 40 units apart, on a 640 x 360 screen.
+        {"a button laid half over another",
+         [](Screen640& s) {
+             GameObject& panel = s.Surface(*s.canvas, "Panel", {}, {1200, 700}, kDark);
+             s.MakeButton(panel, "PLAY", {0, 0}, {400, 100});
+             s.MakeButton(panel, "SHOP", {150, 40}, {400, 100});
+         },
+         LayoutFault::Kind::Overlap,
+         {"'Canvas/Panel/PLAY'", "'Canvas/Panel/SHOP'", "share (303,177)-(387,197)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine({});
+        Screen640 screen;
+        c.build(screen);
+        const std::vector<LayoutFault> faults = LayoutAudit(Font::Bundled()).Check();
+        std::string listed;
+        bool found = false;
+        for (const LayoutFault& fault : faults) {
+            listed += std::string(ToString(fault.kind)) + ": " + fault.message + "\n";
+            found = found || (fault.kind == c.kind &&
+                              std::all_of(c.named.begin(), c.named.end(), [&fault](const std::string& part) {
+                                  return fault.message.find(part) != std::string::npos;
+                              }));
+        }
+        EXPECT_TRUE(found) << listed;
+    }
 }
 
 }  // namespace
