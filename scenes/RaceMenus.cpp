@@ -6,6 +6,7 @@
 #include "game/TZ_UIHorn.h"
 #include "game/TZ_UIKeyEnter.h"
 #include "platform/core/Color.h"
+#include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -236,6 +237,15 @@ RaceMenus BuildRaceMenus(const RaceMenusSettings& settings) {
     UiBinding::OnClick(resultsRestart, pauseMenu,
                        [](game::TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
     menus.pauseMenu = pauseMenu;
+    // The end menu offers what follows a finished run: no pause title and nothing to resume.
+    if (settings.session) {
+        UiBinding::OnEnabled(*pauseMenu.pausedButtons, *settings.session,
+                             [](game::TZ_GamePlayHandler& session, GameObject& buttons) {
+                                 const bool running = session.Phase() != game::RacePhase::Finished;
+                                 for (const char* part : {"Title", "ResumeButton"})
+                                     buttons.transform().Find(part)->gameObject().SetActive(running);
+                             });
+    }
 
     platform::AssetLibrary& assets = platform::Assets();
     if (!assets.HasTemplate(kCrashScreenTemplate)) {

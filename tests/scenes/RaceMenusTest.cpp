@@ -1,5 +1,6 @@
 #include "game/TZ_API.h"
 #include "platform/engine/FrameClock.h"
+#include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "race/CrashedController.h"
@@ -35,6 +36,11 @@ class RaceMenusTest : public GameEngineTest {
     }
 
     static bool Active(const char* name) { return platform::GameObject::Find(name) != nullptr; }
+    static bool TitleShown() {
+        const platform::GameObject* buttons = platform::GameObject::Find("PausedButtons");
+        const platform::Transform* title = buttons != nullptr ? buttons->transform().Find("Title") : nullptr;
+        return title != nullptr && title->gameObject().activeInHierarchy();
+    }
 
     scenes::RaceMenus menus;
     TZ_GamePlayHandler* session = nullptr;
@@ -93,6 +99,25 @@ TEST_F(RaceMenusTest, ThePauseButtonOpensAndTheResumeButtonClosesThePauseMenu) {
     Click("ResumeButton");
     EXPECT_FALSE(Active("PausedMenu"));
     EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+}
+
+// The pause menu says it is paused and offers to resume; after the finish, as the end menu beside the
+// results, it offers the rest only: the run is over.
+TEST_F(RaceMenusTest, TheEndMenuHasNeitherThePauseTitleNorResume) {
+    ASSERT_NE(session, nullptr);
+    Click("PauseButton");
+    EXPECT_TRUE(TitleShown());
+    EXPECT_TRUE(Active("ResumeButton"));
+    Click("ResumeButton");
+
+    session->CrashedPlayer(*session->player, {4500, 360, 710, 607});
+    Click("ContinueButton");
+    StepFrames(64 * 3);  // the 2 s finish wait
+    ASSERT_TRUE(Active("PausedButtons")) << "the end menu";
+    EXPECT_FALSE(TitleShown());
+    EXPECT_FALSE(Active("ResumeButton"));
+    for (const char* button : {"RestartButton", "MainMenuButton", "OptionsButton", "CameraButton"})
+        EXPECT_TRUE(Active(button)) << button;
 }
 
 }  // namespace
