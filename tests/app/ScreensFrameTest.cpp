@@ -29,11 +29,17 @@ namespace {
 
 using platform::GameObject;
 
-// The screens a player reads most, at 1280 x 720, kept as screenshots: the customisation screen with
+// The screens a player reads most, at 1280 x 720 and 640 x 360, kept as screenshots (the small ones
+// named with their size): the customisation screen with
 // each category open, a shop with a bought item among items for sale, and the results.
-class ScreensFrameTest : public WindowFixture {
+class ScreensFrameTest : public WindowFixture, public ::testing::WithParamInterface<platform::Vec2> {
   protected:
-    ScreensFrameTest() : WindowFixture(1280, 720) {}
+    ScreensFrameTest() : WindowFixture(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    platform::Picture Shot(const std::string& name) {
+        return Shoot(width_ == 1280 ? name
+                                    : name + "_" + std::to_string(width_) + "x" + std::to_string(height_));
+    }
 
     static GameObject& At(const std::string& path) {
         const std::size_t slash = path.find('/');
@@ -78,7 +84,7 @@ class ScreensFrameTest : public WindowFixture {
     }
 };
 
-TEST_F(ScreensFrameTest, EachCustomisationPanelReadsBesideTheCarItDresses) {
+TEST_P(ScreensFrameTest, EachCustomisationPanelReadsBesideTheCarItDresses) {
     game::TZ_API::AddCurrency(20000);
     OpenGarage();
     Press("TZ_MainMenuCanvas/CarSelection/Customize");
@@ -91,7 +97,7 @@ TEST_F(ScreensFrameTest, EachCustomisationPanelReadsBesideTheCarItDresses) {
             At("TZ_MainMenuCanvas/TZ_ModHandler/ModCarPanel/" + category + "Class").activeInHierarchy());
         std::string name = "customisation_" + category;
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const platform::Picture frame = Shoot(name);
+        const platform::Picture frame = Shot(name);
         // The car stands clear of the panels, in its paint.
         ExpectBodyPaintOnScreen(frame, car);
         ExpectLabelsRead(frame, screen);
@@ -99,7 +105,7 @@ TEST_F(ScreensFrameTest, EachCustomisationPanelReadsBesideTheCarItDresses) {
 }
 
 // A caption too long for its tile at its font size is drawn smaller, inside the tile's caption area.
-TEST_F(ScreensFrameTest, ACaptionTooLongForItsTileIsDrawnSmallerInsideIt) {
+TEST_P(ScreensFrameTest, ACaptionTooLongForItsTileIsDrawnSmallerInsideIt) {
     OpenGarage();
     Press("TZ_MainMenuCanvas/CarSelection/Customize");
     Press("TZ_MainMenuCanvas/TZ_ModHandler/ModCarPanel/MainCustomLayout/DECALS");
@@ -107,17 +113,17 @@ TEST_F(ScreensFrameTest, ACaptionTooLongForItsTileIsDrawnSmallerInsideIt) {
                                    .GetComponent<platform::Text>();
     ASSERT_EQ(caption.text(), "STRIPES");
     const platform::FittedText fit = platform::FitLabel(platform::Font::Bundled(), caption);
-    ASSERT_LT(fit.pixelSize,
-              static_cast<int>(std::lround(static_cast<float>(caption.fontSize()) * (720.0f / 1080.0f))))
+    ASSERT_LT(fit.pixelSize, static_cast<int>(std::lround(static_cast<float>(caption.fontSize()) *
+                                                          (static_cast<float>(height_) / 1080.0f))))
         << "the caption needs to shrink";
-    const platform::Picture with = Shoot("decal_caption");
+    const platform::Picture with = Shot("decal_caption");
     caption.SetText("");
-    const platform::Picture without = Shoot("decal_caption_without");
+    const platform::Picture without = Shot("decal_caption_without");
     ExpectChangeOnlyInside(with, without, caption.GetComponent<platform::RectTransform>()->screenRect(),
                            0.05f);
 }
 
-TEST_F(ScreensFrameTest, AShopShowsABoughtItemWithoutItsPriceBesideItemsForSale) {
+TEST_P(ScreensFrameTest, AShopShowsABoughtItemWithoutItsPriceBesideItemsForSale) {
     game::TZ_API::AddCurrency(20000);
     OpenGarage();
     Press("TZ_MainMenuCanvas/CarSelection/Customize");
@@ -126,7 +132,7 @@ TEST_F(ScreensFrameTest, AShopShowsABoughtItemWithoutItsPriceBesideItemsForSale)
     const platform::Rect strip = RectOf(shop + "Paint1/Buy");
     Press(shop + "Paint1/Buy");
     ASSERT_FALSE(At(shop + "Paint1/Buy").activeSelf()) << "bought";
-    const platform::Picture frame = Shoot("shop_bought_and_for_sale");
+    const platform::Picture frame = Shot("shop_bought_and_for_sale");
     ExpectLabelsRead(frame, At("TZ_MainMenuCanvas/TZ_ModHandler/ModCarPanel"));
 
     // The bought paint shows its colour where its price was; the others still show their price strip.
@@ -149,7 +155,7 @@ TEST_F(ScreensFrameTest, AShopShowsABoughtItemWithoutItsPriceBesideItemsForSale)
 
 // The options panel of the garage and of the pause menu shows in its boxes which steering type and
 // which quality level are chosen: the chosen box has its lighter mark, the others none.
-TEST_F(ScreensFrameTest, TheOptionsShowTheChosenSteeringAndQuality) {
+TEST_P(ScreensFrameTest, TheOptionsShowTheChosenSteeringAndQuality) {
     const std::array<const char*, 7> boxes = {"Touchscreen", "Accelerometer", "SteeringWheel", "Joystick",
                                               "Low",         "Medium",        "High"};
     // The boxes that show a mark: their middle stands out from their rim.
@@ -167,23 +173,23 @@ TEST_F(ScreensFrameTest, TheOptionsShowTheChosenSteeringAndQuality) {
     OpenGarage();
     Press("TZ_MainMenuCanvas/OptionsButton");
     const std::string garage = "TZ_MainMenuCanvas/OptionsMenu/OptionsPanel/";
-    EXPECT_EQ(marked(Shoot("options_garage"), garage), "Touchscreen High");
+    EXPECT_EQ(marked(Shot("options_garage"), garage), "Touchscreen High");
     Press(garage + "Low");
     Press(garage + "Joystick");
-    EXPECT_EQ(marked(Shoot("options_garage_low_joystick"), garage), "Joystick Low");
+    EXPECT_EQ(marked(Shot("options_garage_low_joystick"), garage), "Joystick Low");
 
     engine_->Scenes().LoadScene(scenes::kDayRaceScene);
     Frames(300);
     Press("TZ_RaceMenus/PauseButton");
     Press("TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/PausedButtons/OptionsButton");
     const std::string pause = "TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/OptionsMenu/OptionsPanel/";
-    EXPECT_EQ(marked(Shoot("options_pause"), pause), "Joystick Low");
+    EXPECT_EQ(marked(Shot("options_pause"), pause), "Joystick Low");
     Press(pause + "SteeringWheel");
     Press(pause + "Medium");
-    EXPECT_EQ(marked(Shoot("options_pause_medium_wheel"), pause), "SteeringWheel Medium");
+    EXPECT_EQ(marked(Shot("options_pause_medium_wheel"), pause), "SteeringWheel Medium");
 }
 
-TEST_F(ScreensFrameTest, TheResultsReadBesideTheEndMenu) {
+TEST_P(ScreensFrameTest, TheResultsReadBesideTheEndMenu) {
     engine_->Scenes().LoadScene(scenes::kDayRaceScene);
     Frames(300);  // the countdown, then the race
     game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
@@ -195,11 +201,18 @@ TEST_F(ScreensFrameTest, TheResultsReadBesideTheEndMenu) {
     ASSERT_TRUE(results != nullptr && results->NEW3XOFFER->activeInHierarchy());
     ASSERT_TRUE(At("TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/PausedButtons").activeInHierarchy())
         << "the end menu is up";
-    const platform::Picture frame = Shoot("results");
+    const platform::Picture frame = Shot("results");
     ExpectLabelsRead(frame, *results->NEW3XOFFER);
     ExpectLabelsRead(frame, At("TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/PausedButtons"));
     EXPECT_EQ(results->totalMoney3x1->text(), "18531");
 }
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensFrameTest,
+                         ::testing::Values(platform::Vec2{1280.0f, 720.0f}, platform::Vec2{640.0f, 360.0f}),
+                         [](const ::testing::TestParamInfo<platform::Vec2>& size) {
+                             return std::to_string(static_cast<int>(size.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(size.param.y));
+                         });
 
 }  // namespace
 }  // namespace window_test
