@@ -32,10 +32,15 @@ using platform::Vec2;
 using platform::Vec3;
 namespace math = platform::math;
 
-// The cars close up: a larger window.
-class CarModelFrameTest : public WindowFixture {
+// The cars close up, at 1280 x 720 and at 640 x 360 (the small screenshots named with their size).
+class CarModelFrameTest : public WindowFixture, public ::testing::WithParamInterface<platform::Vec2> {
   protected:
-    CarModelFrameTest() : WindowFixture(1280, 720) {}
+    CarModelFrameTest() : WindowFixture(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    platform::Picture Shot(const std::string& name) {
+        return Shoot(width_ == 1280 ? name
+                                    : name + "_" + std::to_string(width_) + "x" + std::to_string(height_));
+    }
 
     // The showroom, today's daily reward already claimed, with the car on display.
     platform::GameObject& OpenShowroom() {
@@ -106,11 +111,11 @@ float Share(const platform::Picture& frame, platform::Rect area, bool (*test)(pl
     return count == 0 ? 0.0f : static_cast<float>(hits) / static_cast<float>(count);
 }
 
-TEST_F(CarModelFrameTest, TheShowroomShowsATunedCarCloseUp) {
+TEST_P(CarModelFrameTest, TheShowroomShowsATunedCarCloseUp) {
     StoreTuning(OpenShowroom().name());
     platform::GameObject& car = OpenShowroom();
     LookAtCar(35.0f, 16.0f, 5.0f);
-    const platform::Picture tuned = Shoot("showroom_tuned_car");
+    const platform::Picture tuned = Shot("showroom_tuned_car");
     ExpectBodyPaintOnScreen(tuned, car);
 
     // The wing stands above the boot lid, dark against what lies behind it.
@@ -119,7 +124,7 @@ TEST_F(CarModelFrameTest, TheShowroomShowsATunedCarCloseUp) {
     const Vec2 bootLid = OnScreen(wing.transform().position());
     EXPECT_GT(wingBox.max.y, bootLid.y + 20.0f) << "the wing rises above the boot";
     PartOf<game::TZ_VehicleUpgrade_SpoilerManager>(car).Upgrade(-1);
-    const platform::Picture noSpoiler = Shoot("showroom_tuned_car_without_spoiler");
+    const platform::Picture noSpoiler = Shot("showroom_tuned_car_without_spoiler");
     EXPECT_GT(ChangedShare(tuned, noSpoiler, wingBox), 0.2f);
     EXPECT_LT(Mean(tuned, Around(OnScreen(wing.bounds().center + Vec3{0.0f, 0.12f, 0.0f}), 2.0f)).luminance(),
               50.0f)
@@ -130,7 +135,7 @@ TEST_F(CarModelFrameTest, TheShowroomShowsATunedCarCloseUp) {
     const Vec3 beside = World(car, {-body.localBounds().extents.x - 0.35f, 0.0f, 0.0f});
     const platform::Rect floor = Around(OnScreen({beside.x, 0.0f, beside.z}), 6.0f);
     PartOf<game::TZ_VehicleUpgrade_NeonManager>(car).Upgrade(-1);
-    const platform::Picture noNeon = Shoot("showroom_tuned_car_without_neon");
+    const platform::Picture noNeon = Shot("showroom_tuned_car_without_neon");
     const Rgb glowing = Mean(noSpoiler, floor);
     EXPECT_GT(glowing.b, glowing.r + 40.0f) << "a blue glow";
     EXPECT_GT(glowing.b, Mean(noNeon, floor).b + 40.0f);
@@ -144,7 +149,7 @@ TEST_F(CarModelFrameTest, TheShowroomShowsATunedCarCloseUp) {
         decals.selectedIndex = slot;
         decals.SetDecalMaterial(-1);
     }
-    const platform::Picture noDecals = Shoot("showroom_tuned_car_without_decals");
+    const platform::Picture noDecals = Shot("showroom_tuned_car_without_decals");
     EXPECT_GT(Share(noNeon, stripes, Bright), 0.025f);
     EXPECT_LT(Share(noDecals, stripes, Bright), 0.005f);
     EXPECT_GT(PaintShare(noNeon, door, orange), 0.1f);
@@ -153,10 +158,10 @@ TEST_F(CarModelFrameTest, TheShowroomShowsATunedCarCloseUp) {
 
 // From the side, each near wheel is round: dark rubber all round the lower half of its circle, and the
 // corners of the square around it below the axle show the floor.
-TEST_F(CarModelFrameTest, WheelsAreRoundFromTheSide) {
+TEST_P(CarModelFrameTest, WheelsAreRoundFromTheSide) {
     platform::GameObject& car = OpenShowroom();
     LookAtCar(90.0f, 5.0f, 4.5f);
-    const platform::Picture side = Shoot("showroom_car_side");
+    const platform::Picture side = Shot("showroom_car_side");
     const platform::Camera* camera = platform::Camera::Main();
     ASSERT_NE(camera, nullptr);
     const Vec3 eye = camera->transform().position();
@@ -201,11 +206,14 @@ std::vector<Vec3> LampsOf(const platform::GameObject& car, int slot) {
     return middles;
 }
 
+// How red the lamps show, each seen over a few pixels around its middle (two at 1280 x 720, fewer in
+// a smaller picture, where the lamps are smaller).
 float LampRed(const platform::Picture& frame, const std::vector<Vec3>& lamps) {
+    const float half = 2.0f * static_cast<float>(frame.width) / 1280.0f;
     float red = 0.0f;
     for (const Vec3& lamp : lamps) {
         const platform::Vec3 point = platform::Camera::Main()->WorldToScreenPoint(lamp);
-        const Rgb seen = Mean(frame, Around({point.x, point.y}, 2.0f));
+        const Rgb seen = Mean(frame, Around({point.x, point.y}, half));
         red += (seen.r - 0.5f * (seen.g + seen.b)) / static_cast<float>(lamps.size());
     }
     return red;
@@ -280,18 +288,18 @@ class RaceModelTest : public CarModelFrameTest {
     }
 };
 
-TEST_F(RaceModelTest, TheDayRaceShowsTrafficOfSeveralSilhouettesInTheirPaints) {
+TEST_P(RaceModelTest, TheDayRaceShowsTrafficOfSeveralSilhouettesInTheirPaints) {
     RaceOnAutopilot(scenes::kDayRaceScene);
     const auto cars = DriveIntoTraffic();
-    const platform::Picture frame = Shoot("race_day_traffic");
+    const platform::Picture frame = Shot("race_day_traffic");
     ExpectTrafficInTheirPaints(frame, cars);
     ExpectBodyPaintOnScreen(frame, Player());
 }
 
-TEST_F(RaceModelTest, TheNightRaceShowsTrafficByItsLamps) {
+TEST_P(RaceModelTest, TheNightRaceShowsTrafficByItsLamps) {
     RaceOnAutopilot(scenes::kNightRaceScene);
     const auto cars = DriveIntoTraffic();
-    const platform::Picture frame = Shoot("race_night_traffic");
+    const platform::Picture frame = Shot("race_night_traffic");
     ExpectTrafficInTheirPaints(frame, cars);
     // The nearest car ahead shows its red tail lamps in the dark.
     const platform::GameObject* nearest = *std::min_element(cars.begin(), cars.end(), [](auto* a, auto* b) {
@@ -301,25 +309,33 @@ TEST_F(RaceModelTest, TheNightRaceShowsTrafficByItsLamps) {
 }
 
 // The player's tail lamps light up red while the brake is held, and go back when it is let go.
-TEST_F(RaceModelTest, BrakeLightsLightWhileBraking) {
+TEST_P(RaceModelTest, BrakeLightsLightWhileBraking) {
     engine_->Scenes().LoadScene(scenes::kDayRaceScene);
     Frames(240);
     platform::Input::PressKey(platform::Key::UpArrow);
     Frames(180);
     platform::Input::ReleaseKey(platform::Key::UpArrow);
     Frames(3);
-    const platform::Picture rolling = Shoot("race_rolling");
+    const platform::Picture rolling = Shot("race_rolling");
     platform::Input::PressKey(platform::Key::DownArrow);
     Frames(6);
-    const platform::Picture braking = Shoot("race_braking");
+    const platform::Picture braking = Shot("race_braking");
     platform::Input::ReleaseKey(platform::Key::DownArrow);
     Frames(6);
-    const platform::Picture released = Shoot("race_brake_released");
+    const platform::Picture released = Shot("race_brake_released");
     const auto tail = LampsOf(Player(), 1);
     ASSERT_EQ(tail.size(), 2u);
     EXPECT_GT(LampRed(braking, tail), LampRed(rolling, tail) + 50.0f);
     EXPECT_LT(LampRed(released, tail), LampRed(braking, tail) - 50.0f);
 }
+
+const auto kPhoneSizes = ::testing::Values(platform::Vec2{1280.0f, 720.0f}, platform::Vec2{640.0f, 360.0f});
+std::string SizeName(const ::testing::TestParamInfo<platform::Vec2>& size) {
+    return std::to_string(static_cast<int>(size.param.x)) + "x" +
+           std::to_string(static_cast<int>(size.param.y));
+}
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, CarModelFrameTest, kPhoneSizes, SizeName);
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, RaceModelTest, kPhoneSizes, SizeName);
 
 }  // namespace
 }  // namespace window_test
