@@ -1,34 +1,48 @@
 #include "app/Launch.h"
 
 #include "app/HeadlessRace.h"
-#include "app/RunOptions.h"
-#include "app/WindowedGame.h"
-#include "platform/core/Log.h"
 #include "platform/store/StoreLock.h"
-#include "platform/window/SdlWindow.h"
 
-#include <optional>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace app {
 namespace {
 
-// How a run of either kind ended.
-struct Outcome {
-    std::string refused;  // a choice that cannot work, else empty
-    bool saved = false;
-    bool finished = false;
-};
+// Whether this process can reach a display server at all (an X11 or Wayland display is named).
+bool DisplayNamed() {
+    const auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value != nullptr && *value != '\0';
+    };
+    return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
 
-// In a window where one opens; nullopt when none does.
-std::optional<Outcome> RunInWindow(const RunOptions& options) {
-    if (options.headless || !platform::SdlWindow::DisplayNamed()) return std::nullopt;
-    WindowedGame game(options);
-    std::string error;
-    if (!game.Run(error)) {
-        platform::Log::Warning("No window ({}): the race runs headless", error);
-        return std::nullopt;
+// Replaces this process with the windowed game beside its executable, given the same arguments. Returns
+// only when that game cannot start, having said why on `err`; nothing is stored then.
+int HandOverToWindowedGame(const std::vector<std::string>& arguments, std::FILE* err) {
+    std::error_code failure;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
+    const std::filesystem::path game = self.parent_path() / kWindowedGameFile;
+    if (!failure) {
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(game.c_str()));
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        // What this process wrote must not wait in its buffers for an exit that never comes.
+        std::fflush(nullptr);
+        ::execv(game.c_str(), argv.data());
+        failure.assign(errno, std::generic_category());
     }
-    return Outcome{game.refused(), game.saved(), true};
+    std::fprintf(err,
+                 "The window cannot open: the windowed game '%s' cannot start (%s); --headless plays "
+                 "without a window\n",
+                 game.c_str(), failure.message().c_str());
+    return kExitNoWindowGame;
 }
 
 Outcome RunHeadless(const RunOptions& options, std::FILE* out) {
@@ -39,7 +53,7 @@ Outcome RunHeadless(const RunOptions& options, std::FILE* out) {
 
 }  // namespace
 
-int Launch(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err) {
+int Launch(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err, WindowPlayer window) {
     std::string error;
     bool help = false;
     const std::optional<RunOptions> options = RunOptions::Parse(arguments, error, help);
@@ -51,6 +65,9 @@ int Launch(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
         std::fprintf(err, "%s\n%s", error.c_str(), RunOptions::Usage().c_str());
         return kExitBadArguments;
     }
+    const bool windowed = !options->headless && DisplayNamed();
+    // Before the store is taken: the windowed game takes it for itself.
+    if (windowed && window == nullptr) return HandOverToWindowedGame(arguments, err);
     // One game per store: a second one would write its own picture of the progress over the first
     // one's. Held until the game (and its store) ends; the kernel lets go of it however the game ends.
     const platform::StoreLock::Result store =
@@ -59,7 +76,8 @@ int Launch(const std::vector<std::string>& arguments, std::FILE* out, std::FILE*
         std::fprintf(err, "The game cannot start: %s.\n", store.message.c_str());
         return kExitFolderUnusable;
     }
-    std::optional<Outcome> outcome = RunInWindow(*options);
+    std::optional<Outcome> outcome;
+    if (windowed) outcome = window(*options);
     if (!outcome) outcome = RunHeadless(*options, out);
     if (!outcome->refused.empty()) {
         std::fprintf(err, "%s; nothing was stored\n", outcome->refused.c_str());

@@ -94,7 +94,7 @@ std::string RunOptions::Usage() {
            "                     AWAY seconds of real time and come back (a player switching apps)\n"
            "exit status: 0 the run ended and its progress is saved, 1 the race did not reach its end menu,\n"
            "  2 a bad option, 3 the data folder is in use by another game or cannot be used, 4 the progress\n"
-           "  could not be saved\n";
+           "  could not be saved, 5 the windowed game (highway_racer_window, beside the game) cannot start\n";
 }
 
 std::optional<RunOptions> RunOptions::Parse(const std::vector<std::string>& arguments, std::string& error,

@@ -17,6 +17,16 @@ namespace app {
 
 WindowedGame::WindowedGame(RunOptions options) : options_(std::move(options)) {}
 
+std::optional<Outcome> WindowedGame::Play(const RunOptions& options) {
+    WindowedGame game(options);
+    std::string error;
+    if (!game.Run(error)) {
+        platform::Log::Warning("No window ({}): the race runs headless", error);
+        return std::nullopt;
+    }
+    return Outcome{game.refused(), game.saved(), true};
+}
+
 bool WindowedGame::Run(std::string& error) {
     const std::uint64_t seed = options_.LaunchSeed();
     platform::Engine engine({platform::PreferenceStore::OpenFile(options_.dataFolder / "preferences.db"),

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/Launch.h"
 #include "app/RunOptions.h"
 
+#include <optional>
 #include <string>
 
 namespace app {
@@ -12,6 +14,9 @@ namespace app {
 class WindowedGame {
   public:
     explicit WindowedGame(RunOptions options);
+
+    // The windowed game's player (see Launch): nullopt, with a warning, where no window opens here.
+    static std::optional<Outcome> Play(const RunOptions& options);
 
     // False, with the reason in `error` and nothing stored, when no window opens here.
     bool Run(std::string& error);

@@ -68,14 +68,6 @@ struct SdlWindow::Session {
     Session& operator=(const Session&) = delete;
 };
 
-bool SdlWindow::DisplayNamed() {
-    const auto named = [](const char* variable) {
-        const char* value = std::getenv(variable);
-        return value != nullptr && *value != '\0';
-    };
-    return named("DISPLAY") || named("WAYLAND_DISPLAY");
-}
-
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& error) {
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     try {

@@ -46,8 +46,6 @@ class SdlWindow final : public FrontEnd {
         std::filesystem::path fontFile = Font::kBundledFile;
     };
 
-    // Whether this process can reach a display server at all (an X11 or Wayland display is named).
-    static bool DisplayNamed();
     // Null, with the reason in `error`, where no window can be opened (no display, no OpenGL 3.3, no
     // font). A missing audio device only leaves the game silent, with a warning.
     static std::unique_ptr<SdlWindow> Open(const Options& options, std::string& error);
