@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game and plays it: in a window where a display exists, else one race headless.
-# Arguments go to the game; see --help.
+# Arguments go to the game; see --help. Building the game builds its windowed executable too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
