@@ -71,10 +71,20 @@ std::unique_ptr<Proxy> Unpark(std::vector<std::unique_ptr<Proxy>>& parked, Proxy
     handle = nullptr;
     return proxy;
 }
+
+// Bullet writes every element of its manifold and pair-algorithm pools when it makes them, so their
+// whole size stays resident: 4096 of each by default, 4.3 MB, a third of a headless game. A race holds
+// at most about 30 manifolds and 45 algorithms at once; past the pools Bullet allocates them one by one.
+btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return pools;
+}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
