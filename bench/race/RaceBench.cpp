@@ -7,6 +7,7 @@
 // trigger pairs with every body, the wheel rays test everything), for what those rules save.
 // Run by hand: build/default/bench/race/race_bench
 #include "game/TZ_VexaroProperties.h"
+#include "platform/engine/EngineSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -47,10 +48,30 @@ constexpr int kWarmUpFrames = 20 * kFramesPerSecond;  // the countdown and the f
 constexpr int kMeasuredSeconds = 10;                  // stays on the road the floor copied (1.2 km ahead)
 constexpr float kAutopilotSpeed = 170.0f;             // km/h, as the headless race drives
 
+int PairCount(btCollisionWorld& world) {
+    return world.getPairCache()->getNumOverlappingPairs();
+}
+
+// Pairs held after each physics step, summed (the engine runs it after the physics world's step).
+class PairTally final : public platform::EngineSystem {
+  public:
+    void OnPhysicsStep(double) override {
+        pairs += PairCount(platform::Physics::World().bulletWorld());
+        ++steps;
+    }
+    double perStep() const {
+        return steps > 0 ? static_cast<double>(pairs) / static_cast<double>(steps) : 0.0;
+    }
+    void Reset() { pairs = steps = 0; }
+
+    long pairs = 0;
+    long steps = 0;
+};
+
 // The race as the game runs it (the scenario kit the tests share), the player's car given over to the
 // autopilot when it spawns.
 struct Race {
-    Race() : physics(scenario.engine()) {
+    Race() : physics(scenario.engine()), pairs(scenario.engine().AddSystem<PairTally>()) {
         scenario.DriveOnAutopilot(kAutopilotSpeed);
         scenario.LoadRace();
         scenario.Step(1.0 / kFramesPerSecond, kWarmUpFrames);
@@ -63,15 +84,13 @@ struct Race {
 
     scenes::RaceScenario scenario;
     bench::PhysicsStopwatch physics;
+    PairTally& pairs;
 };
-
-int PairCount(btCollisionWorld& world) {
-    return world.getPairCache()->getNumOverlappingPairs();
-}
 
 void BM_RaceSecond(benchmark::State& state) {
     Race race;
     race.physics.Reset();
+    race.pairs.Reset();
     const double startDistance = race.player().distance;
     const bench::AllocationScope allocations;
     for (auto _ : state) race.RunSecond();
@@ -79,7 +98,7 @@ void BM_RaceSecond(benchmark::State& state) {
     state.counters["physics_us"] =
         std::chrono::duration<double, std::micro>(race.physics.total()).count() / seconds;
     state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / (seconds * kFramesPerSecond);
-    state.counters["pairs"] = PairCount(platform::Physics::World().bulletWorld());
+    state.counters["pairs/step"] = race.pairs.perStep();
     state.counters["metres/s"] = (race.player().distance - startDistance) * 1000.0 / seconds;
     state.counters["crashed"] = race.player().crashed ? 1 : 0;
 }
@@ -155,10 +174,10 @@ class Floor {
     Floor()
         : dispatcher_(&configuration_),
           world_(&dispatcher_, &broadphase_, &solver_, &configuration_),
-          pairs_(rules) {
+          pairRule_(rules) {
         world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
         world_.setForceUpdateAllAabbs(false);
-        broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairs_);
+        broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&pairRule_);
         platform::PhysicsWorld& physics = platform::Physics::World();
         trafficMask_ = static_cast<int>(game::TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer);
         for (platform::RigidBody* body : platform::FindObjectsOfType<platform::RigidBody>()) {
@@ -167,7 +186,7 @@ class Floor {
         const game::TZ_PlayerHandler& player = *game::TZ_GamePlayHandler::Instance()->player;
         const auto& car = *player.GetComponent<platform::CarController>();
         player_ = FindBody(car.rigidBody());
-        pairs_.SetPlayer(player_->owner);
+        pairRule_.SetPlayer(player_->owner);
         for (platform::BoxCollider* box : platform::FindObjectsOfType<platform::BoxCollider>()) {
             if (box->enabled()) AddCollider(*box, physics);
         }
@@ -187,7 +206,9 @@ class Floor {
         for (int step = 0; step < kStepsPerSecond; ++step) Step();
     }
 
-    int pairCount() { return PairCount(world_); }
+    double pairsPerStep() const {
+        return steps_ > 0 ? static_cast<double>(pairsHeld_) / static_cast<double>(steps_) : 0.0;
+    }
 
   private:
     void Step() {
@@ -207,6 +228,8 @@ class Floor {
             trigger.object->setWorldTransform(trigger.body->body->getWorldTransform() * trigger.offset);
         }
         world_.stepSimulation(kStep, 0);
+        pairsHeld_ += PairCount(world_);
+        ++steps_;
     }
 
     struct Body {
@@ -373,7 +396,9 @@ class Floor {
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_;
-    FloorPairs pairs_;
+    FloorPairs pairRule_;
+    long pairsHeld_ = 0;  // summed over the steps
+    long steps_ = 0;
     btSphereShape castSphere_{1.0f};
     int trafficMask_ = 0;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
@@ -395,7 +420,7 @@ void RunFloor(benchmark::State& state) {
     for (auto _ : state) floor.RunSecond();
     state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) /
                                      (static_cast<double>(state.iterations()) * kFramesPerSecond);
-    state.counters["pairs"] = floor.pairCount();
+    state.counters["pairs/step"] = floor.pairsPerStep();
 }
 
 void BM_RaceFloorSecond(benchmark::State& state) {
