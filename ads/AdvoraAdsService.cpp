@@ -582,13 +582,13 @@ platform::Routine AdvoraAdsService::AnswerDeadline(Retry request) {
 void AdvoraAdsService::RaiseQueuedImpressions() {
     // What arrives while these are raised waits for the next frame. Each impression is handled on its
     // own: one whose handling fails costs no other its report.
-    for (const ImpressionData& impression : pendingImpressions_.TakeAll()) {
+    pendingImpressions_.Drain([this](const ImpressionData& impression) {
         try {
             ImpressionDataReady.Raise(impression);
         } catch (const std::exception& error) {
             platform::Log::Error("Advora impression could not be handled: {}", error.what());
         }
-    }
+    });
 }
 
 }  // namespace game

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 // A first-in-first-out queue that any thread may push to and any thread may drain. The lock lives here
-// so that code above the platform takes none of its own.
+// so that code above the platform takes none of its own. Draining is polled every frame, so the queue
+// keeps the storage of what it handed out and reuses it: once it has held its largest batch, neither
+// pushing nor draining allocates.
 template <typename T>
 class ConcurrentQueue {
   public:
@@ -16,17 +18,28 @@ class ConcurrentQueue {
         items_.push_back(std::move(value));
     }
 
-    // Everything queued so far, in arrival order; what is pushed meanwhile stays for the next call.
-    std::deque<T> TakeAll() {
-        std::deque<T> taken;
+    // Hands everything queued so far to `handle`, one item at a time in arrival order, outside the lock;
+    // what is pushed meanwhile (by `handle` too) stays for the next call. The items are destroyed once
+    // all are handled. If `handle` throws, the items not yet handled are dropped.
+    template <typename Handle>
+    void Drain(Handle&& handle) {
+        std::vector<T> batch;
+        {
+            const std::lock_guard lock(mutex_);
+            if (items_.empty()) return;
+            batch.swap(items_);
+            items_.swap(spare_);
+        }
+        for (T& item : batch) handle(item);
+        batch.clear();
         const std::lock_guard lock(mutex_);
-        taken.swap(items_);
-        return taken;
+        if (batch.capacity() > spare_.capacity()) spare_.swap(batch);
     }
 
   private:
     std::mutex mutex_;
-    std::deque<T> items_;
+    std::vector<T> items_;
+    std::vector<T> spare_;  // emptied storage of an earlier batch, for the pushes after the next drain
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 namespace platform {
 
 void MainThreadQueue::RunPending() {
-    for (std::function<void()>& task : tasks_.TakeAll()) {
+    tasks_.Drain([](std::function<void()>& task) {
         try {
             task();
         } catch (const std::exception& error) {
@@ -15,7 +15,7 @@ void MainThreadQueue::RunPending() {
         } catch (...) {
             Log::Error("Unknown exception in a task posted to the main thread");
         }
-    }
+    });
 }
 
 }  // namespace platform
