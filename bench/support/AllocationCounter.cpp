@@ -1,28 +1,27 @@
 #include "bench/support/AllocationCounter.h"
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+// Replaces the two forms of the global operator new that the library's other forms (arrays, no-throw)
+// call, so that every allocation through any of them is counted; the library's deletes free what
+// malloc and aligned_alloc give. Bullet allocates through the physics world's block pool, which takes
+// its memory from here.
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
 
-void* Allocate(std::size_t size) {
+void* Allocate(std::size_t size, std::size_t alignment) {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
+    size = size == 0 ? 1 : size;
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    void* memory = alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__
+                       ? std::malloc(size)
+                       : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+    if (memory == nullptr) throw std::bad_alloc();
+    return memory;
 }
-
-// Bullet allocates through its own hooks, not operator new: route them there so they are counted.
-void* BulletAllocate(std::size_t size) { return ::operator new(size); }
-void BulletFree(void* memory) { ::operator delete(memory); }
-const bool bulletHooked = [] {
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
-    return true;
-}();
 
 }  // namespace
 
@@ -31,20 +30,8 @@ std::uint64_t bench::AllocationCount() {
 }
 
 void* operator new(std::size_t size) {
-    return Allocate(size);
+    return Allocate(size, 0);
 }
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return Allocate(size, static_cast<std::size_t>(alignment));
 }

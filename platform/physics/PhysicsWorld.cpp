@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/BlockPool.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BulletMath.h"
@@ -7,6 +8,7 @@
 #include "platform/physics/PhysicsProxies.h"
 #include "platform/physics/RigidBody.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
 
 namespace platform {
@@ -17,6 +19,22 @@ using bullet::ToQuat;
 using bullet::ToVec3;
 
 namespace {
+
+void* AllocateForBullet(std::size_t size, int alignment) {
+    return BlockPool::Shared().Allocate(size, static_cast<std::size_t>(std::max(alignment, 0)));
+}
+
+void FreeForBullet(void* block) {
+    BlockPool::Shared().Free(block);
+}
+
+// Bullet allocates from the program's block pool in every program with a physics world, from before
+// any static constructor of the program can make a Bullet object: the broadphase's tree nodes and
+// proxies, the pair algorithms and their child arrays come and go every step of a race.
+struct ServeBullet {
+    ServeBullet() { btAlignedAllocSetCustomAligned(AllocateForBullet, FreeForBullet); }
+};
+[[gnu::init_priority(101)]] const ServeBullet serveBullet;
 
 // Changes whenever any transform up the chain (to `stop`, exclusive) changes or is re-linked: versions
 // only grow, and the links are mixed in so that a move to another parent cannot cancel out.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <mutex>
+
+namespace platform {
+
+// Small memory blocks kept for reuse, for code that frees and allocates blocks of the same few sizes
+// all the time (the physics engine does so every step, for its tree nodes, proxies and pair
+// algorithms): the pool keeps each freed block on a list by size and hands it out again, so a steady
+// user takes nothing more from the heap. Blocks above kLargestPooled bytes, or aligned to more than
+// kAlignment, go to the heap and back directly. Any thread may allocate and free.
+class BlockPool {
+  public:
+    static constexpr std::size_t kAlignment = 16;
+    static constexpr std::size_t kLargestPooled = 1024;
+
+    BlockPool() = default;
+    // Frees the blocks it keeps; blocks still handed out must not be freed through it afterwards.
+    ~BlockPool();
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+
+    // `alignment` is a power of two; 0 reads as kAlignment.
+    void* Allocate(std::size_t size, std::size_t alignment = kAlignment);
+    // A block this pool allocated; null is ignored.
+    void Free(void* block);
+
+    // Allocations the pool passed to the heap, so far.
+    std::size_t heapAllocations() const;
+
+    // The program's pool, for the engine's objects and routines and for Bullet. Never destroyed: blocks
+    // may come back after main returns.
+    static BlockPool& Shared();
+
+  private:
+    struct Header;
+    static constexpr std::size_t kClassCount = kLargestPooled / kAlignment;
+
+    mutable std::mutex mutex_;
+    std::array<Header*, kClassCount> free_{};  // kept blocks, by size class
+    std::size_t heapAllocations_ = 0;
+};
+
+}  // namespace platform
