@@ -43,4 +43,21 @@ class BlockPool {
     std::size_t heapAllocations_ = 0;
 };
 
+// A standard allocator on the program's pool, for the shared anchors of allocate_shared.
+template <typename T>
+struct PooledAllocator {
+    using value_type = T;
+    PooledAllocator() = default;
+    template <typename U>
+    PooledAllocator(const PooledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) {
+        return static_cast<T*>(BlockPool::Shared().Allocate(count * sizeof(T), alignof(T)));
+    }
+    void deallocate(T* block, std::size_t) noexcept { BlockPool::Shared().Free(block); }
+    template <typename U>
+    bool operator==(const PooledAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 }  // namespace platform

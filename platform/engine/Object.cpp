@@ -9,7 +9,7 @@ thread_local const RefRemap::Table* activeRemap = nullptr;
 
 }  // namespace
 
-Object::Object() : anchor_(std::make_shared<ObjectAnchor>()) {
+Object::Object() : anchor_(std::allocate_shared<ObjectAnchor>(PooledAllocator<ObjectAnchor>{})) {
     anchor_->target = this;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/BlockPool.h"
+
 #include <memory>
 #include <string>
 
@@ -26,6 +28,12 @@ class Object {
     bool IsDestroyRequested() const { return destroyRequested_; }
 
     const std::shared_ptr<ObjectAnchor>& Anchor() const { return anchor_; }
+
+    // Game objects and components (and their anchors) come from the program's block pool: a race
+    // makes and destroys some every second (a sound's emitter, a booster), and a destroyed one's
+    // memory serves the next.
+    static void* operator new(std::size_t size) { return BlockPool::Shared().Allocate(size); }
+    static void operator delete(void* object) noexcept { BlockPool::Shared().Free(object); }
 
   private:
     friend class Engine;

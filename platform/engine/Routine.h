@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BlockPool.h"
 #include "platform/engine/Task.h"
 
 #include <coroutine>
@@ -59,6 +60,11 @@ class Routine {
         ~promise_type() {
             if (child) child.destroy();
         }
+
+        // Frames come from the program's block pool: routines start all the time (a traffic car that
+        // comes back starts one), and a frame that ends serves the next.
+        static void* operator new(std::size_t size) { return BlockPool::Shared().Allocate(size); }
+        static void operator delete(void* frame) noexcept { BlockPool::Shared().Free(frame); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -1,0 +1,61 @@
+#include "platform/core/BlockPool.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Routine.h"
+
+#include "EngineTestSupport.h"
+
+#include <vector>
+
+namespace platform::testing {
+namespace {
+
+class Waiter : public Behaviour {
+  public:
+    Routine OneFrame() {
+        co_await NextFrame{};
+        ++finished;
+    }
+    int finished = 0;
+};
+
+using PooledMemoryTest = EngineTest;
+
+// More at once than the pool can be keeping from the tests before, so that the first round must take
+// memory and the second must not.
+constexpr int kMany = 3000;
+
+TEST_F(PooledMemoryTest, ObjectsMadeAfterOthersWereDestroyedTakeTheirMemory) {
+    const BlockPool& pool = BlockPool::Shared();
+    const auto makeAndDestroy = [this] {
+        std::vector<GameObject*> made;
+        for (int index = 0; index < kMany; ++index) made.push_back(&GameObject::Create("Emitter"));
+        for (GameObject* object : made) Destroy(*object);
+        StepFrames(1);
+    };
+    const std::size_t before = pool.heapAllocations();
+    makeAndDestroy();
+    const std::size_t made = pool.heapAllocations();
+    EXPECT_GT(made, before + kMany);  // each object, its transform and their anchors
+    makeAndDestroy();
+    EXPECT_EQ(pool.heapAllocations(), made);
+}
+
+TEST_F(PooledMemoryTest, RoutinesStartedAfterOthersEndedTakeTheirFrames) {
+    const BlockPool& pool = BlockPool::Shared();
+    Waiter& waiter = GameObject::Create("Waiter").AddComponent<Waiter>();
+    StepFrames(1);
+    const auto runMany = [&] {
+        for (int index = 0; index < kMany; ++index) waiter.StartRoutine(waiter.OneFrame());
+        StepFrames(2);
+    };
+    const std::size_t before = pool.heapAllocations();
+    runMany();
+    const std::size_t made = pool.heapAllocations();
+    EXPECT_GE(made, before + kMany);
+    runMany();
+    EXPECT_EQ(pool.heapAllocations(), made);
+    EXPECT_EQ(waiter.finished, 2 * kMany);
+}
+
+}  // namespace
+}  // namespace platform::testing
