@@ -29,6 +29,25 @@ void FrameWithIdleBehaviours(benchmark::State& state) {
 }
 BENCHMARK(FrameWithIdleBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// A component with no frame hooks, as renderers, colliders and lights are.
+class Passive : public platform::Behaviour {};
+
+// A scene as the race's is: of every ten components one has frame hooks, the others none.
+void FrameWithFewHookedComponents(benchmark::State& state) {
+    platform::Engine engine({});
+    for (int index = 0; index < state.range(0); ++index) {
+        platform::GameObject& object = platform::GameObject::Create("object");
+        if (index % 10 == 0) {
+            object.AddComponent<Idle>();
+        } else {
+            object.AddComponent<Passive>();
+        }
+    }
+    for (int warmUp = 0; warmUp < 10; ++warmUp) engine.Step(1.0 / 60.0);
+    for (auto _ : state) engine.Step(1.0 / 60.0);
+}
+BENCHMARK(FrameWithFewHookedComponents)->Arg(2240)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Object.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@ enum class FrameCallback : std::uint8_t {
     Update = 1u << 1,
     LateUpdate = 1u << 2,
 };
+inline constexpr std::size_t kFrameCallbackCount = 3;
 
 // The contact callbacks a component class handles (overrides), as bits: the physics step calls no
 // others, and builds what a callback hears only for a component that listens.
@@ -146,6 +148,7 @@ class Component : public Object {
     // Where the engine lists it, so that letting go of one component costs no search of the lists.
     std::size_t componentSlot_ = 0;
     std::size_t startSlot_ = 0;
+    std::array<std::size_t, kFrameCallbackCount> frameSlots_{};  // in the lists of the hooks it overrides
 };
 
 template <typename T>

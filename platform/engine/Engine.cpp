@@ -5,6 +5,7 @@
 #include "platform/store/PreferenceStore.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <unordered_map>
@@ -21,6 +22,15 @@ void CollectTree(Object& root, std::vector<Object*>& tree) {
     for (std::size_t index = 0; index < tree.size(); ++index) {
         for (Transform* child : tree[index]->transform().children()) tree.push_back(&child->gameObject());
     }
+}
+
+// The frame list of a hook: its bit's place.
+constexpr std::size_t FrameListOf(FrameCallback hook) {
+    return static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hook)));
+}
+
+bool OverridesFrameList(const Component& component, std::size_t list) {
+    return component.HandlesFrame(static_cast<FrameCallback>(1u << list));
 }
 
 template <typename Callback>
@@ -141,15 +151,13 @@ void Engine::Step(double realDeltaSeconds) {
 
 template <typename Callback>
 void Engine::ForEachActive(const char* name, FrameCallback hook, Callback callback) {
-    // Components added during the pass wait for the next one; those whose class does not override the
-    // hook are passed over.
-    const std::size_t count = components_.size();
+    // Components added during the pass wait for the next one (they join the end of the list); the
+    // list is read by index, as a callback may add to it, and the flags at the moment of the call.
+    std::vector<Component*>& listed = frameLists_[FrameListOf(hook)];
+    const std::size_t count = listed.size();
     for (std::size_t index = 0; index < count; ++index) {
-        Component* component = components_[index];
-        if (component == nullptr || !component->HandlesFrame(hook) || !component->started_ ||
-            !component->enableNotified_) {
-            continue;
-        }
+        Component* component = listed[index];
+        if (component == nullptr || !component->started_ || !component->enableNotified_) continue;
         Guard(*component, name, [&] { callback(*component); });
     }
 }
@@ -180,6 +188,11 @@ void Engine::Compact() {
     std::erase(components_, nullptr);
     std::erase(objects_, nullptr);
     for (std::size_t slot = 0; slot < components_.size(); ++slot) components_[slot]->componentSlot_ = slot;
+    for (std::size_t list = 0; list < kFrameCallbackCount; ++list) {
+        std::erase(frameLists_[list], nullptr);
+        for (std::size_t slot = 0; slot < frameLists_[list].size(); ++slot)
+            frameLists_[list][slot]->frameSlots_[list] = slot;
+    }
     for (std::size_t slot = 0; slot < objects_.size(); ++slot) objects_[slot]->objectSlot_ = slot;
 }
 
@@ -191,6 +204,11 @@ void Engine::OnComponentAttached(Component& component) {
     if (object.inert_ || dynamic_cast<Transform*>(&component) != nullptr) return;
     component.componentSlot_ = components_.size();
     components_.push_back(&component);
+    for (std::size_t list = 0; list < kFrameCallbackCount; ++list) {
+        if (!OverridesFrameList(component, list)) continue;
+        component.frameSlots_[list] = frameLists_[list].size();
+        frameLists_[list].push_back(&component);
+    }
     ForEachSystem([&component](EngineSystem& system) { system.OnComponentsChanged(component); });
     if (mode_ == CreationMode::Live && object.activeInHierarchy_) AwakeAndEnable(component);
 }
@@ -516,6 +534,11 @@ bool Engine::Release(Component& component) {
     // By the slots the lists gave it, not by a search: a scene of many objects goes down in linear time.
     if (component.componentSlot_ < components_.size() && components_[component.componentSlot_] == &component)
         components_[component.componentSlot_] = nullptr;
+    for (std::size_t list = 0; list < kFrameCallbackCount; ++list) {
+        const std::size_t slot = component.frameSlots_[list];
+        if (slot < frameLists_[list].size() && frameLists_[list][slot] == &component)
+            frameLists_[list][slot] = nullptr;
+    }
     if (WaitsForStart(component)) pendingStarts_[component.startSlot_] = nullptr;
     needsCompaction_ = true;
     return true;

@@ -15,6 +15,7 @@
 #include "platform/engine/SceneManager.h"
 #include "platform/store/PreferenceStore.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -183,6 +184,9 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> components_;  // live non-transform components
+    // For each frame hook, the live components whose class overrides it, in creation order (null once
+    // let go, until the end of the frame): a pass walks only those that may want the call.
+    std::array<std::vector<Component*>, kFrameCallbackCount> frameLists_;
     std::vector<Component*> pendingStarts_;
     std::vector<std::shared_ptr<ObjectAnchor>> pendingDestroys_;
     struct DelayedDestroy {

@@ -412,5 +412,91 @@ TEST_F(LifecycleTest, EachComponentWaitingForItsStartStartsOnceAndAGoneOneNever)
     EXPECT_EQ(TakeJournal(), (Calls{"b.Awake", "b.OnEnable", "b.OnDisable", "b.OnDestroy"}));
 }
 
+// The frame passes walk lists of the components that override each hook. What a component does in the
+// middle of a pass (add, destroy, disable, enable, deactivate, or add from a Start) takes effect as the
+// table says, and every pass keeps creation order, also after the lists are compacted.
+TEST_F(LifecycleTest, ChangesInTheMiddleOfAPassTakeEffectInCreationOrder) {
+    Probe& a = GameObject::Create("a").AddComponent<Probe>("a");
+    Hook& hook = GameObject::Create("hook").AddComponent<Hook>("h");
+    Probe& b = GameObject::Create("b").AddComponent<Probe>("b");
+    for (Probe* probe : {&a, &b}) probe->recordFrames = true;
+    engine.Step(0.02);
+    TakeJournal();
+    // One frame of 0.02 s runs one fixed step: pending Starts, FixedUpdate, Update (the hook acts
+    // between a's and b's), LateUpdate, then the destruction at the end of the frame.
+    auto during = [&](std::function<void()> act) {
+        hook.onUpdate = std::move(act);
+        engine.Step(0.02);
+        return TakeJournal();
+    };
+    const Calls steady{"a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                       "b.Update",      "a.LateUpdate",  "b.LateUpdate"};
+    Probe* added = nullptr;
+    struct Case {
+        const char* what;
+        std::function<Calls()> frame;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"a steady frame", [&] { return during(nullptr); }, steady},
+        {"a later component disabled in the pass misses the rest of the frame",
+         [&] { return during([&] { b.SetEnabled(false); }); },
+         {"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.OnDisable", "a.LateUpdate"}},
+        {"enabled again in the pass, it is called in its own place at once",
+         [&] { return during([&] { b.SetEnabled(true); }); },
+         {"a.FixedUpdate", "a.Update", "b.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+        {"its object deactivated in the pass, it is called no more",
+         [&] { return during([&] { b.gameObject().SetActive(false); }); },
+         {"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.OnDisable", "a.LateUpdate"}},
+        {"and activated again, it takes its place again",
+         [&] { return during([&] { b.gameObject().SetActive(true); }); },
+         {"a.FixedUpdate", "a.Update", "b.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate"}},
+        {"one added in the pass waits for its Start in the next frame",
+         [&] {
+             return during([&] {
+                 added = &GameObject::Create("c").AddComponent<Probe>("c");
+                 added->recordFrames = true;
+             });
+         },
+         {"a.FixedUpdate", "b.FixedUpdate", "a.Update", "c.Awake", "c.OnEnable", "b.Update", "a.LateUpdate",
+          "b.LateUpdate"}},
+        {"then joins every pass after the others",
+         [&] { return during(nullptr); },
+         {"c.Start", "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update",
+          "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+        {"one destroyed in the pass runs to the end of the frame and goes",
+         [&] { return during([&] { Destroy(a.gameObject()); }); },
+         {"a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate", "a.Update", "b.Update", "c.Update",
+          "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "a.OnDisable", "a.OnDestroy"}},
+        {"the lists close up in order",
+         [&] { return during(nullptr); },
+         {"b.FixedUpdate", "c.FixedUpdate", "b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}},
+        {"a Start that adds a component: the new one starts in the same round and joins the frame",
+         [&] {
+             return during([&] {
+                 Hook& starter = GameObject::Create("s").AddComponent<Hook>("s");
+                 starter.onStart = [&starter] {
+                     starter.gameObject().AddComponent<Probe>("d").recordFrames = true;
+                 };
+             });
+         },
+         {"b.FixedUpdate", "c.FixedUpdate", "s.Awake", "s.OnEnable", "b.Update", "c.Update", "b.LateUpdate",
+          "c.LateUpdate"}},
+        {"",
+         [&] { return during(nullptr); },
+         {"s.Start", "d.Awake", "d.OnEnable", "d.Start", "b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate",
+          "b.Update", "c.Update", "d.Update", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}},
+        {"a component destroyed on its own, its object kept, leaves the lists",
+         [&] { return during([&] { Destroy(*added); }); },
+         {"b.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "b.Update", "c.Update", "d.Update",
+          "b.LateUpdate", "c.LateUpdate", "d.LateUpdate", "c.OnDisable", "c.OnDestroy"}},
+        {"",
+         [&] { return during(nullptr); },
+         {"b.FixedUpdate", "d.FixedUpdate", "b.Update", "d.Update", "b.LateUpdate", "d.LateUpdate"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.frame(), c.expected) << c.what;
+    EXPECT_NE(GameObject::Find("c"), nullptr);
+}
+
 }  // namespace
 }  // namespace platform::testing
