@@ -18,18 +18,24 @@
 namespace game {
 
 // The first component implementing the seam on an active object of the open scene, or null. The last
-// one found is kept (engine-scoped) while it stays alive and active, so frequent users pay no search.
+// one found is kept (engine-scoped) while it stays alive and active, so frequent users pay no search;
+// its seam is kept beside it, so they pay no cast either: the seam lives as long as its component,
+// which the reference tells.
 template <typename Interface>
 Interface* FindSeam() {
-    auto& cached = platform::EngineStatic<platform::Ref<platform::Component>, Interface>();
-    if (platform::Component* component = cached.Get()) {
+    struct Found {
+        platform::Ref<platform::Component> component;
+        Interface* service = nullptr;
+    };
+    auto& cached = platform::EngineStatic<Found, Interface>();
+    if (const platform::Component* component = cached.component.Get()) {
         const platform::GameObject& object = component->gameObject();
-        if (!component->IsDestroyRequested() && !object.IsDestroyRequested() && object.activeInHierarchy()) {
-            if (auto* service = dynamic_cast<Interface*>(component)) return service;
-        }
+        if (!component->IsDestroyRequested() && !object.IsDestroyRequested() && object.activeInHierarchy())
+            return cached.service;
     }
     Interface* found = platform::FindObjectOfType<Interface>();
-    cached = dynamic_cast<platform::Component*>(found);
+    cached.component = dynamic_cast<platform::Component*>(found);
+    cached.service = found;
     return found;
 }
 
