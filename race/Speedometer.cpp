@@ -11,10 +11,14 @@ void Speedometer::Update() {
         platform::Log::Error("Needle RectTransform is not assigned!");
         return;
     }
-    // The car is looked up every frame: a respawned car takes over the dial at once.
-    const platform::GameObject* player = platform::GameObject::FindWithTag(playerTag);
-    if (player == nullptr) return;
-    const platform::CarController* car = player->GetComponent<platform::CarController>();
+    if (carTag_ != playerTag) {
+        car_.Forget();
+        carTag_ = playerTag;
+    }
+    const platform::CarController* car = car_.Get([this]() -> platform::CarController* {
+        const platform::GameObject* player = platform::GameObject::FindWithTag(playerTag);
+        return player != nullptr ? player->GetComponent<platform::CarController>() : nullptr;
+    });
     if (car == nullptr) return;
     needle->transform().SetEulerAngles({0.0f, 0.0f, 90.0f - Sweep(car->engineRpm())});
 }

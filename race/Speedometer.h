@@ -1,10 +1,15 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/KeptLookUp.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/RectTransform.h"
 
 #include <string>
+
+namespace platform {
+class CarController;
+}  // namespace platform
 
 namespace game {
 
@@ -22,6 +27,11 @@ class Speedometer : public platform::Behaviour {
   private:
     // Degrees swept from the +90 rest position, 0..180.
     float Sweep(float rpm) const;
+
+    // The car on the object tagged `playerTag`, searched again once the scene changes: a respawned
+    // car takes over the dial at once.
+    platform::KeptLookUp<platform::CarController> car_;
+    std::string carTag_;  // the tag car_ was searched by
 };
 
 }  // namespace game

@@ -200,6 +200,7 @@ void Engine::Compact() {
 // Activation and enabling
 
 void Engine::OnComponentAttached(Component& component) {
+    NoteSceneChange();
     GameObject& object = component.gameObject();
     if (object.inert_ || dynamic_cast<Transform*>(&component) != nullptr) return;
     component.componentSlot_ = components_.size();
@@ -219,6 +220,7 @@ void Engine::OnActiveChanged(GameObject& object) {
 }
 
 void Engine::OnParentChanged(GameObject& object) {
+    NoteSceneChange();
     OnActiveChanged(object);
 }
 
@@ -249,7 +251,9 @@ void Engine::NotifyActivation(GameObject& object, bool active) {
 }
 
 void Engine::MarkHierarchy(GameObject& object, bool parentActive) {
-    object.activeInHierarchy_ = parentActive && object.activeSelf_;
+    const bool active = parentActive && object.activeSelf_;
+    if (active != object.activeInHierarchy_) NoteSceneChange();
+    object.activeInHierarchy_ = active;
     for (Transform* child : object.transform().children())
         MarkHierarchy(child->gameObject(), object.activeInHierarchy_);
 }
@@ -292,6 +296,7 @@ void Engine::Disable(Component& component) {
 }
 
 void Engine::OnEnabledChanged(Component& component) {
+    NoteSceneChange();
     if (mode_ != CreationMode::Live) return;
     if (component.enabled_) {
         AwakeAndEnable(component);
@@ -316,6 +321,7 @@ void Engine::AwakenSince(std::size_t firstObjectSlot) {
 // Creation and copies
 
 GameObject& Engine::CreateObject(std::string name) {
+    NoteSceneChange();
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject& created = *object;
     created.inert_ = mode_ == CreationMode::Inert;
@@ -458,6 +464,7 @@ void Engine::Destroy(Object& object, double delaySeconds) {
     }
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
+    NoteSceneChange();
     pendingDestroys_.push_back(object.Anchor());
 }
 
@@ -473,11 +480,14 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::DestroyNow(Object& object) {
+    // Before, for what the callbacks look up while it goes, and after, once it is gone.
+    NoteSceneChange();
     if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
         DestroyObjectTree(*gameObject);
     } else if (auto* component = dynamic_cast<Component*>(&object)) {
         DestroyComponent(*component);
     }
+    NoteSceneChange();
 }
 
 void Engine::DestroyObjectTree(GameObject& root) {

@@ -94,6 +94,11 @@ class Engine {
     GameObject& BuildTemplate(std::string name, const AssetLibrary::TemplateBuilder& builder);
     // Live (non-template) objects in creation order; entries may be null until the frame ends.
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+    // A count of the changes to what look-ups by type, name or tag see: objects and components made,
+    // marked for destruction or destroyed, activated or deactivated, enabled or disabled, renamed,
+    // retagged or moved to another parent. A look-up made while the count stays the same gives the
+    // same answer (see KeptLookUp).
+    std::uint64_t SceneChanges() const { return sceneChanges_; }
 
     // Application state.
     void RequestQuit() { quitRequested_ = true; }
@@ -131,6 +136,7 @@ class Engine {
     class ModeScope;
 
     // Called by objects and components when their state changes.
+    void NoteSceneChange() { ++sceneChanges_; }
     void OnComponentAttached(Component& component);
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& component);
@@ -195,6 +201,7 @@ class Engine {
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     bool needsCompaction_ = false;
+    std::uint64_t sceneChanges_ = 1;  // a look-up never made is kept at 0
 
     CreationMode mode_ = CreationMode::Live;
     int buildingScene_ = -1;

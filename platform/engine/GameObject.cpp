@@ -44,6 +44,16 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return found;
 }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    Engine::Current().NoteSceneChange();
+}
+
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    Engine::Current().NoteSceneChange();
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= LayerTable::kLayerCount) {
         Log::Error("Layer {} is outside 0..31; '{}' keeps layer {}", layer, name_, layer_);

@@ -98,8 +98,10 @@ CarInputs CarController::ReadInputs(float deltaTime) {
     CarInputs read;
     bool playerInput = false;
     if (controllable) {
-        if (CarInputProvider* provider = gameObject().FindComponent<CarInputProvider>(
-                [](const CarInputProvider& candidate) { return candidate.enabled(); })) {
+        if (CarInputProvider* provider = provider_.Get([this] {
+                return gameObject().FindComponent<CarInputProvider>(
+                    [](const CarInputProvider& candidate) { return candidate.enabled(); });
+            })) {
             read = provider->ReadInputs(*this, deltaTime);
             playerInput = provider->IsPlayerInput();
         }
@@ -251,7 +253,7 @@ void CarController::ApplyLights() {
 }
 
 RigidBody* CarController::rigidBody() const {
-    return GetComponent<RigidBody>();
+    return body_.Get([this] { return GetComponent<RigidBody>(); });
 }
 
 float CarController::speed() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/KeptLookUp.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/vehicle/CarInputs.h"
@@ -11,6 +12,7 @@
 
 namespace platform {
 
+class CarInputProvider;
 class Light;
 class RigidBody;
 class WheelCollider;
@@ -104,6 +106,9 @@ class CarController final : public Behaviour {
     void ApplyLights();
     void PoseWheelModels(float deltaTime);
 
+    // Asked several times a step; kept until the scene changes.
+    mutable KeptLookUp<RigidBody> body_;
+    KeptLookUp<CarInputProvider> provider_;
     std::vector<Ref<WheelCollider>> wheels_;
     std::vector<char> steers_;                // per wheel: in front of the centre of mass
     std::vector<float> rolled_;               // per wheel: how far its models have rolled, degrees

@@ -1,4 +1,11 @@
+#include "platform/engine/KeptLookUp.h"
+
 #include "EngineTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace platform::testing {
 namespace {
@@ -140,6 +147,87 @@ TEST_F(ObjectTest, LookUpsByTypeNameAndTagHonourTheActiveFlag) {
     hidden.SetActive(true);
     EXPECT_EQ(GameObject::FindWithTag("Player"), &hidden);
     EXPECT_EQ(FindObjectsOfType<Linker>().size(), 1u);
+}
+
+// A kept look-up gives what its search gives now: it searches again after every change that could move
+// the answer and never in between; what it found, once destroyed, is never handed out.
+TEST_F(ObjectTest, AKeptLookUpSearchesAgainOnlyAfterTheSceneChanged) {
+    GameObject& early = GameObject::Create("early");
+    Probe& a = early.AddComponent<Probe>("a");
+    GameObject& late = GameObject::Create("late");
+    late.SetTag("Player");
+    Probe& b1 = late.AddComponent<Probe>("b1");
+    late.AddComponent<Probe>("b2");
+    GameObject& holder = GameObject::Create("holder");
+
+    // The first enabled probe on the first active object tagged "Player".
+    auto search = [] {
+        const GameObject* player = GameObject::FindWithTag("Player");
+        return player == nullptr
+                   ? nullptr
+                   : player->FindComponent<Probe>([](const Probe& probe) { return probe.enabled(); });
+    };
+    int searches = 0;
+    KeptLookUp<Probe> kept;
+    auto ask = [&] {
+        return kept.Get([&] {
+            ++searches;
+            return search();
+        });
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* expected;  // the probe's object and place, or "" for none
+        bool searched;
+    };
+    auto label = [](const Probe* probe) {
+        if (probe == nullptr) return std::string();
+        const auto& parts = probe->gameObject().components();
+        const auto at =
+            std::find_if(parts.begin(), parts.end(), [&](const auto& part) { return part.get() == probe; });
+        return probe->name() + "#" + std::to_string(at - parts.begin());
+    };
+    const std::vector<Case> cases = {
+        {"the first look-up searches", [] {}, "late#1", true},
+        {"nothing changed", [&] { engine.Step(0.02); }, "late#1", false},
+        {"the probe found is disabled", [&] { b1.SetEnabled(false); }, "late#2", true},
+        {"and enabled again", [&] { b1.SetEnabled(true); }, "late#1", true},
+        {"an earlier object takes the tag", [&] { early.SetTag("Player"); }, "early#1", true},
+        {"it is deactivated", [&] { early.SetActive(false); }, "late#1", true},
+        {"under a parent that is inactive",
+         [&] {
+             holder.SetActive(false);
+             early.transform().SetParent(&holder.transform());
+             early.SetActive(true);
+         },
+         "late#1", true},
+        {"the parent is activated", [&] { holder.SetActive(true); }, "early#1", true},
+        {"its probe marked for destruction stays until the frame ends", [&] { Destroy(a); }, "early#1", true},
+        {"then it is gone and the object has none", [&] { engine.Step(0.02); }, "", true},
+        {"none found, nothing changed", [&] { engine.Step(0.02); }, "", false},
+        {"the object gets a probe", [&] { early.AddComponent<Probe>("c"); }, "early#1", true},
+        {"the object is destroyed",
+         [&] {
+             Destroy(early);
+             engine.Step(0.02);
+         },
+         "late#1", true},
+        {"the last one is destroyed",
+         [&] {
+             Destroy(late);
+             engine.Step(0.02);
+         },
+         "", true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        const int before = searches;
+        EXPECT_EQ(label(ask()), c.expected) << c.what;
+        EXPECT_EQ(label(ask()), c.expected) << c.what << ", asked again";
+        EXPECT_EQ(label(search()), c.expected) << c.what << ", searched afresh";
+        EXPECT_EQ(searches - before, c.searched ? 1 : 0) << c.what;
+    }
 }
 
 TEST_F(ObjectTest, MessagesReachRegisteredMethodsAndAMissingReceiverIsAnError) {

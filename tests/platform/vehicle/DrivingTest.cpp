@@ -1,10 +1,13 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/AutopilotInput.h"
+#include "platform/vehicle/CarInputProvider.h"
 
 #include "tests/support/VehicleTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace platform::testing {
 namespace {
@@ -124,6 +127,49 @@ TEST_F(DrivingTest, AutopilotDrivesThroughTrafficOnItsOwn) {
     EXPECT_EQ(hits, 0);
     EXPECT_LT(std::abs(car.transform().position().x), 6.0f);
     EXPECT_GT(car.transform().up().y, 0.97f);
+}
+
+// An input provider that holds the pedals as set.
+class HeldPedals final : public CarInputProvider {
+  public:
+    CarInputs ReadInputs(const CarController&, float) override {
+        CarInputs inputs;
+        inputs.throttle = throttle;
+        return inputs;
+    }
+    bool IsPlayerInput() const override { return false; }
+    float throttle = 0.0f;
+};
+
+// The car reads its first enabled provider, and the step after providers are switched, added or
+// destroyed it reads the one that is first then.
+TEST_F(DrivingTest, EachInputStepReadsTheFirstEnabledProviderOfTheCar) {
+    BuildRoad(10);
+    spec_.withPlayerInput = false;
+    CarController& car = SpawnCar();
+    HeldPedals& first = car.gameObject().AddComponent<HeldPedals>();
+    first.throttle = 0.25f;
+    HeldPedals* second = &car.gameObject().AddComponent<HeldPedals>();
+    second->throttle = 0.75f;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        float throttle;
+    };
+    const std::vector<Case> cases = {
+        {"the first one", [] {}, 0.25f},
+        {"the first one disabled", [&] { first.SetEnabled(false); }, 0.75f},
+        {"a third one added behind", [&] { car.gameObject().AddComponent<HeldPedals>().throttle = 0.5f; },
+         0.75f},
+        {"the second one destroyed", [&] { Destroy(*second); }, 0.75f},
+        {"gone at the end of the frame", [] {}, 0.5f},
+        {"the first one enabled again", [&] { first.SetEnabled(true); }, 0.25f},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        Steps(1);
+        EXPECT_FLOAT_EQ(car.inputs().throttle, c.throttle) << c.what;
+    }
 }
 
 }  // namespace
