@@ -2,11 +2,12 @@
 
 #include "game/VibrationManager.h"
 #include "platform/calendar/DeviceCalendar.h"
+#include "platform/calendar/NumberText.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/ui/RectTransform.h"
-#include "race/SceneTargets.h"
 #include "race/TZ_PlayerHandler.h"
 
+#include <array>
 #include <string_view>
 
 namespace game {
@@ -91,17 +92,39 @@ void TZ_UIGameplayPanel::ShowModeElements(TZ_GamePlayHandler::Mode mode) {
     if (bombSlider) SetActiveIfChanged(bombSlider->gameObject(), mode == TZ_GamePlayHandler::Mode::Bomb);
 }
 
+template <typename Format>
+void TZ_UIGameplayPanel::ShowNumber(const platform::Ref<platform::Text>& label, Shown slot,
+                                    std::optional<std::int64_t> digits, const platform::Culture& culture,
+                                    Format&& format) {
+    platform::Text* text = label.Get();
+    if (text == nullptr) return;
+    ShownNumber& shown = shown_[slot];
+    // The label's own text is compared too: what another writer put there is written over as before.
+    if (digits && digits == shown.digits && &culture == shown.culture && text->text() == shown.text) return;
+    shown.text = format();
+    shown.digits = digits;
+    shown.culture = &culture;
+    text->SetText(shown.text);
+}
+
+void TZ_UIGameplayPanel::ShowFixed(const platform::Ref<platform::Text>& label, Shown slot, float value,
+                                   int decimals, const platform::Culture& culture) {
+    static constexpr std::array<std::string_view, 3> kFormats{"F0", "F1", "F2"};
+    ShowNumber(label, slot, platform::NumberText::FixedPointDigits(value, decimals), culture,
+               [&] { return culture.Format(value, kFormats.at(static_cast<std::size_t>(decimals))); });
+}
+
 void TZ_UIGameplayPanel::LateUpdate() {
     if (!player) return;
     const platform::Culture& culture = platform::DeviceCalendar::CurrentCulture();
     const TZ_PlayerHandler& run = *player;
-    scene_targets::SetText(score, culture.Format(run.score, "F0"));
-    scene_targets::SetText(speed, culture.Format(run.speed, "F0"));
-    scene_targets::SetText(distance, culture.Format(run.distance, "F2"));
-    scene_targets::SetText(highSpeed, culture.Format(run.highSpeedCurrent, "F1"));
-    scene_targets::SetText(oppositeDirection, culture.Format(run.opposideDirectionCurrent, "F1"));
-    scene_targets::SetText(timeLeft, culture.Format(run.timeLeft, "F1"));
-    scene_targets::SetText(combo, culture.FormatInteger(run.combo));
+    ShowFixed(score, kScore, run.score, 0, culture);
+    ShowFixed(speed, kSpeed, run.speed, 0, culture);
+    ShowFixed(distance, kDistance, run.distance, 2, culture);
+    ShowFixed(highSpeed, kHighSpeed, run.highSpeedCurrent, 1, culture);
+    ShowFixed(oppositeDirection, kOppositeDirection, run.opposideDirectionCurrent, 1, culture);
+    ShowFixed(timeLeft, kTimeLeft, run.timeLeft, 1, culture);
+    ShowNumber(combo, kCombo, run.combo, culture, [&] { return culture.FormatInteger(run.combo); });
     const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
     if (session != nullptr && session->mode == TZ_GamePlayHandler::Mode::Bomb && bombSlider) {
         bombSlider->SetValue(run.bombHealth / 100.0f);

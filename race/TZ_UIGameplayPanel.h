@@ -9,6 +9,15 @@
 #include "platform/ui/Text.h"
 #include "race/TZ_GamePlayHandler.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace platform {
+class Culture;
+}  // namespace platform
+
 namespace game {
 
 class TZ_PlayerHandler;
@@ -49,7 +58,25 @@ class TZ_UIGameplayPanel : public platform::Behaviour {
     platform::Ref<platform::Image> timeAttackImage;
 
   private:
+    // What a label was last given: its number is formatted and set again only when the digits it
+    // shows, the culture or the label's text changed since.
+    struct ShownNumber {
+        std::optional<std::int64_t> digits;  // none: formatted whatever comes
+        const platform::Culture* culture = nullptr;
+        std::string text;
+    };
+    enum Shown { kScore, kSpeed, kDistance, kHighSpeed, kOppositeDirection, kTimeLeft, kCombo, kShownCount };
+
     void ShowModeElements(TZ_GamePlayHandler::Mode mode);
+    // Shows the text of `digits` (see NumberText::FixedPointDigits), made by format(), on the label
+    // unless it shows that already.
+    template <typename Format>
+    void ShowNumber(const platform::Ref<platform::Text>& label, Shown slot,
+                    std::optional<std::int64_t> digits, const platform::Culture& culture, Format&& format);
+    void ShowFixed(const platform::Ref<platform::Text>& label, Shown slot, float value, int decimals,
+                   const platform::Culture& culture);
+
+    std::array<ShownNumber, kShownCount> shown_;
 
     platform::SubscriptionId spawnedSubscription_ = 0;
     platform::SubscriptionId diedSubscription_ = 0;

@@ -66,8 +66,8 @@ std::string FormatFixed(double value, int precision, char decimalSeparator) {
     // has at most 309 whole and 1074 + 1 (or kMaxPrecision + 1) decimal places: it fits the stack.
     const int places = std::max(exactPlaces, precision + 1);
     std::array<char, 1500> digits;
-    const auto result =
-        std::to_chars(digits.data(), digits.data() + digits.size(), magnitude, std::chars_format::fixed, places);
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), magnitude,
+                                      std::chars_format::fixed, places);
     const auto point = static_cast<std::size_t>(std::find(digits.data(), result.ptr, '.') - digits.data());
     const std::size_t end = point + 1 + static_cast<std::size_t>(precision);  // past the kept decimals
     bool carry = digits[end] >= '5';
@@ -229,6 +229,23 @@ std::optional<double> NumberText::Parse(std::string_view text, const NumberSymbo
         return std::nullopt;
     }
     return negative ? -value : value;
+}
+
+std::optional<std::int64_t> NumberText::FixedPointDigits(double value, int decimals) {
+    static constexpr std::array<double, 16> kPowersOfTen{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < 0 || decimals >= static_cast<int>(kPowersOfTen.size()) || !std::isfinite(value))
+        return std::nullopt;
+    const double scaled = std::abs(value) * kPowersOfTen[static_cast<std::size_t>(decimals)];
+    if (!(scaled < 0x1p52)) return std::nullopt;
+    // The product is within half a unit in its last place of the exact one, so only a fraction that
+    // close to one half leaves the rounding open.
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::abs(fraction - 0.5) <= scaled * 0x1p-50) return std::nullopt;
+    const auto digits = static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    // A value that rounds to zero shows no sign.
+    return value < 0.0 ? -digits : digits;
 }
 
 }  // namespace platform

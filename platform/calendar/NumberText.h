@@ -35,6 +35,13 @@ class NumberText {
     static std::optional<std::string> FormatInteger(std::int64_t value, std::string_view format,
                                                     const NumberSymbols& symbols);
     static std::optional<double> Parse(std::string_view text, const NumberSymbols& symbols);
+
+    // What fixed-point text with `decimals` (0 to 15) shows of `value`, as one integer: the value times
+    // 10^decimals rounded as Format rounds it. Two values with the same digits have the same text, so a
+    // caller can skip formatting the same text again. Nullopt where a double product cannot tell the
+    // rounding for certain (within a few units in the last place of a half), beyond 2^52, and for NaN
+    // and infinities.
+    static std::optional<std::int64_t> FixedPointDigits(double value, int decimals);
 };
 
 }  // namespace platform

@@ -7,6 +7,9 @@
 #include "tests/support/HudTestSupport.h"
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace game {
 
 namespace {
@@ -150,6 +153,39 @@ TEST_F(TZ_UIGameplayPanelTest, WritesTheNumbersInTheDevicesCulture) {
         EXPECT_EQ(panel->oppositeDirection->text(), c.opposite) << c.culture;
         EXPECT_EQ(panel->timeLeft->text(), c.timeLeft) << c.culture;
         EXPECT_EQ(panel->combo->text(), "12") << c.culture;
+    }
+}
+
+// A label is written when what it shows changes: its number's digits, the culture (above), or its own
+// text, which another writer changed (or a new label took its place).
+TEST_F(TZ_UIGameplayPanelTest, ALabelIsWrittenAgainWhenItsDigitsOrItsTextChanged) {
+    TZ_PlayerHandler& player = MakePlayer();
+    Spawn(player);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* distance;
+    };
+    const std::vector<Case> cases = {
+        {"a first number", [&] { player.distance = 1.234f; }, "1.23"},
+        {"a change the digits do not show", [&] { player.distance = 1.2349f; }, "1.23"},
+        {"the next digit", [&] { player.distance = 1.236f; }, "1.24"},
+        {"a half, which only formatting tells", [&] { player.distance = 0.125f; }, "0.13"},
+        {"below zero, shown as zero", [&] { player.distance = -0.001f; }, "0.00"},
+        {"another writer", [&] { panel->distance->SetText("X"); }, "0.00"},
+        {"a new label in its place",
+         [&] {
+             platform::Text& other =
+                 platform::GameObject::Create("Distance 2").AddComponent<platform::Text>();
+             panel->distance = other;
+         },
+         "0.00"},
+        {"back up", [&] { player.distance = 14.0f; }, "14.00"},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        StepFrames(1);
+        EXPECT_EQ(panel->distance->text(), c.distance) << c.what;
     }
 }
 

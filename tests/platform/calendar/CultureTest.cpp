@@ -1,12 +1,15 @@
 #include "platform/calendar/Culture.h"
+#include "platform/calendar/NumberText.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -80,6 +83,51 @@ TEST(CultureTest, FixedPointRoundsTheExactValueHalfAwayFromZero) {
     }
 }
 
+// The digits tell the text: two values with the same digits show the same fixed-point text, two with
+// different digits different texts, and where a double product cannot tell the rounding there are none.
+TEST(CultureTest, FixedPointDigitsTellTheTextWithoutFormatting) {
+    std::vector<double> values{
+        0.125, -0.125, 2.675, 1.005, -0.005, 0.0005,  9.995, 99.5,  0.5,  2.5,
+        -2.5,  0.4,    -0.4,  -0.0,  0.0,    1234.56, 0.85f, 0.05f, 1e14, 4503599627370495.0};
+    for (int step = -3000; step <= 3000; ++step) {
+        const double value = step / 1000.0;
+        for (double nudge : {0.0, 1e-9, -1e-9, 1e-15}) values.push_back(value + nudge);
+        values.push_back(static_cast<float>(value * 57.3));  // the HUD's numbers are floats
+    }
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+        const std::string format = "F" + std::to_string(decimals);
+        std::map<std::int64_t, std::string> texts;
+        std::map<std::string, std::int64_t> digitsOf;
+        for (double value : values) {
+            const std::optional<std::int64_t> digits = NumberText::FixedPointDigits(value, decimals);
+            if (!digits) continue;
+            const std::string text = Culture::Invariant().Format(value, format);
+            SCOPED_TRACE(format + " of " + text);
+            EXPECT_EQ(texts.try_emplace(*digits, text).first->second, text);
+            EXPECT_EQ(digitsOf.try_emplace(text, *digits).first->second, *digits);
+        }
+    }
+    struct Open {
+        double value;
+        int decimals;
+    };
+    const Open open[] = {{0.125, 2},
+                         {1.005, 2},  // 100.49999999999999 as a double product: too close to tell
+                         {2.5, 0},
+                         {-0.5, 0},
+                         {0x1p52, 0},
+                         {1.0, 16},
+                         {1.0, -1},
+                         {std::numeric_limits<double>::quiet_NaN(), 1},
+                         {std::numeric_limits<double>::infinity(), 1}};
+    for (const Open& o : open)
+        EXPECT_EQ(NumberText::FixedPointDigits(o.value, o.decimals), std::nullopt) << o.value;
+    EXPECT_EQ(NumberText::FixedPointDigits(1.0049, 2), 100);
+    EXPECT_EQ(NumberText::FixedPointDigits(1.0051, 2), 101);
+    EXPECT_EQ(NumberText::FixedPointDigits(-0.004, 2), 0) << "no sign for a value that shows as zero";
+    EXPECT_EQ(NumberText::FixedPointDigits(-1234.56, 1), -12346);
+}
+
 TEST(CultureTest, IntegersTakeMinimumDigitsAndFixedDecimals) {
     struct Case {
         std::int64_t value;
@@ -121,8 +169,19 @@ TEST(CultureTest, UnknownFormatsAreLoggedAndFallBackToTheGeneralForm) {
 }
 
 TEST(CultureTest, MalformedFormatsNeverThrowAndAreLoggedOncePerString) {
-    const std::string formats[] = {"D-1", "d100", "F100", "F-", "FF", "D2.5", "D 2", "\xFF", "%d", "{0:N2}",
-                                   std::string(1000, '9'), "D99999999999999999999", std::string("D\0", 2)};
+    const std::string formats[] = {"D-1",
+                                   "d100",
+                                   "F100",
+                                   "F-",
+                                   "FF",
+                                   "D2.5",
+                                   "D 2",
+                                   "\xFF",
+                                   "%d",
+                                   "{0:N2}",
+                                   std::string(1000, '9'),
+                                   "D99999999999999999999",
+                                   std::string("D\0", 2)};
     for (const std::string& format : formats) {
         SCOPED_TRACE(format);
         LogCapture capture;
