@@ -5,6 +5,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "traffic/TZ_SetLightmapsManually.h"
 
+#include <cstring>
+
 namespace game {
 
 void TZ_LightBox::Awake() {
@@ -24,8 +26,16 @@ void TZ_LightBox::Update() {
     // The renderer's own instance, so that lamps sharing a material glow each in their own colour.
     const auto material = boxRenderer->material();
     if (!material) return;
+    // Bit for bit, so that a zero's sign or a NaN is written as before.
+    if (material == glowing_ && material->colorWrites() == glowingAt_ &&
+        std::memcmp(&glow, &glow_, sizeof glow) == 0) {
+        return;
+    }
     material->SetColor("_BaseColor", glow);
     material->SetColor("_EmissionColor", glow);
+    glow_ = glow;
+    glowing_ = material;
+    glowingAt_ = material->colorWrites();
 }
 
 }  // namespace game

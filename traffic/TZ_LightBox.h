@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/core/Color.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 
+#include <cstdint>
+#include <memory>
+
 namespace platform {
 class Light;
+class Material;
 class MeshRenderer;
 }  // namespace platform
 
@@ -18,6 +23,13 @@ class TZ_LightBox : public platform::Behaviour {
 
     platform::Ref<platform::Light> _light;
     platform::Ref<platform::MeshRenderer> boxRenderer;
+
+  private:
+    // The glow last written, to which material and at which of its writes: written again only when
+    // one of them changed.
+    platform::Color glow_;
+    std::shared_ptr<const platform::Material> glowing_;
+    std::uint64_t glowingAt_ = 0;
 };
 
 }  // namespace game

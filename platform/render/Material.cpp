@@ -47,11 +47,15 @@ Color Material::GetColor(std::string_view property) const {
 }
 
 void Material::SetColor(std::string_view property, Color value) {
-    if (const auto found = colors_.find(property); found != colors_.end()) found->second = value;
+    if (const auto found = colors_.find(property); found != colors_.end()) {
+        found->second = value;
+        ++colorWrites_;
+    }
 }
 
 void Material::DeclareColor(std::string property, Color initial) {
     colors_[std::move(property)] = initial;
+    ++colorWrites_;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/core/Color.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -39,12 +40,16 @@ class Material {
     void SetColor(Color value) { SetColor(mainColorProperty_, value); }
 
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
+    // How many times a colour was written: a writer that remembers the count after its own writes
+    // knows whether anyone wrote since.
+    std::uint64_t colorWrites() const { return colorWrites_; }
 
   private:
     std::string name_;
     std::string shaderName_;
     std::string mainColorProperty_;
     std::map<std::string, Color, std::less<>> colors_;
+    std::uint64_t colorWrites_ = 0;
 };
 
 }  // namespace platform

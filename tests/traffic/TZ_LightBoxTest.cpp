@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace game {
 
@@ -62,6 +65,41 @@ TEST_F(TZ_LightBoxTest, TheBoxGlowsInTheLightsColourTimesItsIntensityAndFollowsI
         }
     }
     EXPECT_EQ(shared->GetColor("_BaseColor"), Color::White()) << "the shared material stays as it was";
+}
+
+// The glow is written when it changes, and also when the box's colours were written by another or the
+// box took another material: the box always shows the light's glow after the lamp's frame.
+TEST_F(TZ_LightBoxTest, TheGlowIsWrittenAgainOverAnotherWriterAndOntoANewMaterial) {
+    Lamp(true, true);
+    light->color = {1.0f, 0.5f, 0.0f, 1.0f};
+    light->intensity = 2.0f;
+    const Color glow{2.0f, 1.0f, 0.0f, 2.0f};
+    engine.Step(1.0 / 60.0);
+    const std::uint64_t writes = renderer->material()->colorWrites();
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(renderer->material()->colorWrites(), writes) << "an unchanged glow is not written again";
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"another writer", [&] { renderer->material()->SetColor("_EmissionColor", Color::Black()); }},
+        {"another writer, same colour as before it",
+         [&] {
+             renderer->material()->SetColor("_BaseColor", Color::White());
+             renderer->material()->SetColor("_BaseColor", glow);
+             renderer->material()->SetColor("_EmissionColor", Color::White());
+         }},
+        {"a new material",
+         [&] { renderer->SetMaterial(std::make_shared<platform::Material>("Other", "Lit")); }},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        engine.Step(1.0 / 60.0);
+        for (const char* property : {"_BaseColor", "_EmissionColor"})
+            EXPECT_EQ(renderer->material()->GetColor(property), glow) << c.what << ", " << property;
+    }
 }
 
 TEST_F(TZ_LightBoxTest, WithoutALightOrABoxNothingHappens) {
