@@ -4,7 +4,18 @@
 #include "bench/support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
+// Engine frames of a scene of many components. Run by hand: build/default/bench/engine/engine_bench
+// Each benchmark runs a fixed number of frames through Frame, so that callgrind counts them alone:
+//   valgrind --tool=callgrind --toggle-collect='*Frame(platform::Engine&)*' engine_bench
+// gives the instructions of the measured frames; divide by the iterations printed.
 namespace {
+
+constexpr int kFrames = 20000;
+
+// Not inlined, so that callgrind can count the measured frames by name.
+[[gnu::noinline]] void Frame(platform::Engine& engine) {
+    engine.Step(1.0 / 60.0);
+}
 
 // A behaviour with per-frame hooks that do next to nothing, as most scene objects are.
 class Idle : public platform::Behaviour {
@@ -23,11 +34,11 @@ void FrameWithIdleBehaviours(benchmark::State& state) {
     for (int warmUp = 0; warmUp < 10; ++warmUp) engine.Step(1.0 / 60.0);
 
     const bench::AllocationScope allocations;
-    for (auto _ : state) engine.Step(1.0 / 60.0);
+    for (auto _ : state) Frame(engine);
     state.counters["allocations/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
                                                              static_cast<double>(state.iterations()));
 }
-BENCHMARK(FrameWithIdleBehaviours)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithIdleBehaviours)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 // A component with no frame hooks, as renderers, colliders and lights are.
 class Passive : public platform::Behaviour {};
@@ -44,9 +55,9 @@ void FrameWithFewHookedComponents(benchmark::State& state) {
         }
     }
     for (int warmUp = 0; warmUp < 10; ++warmUp) engine.Step(1.0 / 60.0);
-    for (auto _ : state) engine.Step(1.0 / 60.0);
+    for (auto _ : state) Frame(engine);
 }
-BENCHMARK(FrameWithFewHookedComponents)->Arg(2240)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameWithFewHookedComponents)->Arg(2240)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
