@@ -3,6 +3,7 @@
 #include "garage/TZ_VehicleUpgrade_DecalManager.h"
 #include "garage/TZ_VehicleUpgrade_NeonManager.h"
 #include "garage/TZ_VehicleUpgrade_SpoilerManager.h"
+#include "garage/TZ_VehicleUpgrade_WheelManager.h"
 #include "platform/device/Input.h"
 #include "platform/engine/World.h"
 #include "platform/physics/WheelCollider.h"
@@ -69,7 +70,7 @@ class CarModelFrameTest : public WindowFixture, public ::testing::WithParamInter
 };
 
 // What a player tuned in an earlier session: red paint, the wing, blue neon, white stripes on the hood
-// and orange decals on the doors.
+// and orange decals on the doors (the wheels are fitted in the showroom, as the shop fits them).
 void StoreTuning(const std::string& car) {
     platform::PreferenceStore& store = platform::Preferences();
     platform::PreferenceCodec::SetColor(store, car + "BodyColor", {0.85f, 0.05f, 0.05f, 1.0f});
@@ -115,8 +116,21 @@ TEST_P(CarModelFrameTest, TheShowroomShowsATunedCarCloseUp) {
     StoreTuning(OpenShowroom().name());
     platform::GameObject& car = OpenShowroom();
     LookAtCar(35.0f, 16.0f, 5.0f);
+    PartOf<game::TZ_VehicleUpgrade_WheelManager>(car).UpdateWheel(2);  // the racing wheels, gold rims
+    Frames(1);
     const platform::Picture tuned = Shot("showroom_tuned_car");
     ExpectBodyPaintOnScreen(tuned, car);
+
+    // Each wheel in view shows the gold of its rims.
+    int goldWheels = 0;
+    for (const platform::WheelCollider* wheel : car.GetComponentsInChildren<platform::WheelCollider>()) {
+        const auto& model =
+            *wheel->transform().children().at(0)->gameObject().GetComponent<platform::MeshRenderer>();
+        const platform::Color rim = model.sharedMaterials().at(1)->color();
+        EXPECT_EQ(model.sharedMaterials().at(1)->name(), "Wheel_Racing_Rim");
+        goldWheels += PaintShare(tuned, ScreenBox(model, tuned), rim) > 0.05f ? 1 : 0;
+    }
+    EXPECT_GE(goldWheels, 2) << "the near wheels' rims";
 
     // The wing stands above the boot lid, dark against what lies behind it.
     const platform::MeshRenderer& wing = RendererOf(car, "Spoiler_Wing");
