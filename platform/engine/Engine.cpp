@@ -469,14 +469,17 @@ void Engine::Destroy(Object& object, double delaySeconds) {
 }
 
 void Engine::ProcessDestroys() {
-    // OnDestroy may destroy more; keep going until nothing is left.
+    // OnDestroy may destroy more; keep going until nothing is left. The batch and the pending list
+    // trade storage and the larger is kept, so that destroying allocates nothing once it has run.
+    std::vector<std::shared_ptr<ObjectAnchor>> batch;
     while (!pendingDestroys_.empty()) {
-        std::vector<std::shared_ptr<ObjectAnchor>> batch;
         batch.swap(pendingDestroys_);
         for (const auto& anchor : batch) {
             if (anchor->target != nullptr) DestroyNow(*anchor->target);
         }
+        batch.clear();
     }
+    if (batch.capacity() > pendingDestroys_.capacity()) pendingDestroys_.swap(batch);
 }
 
 void Engine::DestroyNow(Object& object) {
@@ -492,8 +495,9 @@ void Engine::DestroyNow(Object& object) {
 
 void Engine::DestroyObjectTree(GameObject& root) {
     // Callbacks may add components or children to the dying tree, so each pass reads the tree and the
-    // component lists afresh, and whatever joined is taken down with it.
-    std::vector<GameObject*> tree;
+    // component lists afresh, and whatever joined is taken down with it. The list's storage is kept for
+    // the next tree (a destroy inside this one makes its own).
+    std::vector<GameObject*> tree = std::move(destroyTree_);
     for (bool releasedAny = true; releasedAny;) {
         CollectTree(root, tree);
         releasedAny = false;
@@ -519,6 +523,8 @@ void Engine::DestroyObjectTree(GameObject& root) {
             objects_[object->objectSlot_].reset();
     }
     needsCompaction_ = true;
+    tree.clear();
+    destroyTree_ = std::move(tree);
 }
 
 void Engine::DestroyComponent(Component& component) {

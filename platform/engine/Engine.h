@@ -195,6 +195,7 @@ class Engine {
     std::array<std::vector<Component*>, kFrameCallbackCount> frameLists_;
     std::vector<Component*> pendingStarts_;
     std::vector<std::shared_ptr<ObjectAnchor>> pendingDestroys_;
+    std::vector<GameObject*> destroyTree_;  // storage for the tree being destroyed
     struct DelayedDestroy {
         std::shared_ptr<ObjectAnchor> target;
         double due;

@@ -64,7 +64,10 @@ class GameObject final : public Object {
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // From the program's block pool, as the objects themselves: a race makes short-lived objects.
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, PooledAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
     // Calls the method registered under this name on every behaviour of the object. Logs an error
     // when the receiver is required and none has it. Returns whether any behaviour received it.
@@ -89,7 +92,7 @@ class GameObject final : public Object {
     int scene_ = 0;
     std::size_t objectSlot_ = 0;  // where the engine owns it (live objects)
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 // The subject that a listener class T's `using TriggerSubject = S;` names (see ContactSubject).
