@@ -114,6 +114,96 @@ void BM_TrafficRaceSecond(benchmark::State& state) {
     state.counters["boosters_after"] = static_cast<double>(race.pool->_activeBoosters.size());
 }
 
+// The look-ahead of every active car for one physics step, in the race's world after the warm-up: the
+// cars' own obstacle checks through the engine's sphere cast, against the same sweeps made by Bullet's
+// convex sweep of that world (its iterative cast on each shape met). Each reports the hits per step and
+// the sum of their distances, which agree. Side by side under callgrind:
+//   --toggle-collect='*EngineLookAhead*' --toggle-collect='*BulletLookAhead*'
+// then each function's inclusive count over its 50 calls and active_cars casts per call.
+struct LookAhead {
+    int hits = 0;
+    double distances = 0.0;
+};
+
+[[gnu::noinline]] LookAhead EngineLookAhead(const TrafficRace& race) {
+    LookAhead result;
+    for (const auto& car : race.pool->_trafficCars) {
+        if (!car->gameObject().activeSelf()) continue;
+        car->CheckFrontObstacle();
+        if (car->distance < 50.0f) {
+            ++result.hits;
+            result.distances += car->distance;
+        }
+    }
+    return result;
+}
+
+// Bullet's sweep with the engine's rules: the traffic layer only, not the caster's own body, and no
+// shape that overlaps the sphere at its start.
+struct TrafficSweep final : btCollisionWorld::ClosestConvexResultCallback {
+    TrafficSweep(const btVector3& from, const btVector3& to, const btCollisionObject* own)
+        : ClosestConvexResultCallback(from, to), own_(own) {
+        m_collisionFilterGroup = -1;
+        m_collisionFilterMask = 1 << scenes::layers::kTrafficCar;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != own_ && ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+  private:
+    const btCollisionObject* own_;
+};
+
+[[gnu::noinline]] LookAhead BulletLookAhead(const TrafficRace& race, const btSphereShape& sphere) {
+    LookAhead result;
+    btCollisionWorld& world = platform::Physics::World().bulletWorld();
+    for (const auto& car : race.pool->_trafficCars) {
+        if (!car->gameObject().activeSelf()) continue;
+        const platform::Vec3 start = car->transform().position() + platform::math::Up() * 0.5f;
+        const platform::Vec3 end = start + car->transform().forward() * 50.0f;
+        const btVector3 from(start.x, start.y, start.z);
+        const btVector3 to(end.x, end.y, end.z);
+        TrafficSweep sweep(from, to, car->rigid->bulletBody());
+        world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                              btTransform(btQuaternion::getIdentity(), to), sweep);
+        if (sweep.hasHit()) {
+            ++result.hits;
+            result.distances += 50.0 * sweep.m_closestHitFraction;
+        }
+    }
+    return result;
+}
+
+void ReportLookAhead(benchmark::State& state, const TrafficRace& race, const LookAhead& result) {
+    int active = 0;
+    for (const auto& car : race.pool->_trafficCars) active += car->gameObject().activeSelf() ? 1 : 0;
+    state.counters["active_cars"] = active;
+    state.counters["hits"] = result.hits;
+    state.counters["distance_sum"] = result.distances;
+}
+
+void BM_LookAheadCasts(benchmark::State& state) {
+    TrafficRace race;
+    // Both casts see the world as the next step will: the cars the pool re-spawned placed.
+    platform::Physics::SyncTransforms();
+    LookAhead result;
+    for (auto _ : state) result = EngineLookAhead(race);
+    ReportLookAhead(state, race, result);
+}
+
+void BM_LookAheadBulletSweeps(benchmark::State& state) {
+    TrafficRace race;
+    platform::Physics::SyncTransforms();
+    const btSphereShape sphere(1.0f);
+    LookAhead result;
+    for (auto _ : state) result = BulletLookAhead(race, sphere);
+    ReportLookAhead(state, race, result);
+}
+
 // The bodies of the race as they stand after the warm-up, straight in Bullet: the active cars with
 // their trigger volumes (moved with the cars), the kinematic player. Each step sets every car's
 // velocity, sweeps one sphere per car and casts the player's three rays, then steps the world.
@@ -267,6 +357,8 @@ void BM_BareRaceSecond(benchmark::State& state) {
 
 BENCHMARK(BM_TrafficRaceSecond)->Iterations(kMeasuredSeconds)->Repetitions(9)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareRaceSecond)->Iterations(kMeasuredSeconds)->Repetitions(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookAheadCasts)->Iterations(kStepsPerSecond)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookAheadBulletSweeps)->Iterations(kStepsPerSecond)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

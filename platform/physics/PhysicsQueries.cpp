@@ -114,31 +114,160 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     Vec3 delta_;
 };
 
-class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
-  public:
-    SweepCollector(std::vector<RaycastHit>& out, bool all, QueryFilter filter, float length)
-        : out_(out), all_(all), filter_(filter), length_(length) {}
+// Where a swept sphere first touches a shape, as a fraction of the sweep.
+struct SweepContact {
+    btScalar fraction = 0.0f;
+    btVector3 normal;  // world, from the shape toward the sphere
+    btVector3 point;   // world, on the shape's surface
+};
 
-    bool needsCollision(btBroadphaseProxy* entry) const override { return MayPass(entry, filter_); }
+// The sphere swept along `motion` against a box as Bullet's convex cast meets it, in closed form. Bullet
+// sees the box as its core (half extents without margin) rounded by its margin and the sphere as a point
+// rounded by its radius, so the gap between them is the distance from the sphere's centre to the core
+// box less both roundings. Its cast advances the sphere by the gap over the speed of approach along the
+// normal at the nearest points (never past the box), until the gap is within a millimetre; this does
+// the same with the exact distance where Bullet runs GJK, so it lands where Bullet's cast lands: on the
+// face at once, around an edge or corner in a few steps. Empty when the sphere starts within that
+// millimetre of the box (or inside it), moves away from it, or passes it by.
+std::optional<SweepContact> SweepSphereAgainstBox(const btVector3& from, const btVector3& motion,
+                                                  btScalar radius, const btBoxShape& box,
+                                                  const btTransform& pose) {
+    constexpr btScalar kTouchingGap = 0.001f;
+    constexpr int kMaxSteps = 64;
+    const btMatrix3x3& basis = pose.getBasis();
+    // In the box's own axes (a vector times a basis is the transposed product).
+    const btVector3 start = (from - pose.getOrigin()) * basis;
+    const btVector3 travel = motion * basis;
+    const btVector3& core = box.getHalfExtentsWithoutMargin();
+    const btScalar rounding = radius + box.getMargin();
+
+    btScalar fraction = 0.0f;
+    btVector3 nearest;
+    btVector3 normal;
+    btScalar gap = 0.0f;
+    // Nearest point of the core, normal and gap for the sphere's centre at `fraction`; false when the
+    // centre is inside the core.
+    const auto measure = [&] {
+        const btVector3 centre = start + travel * fraction;
+        nearest = centre;
+        nearest.setMax(-core);
+        nearest.setMin(core);
+        const btVector3 offset = centre - nearest;
+        const btScalar length = offset.length();
+        if (!(length > 0.0f)) return false;
+        normal = offset / length;
+        gap = length - rounding;
+        return true;
+    };
+    if (!measure() || !(gap > kTouchingGap)) return std::nullopt;
+    for (int step = 0; gap > kTouchingGap; ++step) {
+        const btScalar approach = -travel.dot(normal);
+        if (step == kMaxSteps || approach <= SIMD_EPSILON) return std::nullopt;
+        const btScalar next = fraction + gap / approach;
+        if (next > 1.0f || next <= fraction) return std::nullopt;
+        fraction = next;
+        if (!measure()) return std::nullopt;
+    }
+    return SweepContact{fraction, basis * normal, pose * (nearest + normal * box.getMargin())};
+}
+
+// The sphere swept against any other shape by Bullet's own cast.
+class GeneralSweep final : public btCollisionWorld::ConvexResultCallback {
+  public:
+    GeneralSweep(const btSphereShape& sphere, const btVector3& from, const btVector3& to, btScalar closest)
+        : sphere_(sphere), from_(btQuaternion::getIdentity(), from), to_(btQuaternion::getIdentity(), to) {
+        m_closestHitFraction = closest;
+    }
+
+    std::optional<SweepContact> Cast(const btCollisionObject& object, const btCollisionShape& shape,
+                                     const btTransform& pose) {
+        btCollisionWorld::objectQuerySingle(&sphere_, from_, to_, const_cast<btCollisionObject*>(&object),
+                                            &shape, pose, *this, 0.0f);
+        return contact_;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        // A shape that already overlaps the sphere at the start is no hit.
+        // As for boxes, a shape that already overlaps the sphere at the start is no hit.
         if (result.m_hitFraction <= 0.0f) return m_closestHitFraction;
-        const ColliderProxy* proxy = ResolveHit(result.m_hitCollisionObject, result.m_localShapeInfo);
-        if (!Passes(proxy, filter_)) return m_closestHitFraction;
-        const btVector3 normal =
-            WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace);
-        const float fraction = result.m_hitFraction;
-        return Record(out_, all_,
-                      MakeHit(*proxy, ToVec3(result.m_hitPointLocal), ToVec3(normal), length_ * fraction),
-                      fraction, m_closestHitFraction);
+        m_closestHitFraction = result.m_hitFraction;
+        contact_ = SweepContact{
+            result.m_hitFraction,
+            WorldNormal(*result.m_hitCollisionObject, result.m_hitNormalLocal, normalInWorldSpace),
+            result.m_hitPointLocal};
+        return m_closestHitFraction;
     }
 
   private:
+    const btSphereShape& sphere_;
+    btTransform from_;
+    btTransform to_;
+    std::optional<SweepContact> contact_;
+};
+
+// Walks the broadphase along the sweep, as Bullet's convex sweep does, and sweeps the sphere against
+// each shape that may pass the filter (each child of a body's compound on its own).
+class SweepCollector final : public btBroadphaseRayCallback {
+  public:
+    SweepCollector(std::vector<RaycastHit>& out, bool all, QueryFilter filter, const btSphereShape& sphere,
+                   const btVector3& from, const btVector3& to, float length)
+        : out_(out),
+          all_(all),
+          filter_(filter),
+          sphere_(sphere),
+          from_(from),
+          to_(to),
+          motion_(to - from),
+          length_(length) {
+        const btVector3 direction = motion_.normalized();
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
+        }
+        m_lambda_max = direction.dot(motion_);
+    }
+
+    bool process(const btBroadphaseProxy* entry) override {
+        if (!MayPass(entry, filter_)) return true;
+        const auto& object = *static_cast<const btCollisionObject*>(entry->m_clientObject);
+        const btCollisionShape& shape = *object.getCollisionShape();
+        if (!shape.isCompound()) {
+            Sweep(object, -1, shape, object.getWorldTransform());
+            return true;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+            Sweep(object, child, *compound.getChildShape(child),
+                  object.getWorldTransform() * compound.getChildTransform(child));
+        }
+        return true;
+    }
+
+  private:
+    void Sweep(const btCollisionObject& object, int child, const btCollisionShape& shape,
+               const btTransform& pose) {
+        const ColliderProxy* proxy = Resolve(&object, child);
+        if (!Passes(proxy, filter_)) return;
+        const std::optional<SweepContact> contact =
+            shape.getShapeType() == BOX_SHAPE_PROXYTYPE
+                ? SweepSphereAgainstBox(from_, motion_, sphere_.getRadius(),
+                                        static_cast<const btBoxShape&>(shape), pose)
+                : GeneralSweep(sphere_, from_, to_, closest_).Cast(object, shape, pose);
+        // Of equally near hits the first one met stays, as in Bullet's sweep.
+        if (!contact || !(contact->fraction < closest_)) return;
+        Record(out_, all_,
+               MakeHit(*proxy, ToVec3(contact->point), ToVec3(contact->normal), length_ * contact->fraction),
+               contact->fraction, closest_);
+    }
+
     std::vector<RaycastHit>& out_;
     bool all_;
     QueryFilter filter_;
+    const btSphereShape& sphere_;
+    btVector3 from_;
+    btVector3 to_;
+    btVector3 motion_;
     float length_;
+    btScalar closest_ = 1.0f;
 };
 
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
@@ -230,17 +359,20 @@ std::span<const RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radiu
 }
 
 void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                         std::uint32_t layerMask, TriggerRule triggers, const RigidBody* ignoredBody, bool all) {
+                         std::uint32_t layerMask, TriggerRule triggers, const RigidBody* ignoredBody,
+                         bool all) {
     PrepareQuery();
     const float length = std::min(maxDistance, kMaxQueryDistance);
     if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return;
     const Vec3 delta = glm::normalize(direction) * length;
     castSphere_->setUnscaledRadius(radius);
     const BodyProxy* ignored = ignoredBody != nullptr ? ignoredBody->proxy_ : nullptr;
-    SweepCollector collector(hits_, all, {layerMask, HitsTriggers(triggers), ignored}, length);
-    const btQuaternion identity = btQuaternion::getIdentity();
-    world_->convexSweepTest(castSphere_.get(), btTransform(identity, ToBullet(origin)),
-                            btTransform(identity, ToBullet(origin + delta)), collector);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + delta);
+    SweepCollector collector(hits_, all, {layerMask, HitsTriggers(triggers), ignored}, *castSphere_, from, to,
+                             length);
+    const btVector3 reach(radius, radius, radius);
+    broadphase_->rayTest(from, to, collector, -reach, reach);
 }
 
 std::span<Collider* const> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation,
