@@ -178,12 +178,15 @@ struct TrafficSweep final : btCollisionWorld::ClosestConvexResultCallback {
     return result;
 }
 
-void ReportLookAhead(benchmark::State& state, const TrafficRace& race, const LookAhead& result) {
+void ReportLookAhead(benchmark::State& state, const TrafficRace& race, const LookAhead& result,
+                     std::uint64_t allocations) {
     int active = 0;
     for (const auto& car : race.pool->_trafficCars) active += car->gameObject().activeSelf() ? 1 : 0;
     state.counters["active_cars"] = active;
     state.counters["hits"] = result.hits;
     state.counters["distance_sum"] = result.distances;
+    state.counters["allocs/cast"] =
+        static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * active);
 }
 
 void BM_LookAheadCasts(benchmark::State& state) {
@@ -191,8 +194,9 @@ void BM_LookAheadCasts(benchmark::State& state) {
     // Both casts see the world as the next step will: the cars the pool re-spawned placed.
     platform::Physics::SyncTransforms();
     LookAhead result;
+    const bench::AllocationScope allocations;
     for (auto _ : state) result = EngineLookAhead(race);
-    ReportLookAhead(state, race, result);
+    ReportLookAhead(state, race, result, allocations.Count());
 }
 
 void BM_LookAheadBulletSweeps(benchmark::State& state) {
@@ -200,8 +204,9 @@ void BM_LookAheadBulletSweeps(benchmark::State& state) {
     platform::Physics::SyncTransforms();
     const btSphereShape sphere(1.0f);
     LookAhead result;
+    const bench::AllocationScope allocations;
     for (auto _ : state) result = BulletLookAhead(race, sphere);
-    ReportLookAhead(state, race, result);
+    ReportLookAhead(state, race, result, allocations.Count());
 }
 
 // The bodies of the race as they stand after the warm-up, straight in Bullet: the active cars with

@@ -204,9 +204,11 @@ class GeneralSweep final : public btCollisionWorld::ConvexResultCallback {
     std::optional<SweepContact> contact_;
 };
 
-// Walks the broadphase along the sweep, as Bullet's convex sweep does, and sweeps the sphere against
-// each shape that may pass the filter (each child of a body's compound on its own).
-class SweepCollector final : public btBroadphaseRayCallback {
+// Sweeps the sphere against each shape that Bullet's convex sweep would test, in the same order, and
+// that may pass the filter (each child of a body's compound on its own). Bullet walks its broadphase
+// along the sweep's line; asking it for the entries in the box around the whole sweep costs less, and
+// those whose boxes the line misses (beside a slanted sweep) are left out again here.
+class SweepCollector final : public btBroadphaseAabbCallback {
   public:
     SweepCollector(std::vector<RaycastHit>& out, bool all, QueryFilter filter, const btSphereShape& sphere,
                    const btVector3& from, const btVector3& to, float length)
@@ -217,17 +219,29 @@ class SweepCollector final : public btBroadphaseRayCallback {
           from_(from),
           to_(to),
           motion_(to - from),
+          reach_(sphere.getRadius(), sphere.getRadius(), sphere.getRadius()),
           length_(length) {
-        const btVector3 direction = motion_.normalized();
+        // As Bullet's sweep has it: a sweep too short for floats goes nowhere.
+        const btVector3 direction = motion_.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : motion_.normalized();
         for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] = direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
-            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
+            inverseDirection_[axis] = direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
+            signs_[axis] = inverseDirection_[axis] < 0.0f;
         }
-        m_lambda_max = direction.dot(motion_);
+        lineLength_ = direction.dot(motion_);
+    }
+
+    // The box around the whole sweep, sphere included.
+    void SweptBox(btVector3& low, btVector3& high) const {
+        low = from_;
+        low.setMin(to_);
+        high = from_;
+        high.setMax(to_);
+        low -= reach_;
+        high += reach_;
     }
 
     bool process(const btBroadphaseProxy* entry) override {
-        if (!MayPass(entry, filter_)) return true;
+        if (!MayPass(entry, filter_) || !OnSweepLine(*entry)) return true;
         const auto& object = *static_cast<const btCollisionObject*>(entry->m_clientObject);
         const btCollisionShape& shape = *object.getCollisionShape();
         if (!shape.isCompound()) {
@@ -243,6 +257,15 @@ class SweepCollector final : public btBroadphaseRayCallback {
     }
 
   private:
+    // Bullet's own test of a broadphase entry against a sweep: the line through the entry's box (as
+    // the world's tree broadphase keeps it, with its margins) grown by the sphere's box.
+    bool OnSweepLine(const btBroadphaseProxy& entry) const {
+        const btDbvtVolume& volume = static_cast<const btDbvtProxy&>(entry).leaf->volume;
+        const btVector3 bounds[2] = {volume.Mins() - reach_, volume.Maxs() + reach_};
+        btScalar entering = 1.0f;
+        return btRayAabb2(from_, inverseDirection_, signs_, bounds, entering, 0.0f, lineLength_);
+    }
+
     void Sweep(const btCollisionObject& object, int child, const btCollisionShape& shape,
                const btTransform& pose) {
         const ColliderProxy* proxy = Resolve(&object, child);
@@ -266,6 +289,10 @@ class SweepCollector final : public btBroadphaseRayCallback {
     btVector3 from_;
     btVector3 to_;
     btVector3 motion_;
+    btVector3 reach_;
+    btVector3 inverseDirection_;
+    unsigned int signs_[3] = {};
+    btScalar lineLength_ = 0.0f;
     float length_;
     btScalar closest_ = 1.0f;
 };
@@ -371,8 +398,10 @@ void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDis
     const btVector3 to = ToBullet(origin + delta);
     SweepCollector collector(hits_, all, {layerMask, HitsTriggers(triggers), ignored}, *castSphere_, from, to,
                              length);
-    const btVector3 reach(radius, radius, radius);
-    broadphase_->rayTest(from, to, collector, -reach, reach);
+    btVector3 low;
+    btVector3 high;
+    collector.SweptBox(low, high);
+    broadphase_->aabbTest(low, high, collector);
 }
 
 std::span<Collider* const> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation,

@@ -13,11 +13,11 @@
 #include <span>
 #include <vector>
 
-class btBroadphaseInterface;
 class btBoxShape;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
+struct btDbvtBroadphase;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
@@ -188,7 +188,7 @@ class PhysicsWorld final : public EngineSystem {
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
-    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;  // the sweeps read its entries' boxes
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;

@@ -349,6 +349,7 @@ TEST_F(SphereCastTest, EdgeCasesMatchBulletsSweep) {
         .SetRotation(math::Euler(35.0f, 45.0f, 20.0f));
     Box("Thin", {12.0f, 0.0f, 20.0f}, {3.0f, 3.0f, 0.02f});
     Box("Behind", {0.0f, 0.0f, -10.0f}, {2.0f, 2.0f, 2.0f});
+    Box("Far out", {0.0f, 0.0f, 1.0e6f + 2.0f}, {2.0f, 2.0f, 1.0f});
     OffsetBody("Car", {-12.0f, 0.0f, 20.0f}, math::Identity(), {2.0f, 1.5f, 4.0f}, {0.0f, 0.5f, 1.0f}, true);
     GameObject& ball = GameObject::Create("Ball");
     ball.transform().SetPosition({18.0f, 0.0f, 20.0f});
@@ -389,6 +390,11 @@ TEST_F(SphereCastTest, EdgeCasesMatchBulletsSweep) {
         {"an edge of a box turned about the vertical", from({6.0f, 0.0f, 10.0f}), true},
         {"off the edge of a box turned about the vertical", from({6.3f, 1.2f, 10.0f}), true},
         {"a corner of a box turned about every axis", from({-6.0f, 0.7f, 10.0f}), true},
+        // Sinking 5 cm in a kilometre, the sphere comes 0.4 mm over the box's near top edge and stays
+        // clear of its bounds till past its end: Bullet never tests the box, though its cast around that
+        // edge would count 0.4 mm as touching.
+        {"sinking over a box's top, clear of its bounds by less than a millimetre",
+         along(from({0.0f, 2.000848f, 10.0f}, 1.0f, 25.0f), {0.0f, -5.0e-5f, 1.0f}), false},
         {"a box thinner than its margins", from({12.0f, 0.0f, 0.0f}), true},
         {"a corner of the thin box", from({13.9f, 1.9f, 0.0f}), true},
         {"the nearer of a body's two boxes", from({-12.0f, 0.5f, 0.0f}), true},
@@ -400,6 +406,7 @@ TEST_F(SphereCastTest, EdgeCasesMatchBulletsSweep) {
         {"a slanted cast onto a turned box", along(from({0.0f, 0.0f, 10.0f}), {0.6f, 0.0f, 1.0f}), true},
         {"a small sphere", from({0.0f, 0.9f, 10.0f}, 0.05f), true},
         {"zero length", from({0.0f, 0.0f, 10.0f}, 1.0f, 0.0f), false},
+        {"a cast too short to move a sphere so far out", from({0.0f, 0.0f, 1.0e6f}, 1.0f, 0.01f), false},
     };
     for (const Case& test : cases) ExpectSame(test.cast, test.hit, test.label);
 
