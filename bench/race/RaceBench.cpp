@@ -107,10 +107,11 @@ void BM_RaceSecond(benchmark::State& state) {
 enum class FloorRules {
     // The floor: a trigger pairs only with a body that one of its listeners can act on (the race's
     // trigger listeners, the barriers' protectors and the coins, act on the player's car alone; the
-    // traffic's trigger volumes have none), and the wheel rays skip the chassis and the triggers.
+    // traffic's trigger volumes have none); the wheels hang as the car's own do, and their rays skip
+    // the chassis and the triggers.
     Listened,
-    // Every trigger pairs with every other body; the wheel rays go through Bullet's default vehicle
-    // raycaster, which tests the car's own chassis and the triggers too.
+    // Every trigger pairs with every other body; the wheels take Bullet's default tuning and their rays
+    // go through Bullet's default vehicle raycaster, which tests the car's own chassis and the triggers.
     BulletDefaults,
 };
 
@@ -345,19 +346,25 @@ class Floor {
 
     void AddVehicle(const platform::CarController& car) {
         const platform::RigidBody& source = *car.rigidBody();
+        btRaycastVehicle::btVehicleTuning tuning;
         if constexpr (rules == FloorRules::Listened) {
             raycaster_ = platform::MakeWheelRaycaster(world_, *player_->body);
         } else {
             raycaster_ = std::make_unique<btDefaultVehicleRaycaster>(&world_);
         }
-        btRaycastVehicle::btVehicleTuning tuning;
         vehicle_ = std::make_unique<btRaycastVehicle>(tuning, player_->body.get(), raycaster_.get());
         vehicle_->setCoordinateSystem(0, 1, 2);
-        for (const auto& wheel : car.wheels()) {
-            const Vec3 local =
-                source.transform().InverseTransformPoint(wheel->worldCenter()) - source.centerOfMass();
-            vehicle_->addWheel(ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                               wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
+        if constexpr (rules == FloorRules::Listened) {
+            std::vector<platform::WheelCollider*> wheels;
+            for (const auto& wheel : car.wheels()) wheels.push_back(wheel.Get());
+            platform::AddWheels(*vehicle_, source, wheels);
+        } else {
+            for (const auto& wheel : car.wheels()) {
+                const Vec3 local =
+                    source.transform().InverseTransformPoint(wheel->worldCenter()) - source.centerOfMass();
+                vehicle_->addWheel(ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                   wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
+            }
         }
         world_.addAction(vehicle_.get());
     }

@@ -61,6 +61,27 @@ std::unique_ptr<btVehicleRaycaster> MakeWheelRaycaster(btDynamicsWorld& world, c
     return std::make_unique<FilteredRaycaster>(world, chassis);
 }
 
+void AddWheels(btRaycastVehicle& vehicle, const RigidBody& body, std::span<WheelCollider* const> wheels) {
+    btRaycastVehicle::btVehicleTuning tuning;
+    const Transform& chassis = body.transform();
+    const float mass = std::max(body.mass(), 1.0f);
+    for (const WheelCollider* wheel : wheels) {
+        // Bullet's chassis frame sits at the centre of mass.
+        const Vec3 local = chassis.InverseTransformPoint(wheel->worldCenter()) - body.centerOfMass();
+        const SuspensionSpring spring = wheel->suspensionSpring();
+        tuning.m_suspensionStiffness = spring.spring / mass;
+        tuning.m_suspensionCompression = spring.damper / mass;
+        tuning.m_suspensionDamping = spring.damper / mass;
+        tuning.m_maxSuspensionTravelCm = wheel->suspensionDistance() * 100.0f;
+        tuning.m_frictionSlip = kFrictionSlip * wheel->forwardStiffness();
+        tuning.m_maxSuspensionForce = mass * 40.0f;
+        btWheelInfo& info =
+            vehicle.addWheel(bullet::ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                             wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
+        info.m_rollInfluence = kRollInfluence;
+    }
+}
+
 RaycastVehicle::RaycastVehicle() = default;
 
 RaycastVehicle::~RaycastVehicle() {
@@ -82,24 +103,7 @@ bool RaycastVehicle::Sync(RigidBody& body, std::span<WheelCollider* const> wheel
     btRaycastVehicle::btVehicleTuning tuning;
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning, bulletBody, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);
-
-    const Transform& chassis = body.transform();
-    const float mass = std::max(body.mass(), 1.0f);
-    for (const WheelCollider* wheel : wheels) {
-        // Bullet's chassis frame sits at the centre of mass.
-        const Vec3 local = chassis.InverseTransformPoint(wheel->worldCenter()) - body.centerOfMass();
-        const SuspensionSpring spring = wheel->suspensionSpring();
-        tuning.m_suspensionStiffness = spring.spring / mass;
-        tuning.m_suspensionCompression = spring.damper / mass;
-        tuning.m_suspensionDamping = spring.damper / mass;
-        tuning.m_maxSuspensionTravelCm = wheel->suspensionDistance() * 100.0f;
-        tuning.m_frictionSlip = kFrictionSlip * wheel->forwardStiffness();
-        tuning.m_maxSuspensionForce = mass * 40.0f;
-        btWheelInfo& info =
-            vehicle_->addWheel(bullet::ToBullet(local), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                               wheel->suspensionDistance(), wheel->radius(), tuning, local.z > 0.0f);
-        info.m_rollInfluence = kRollInfluence;
-    }
+    AddWheels(*vehicle_, body, wheels);
     world_->addAction(vehicle_.get());
     return true;
 }

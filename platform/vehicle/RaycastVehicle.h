@@ -16,6 +16,9 @@ class WheelCollider;
 // Wheel rays with the chassis's own collision filter, skipping the chassis and triggers: the rays a
 // car's wheels cast (a benchmark's bare Bullet world takes them too).
 std::unique_ptr<btVehicleRaycaster> MakeWheelRaycaster(btDynamicsWorld& world, const btRigidBody& chassis);
+// Hangs the wheels on a Bullet vehicle whose chassis stands for `body`, as a car's own vehicle has them
+// (suspension, grip, roll), so a bare Bullet world can drive a copy of the car.
+void AddWheels(btRaycastVehicle& vehicle, const RigidBody& body, std::span<WheelCollider* const> wheels);
 
 // The Bullet side of a car: a raycast vehicle action on the car's Bullet body, one Bullet wheel per
 // wheel collider, run by the physics world inside its step. A copy starts unbuilt: the Bullet
