@@ -71,7 +71,10 @@ class PairTally final : public platform::EngineSystem {
 // The race as the game runs it (the scenario kit the tests share), the player's car given over to the
 // autopilot when it spawns.
 struct Race {
-    Race() : physics(scenario.engine()), pairs(scenario.engine().AddSystem<PairTally>()) {
+    Race()
+        : physics(scenario.engine()),
+          pairs(scenario.engine().AddSystem<PairTally>()),
+          allocations(scenario.engine().AddSystem<bench::FrameAllocations>()) {
         scenario.DriveOnAutopilot(kAutopilotSpeed);
         scenario.LoadRace();
         scenario.Step(1.0 / kFramesPerSecond, kWarmUpFrames);
@@ -85,12 +88,14 @@ struct Race {
     scenes::RaceScenario scenario;
     bench::PhysicsStopwatch physics;
     PairTally& pairs;
+    bench::FrameAllocations& allocations;
 };
 
 void BM_RaceSecond(benchmark::State& state) {
     Race race;
     race.physics.Reset();
     race.pairs.Reset();
+    race.allocations.Reset();
     const double startDistance = race.player().distance;
     const bench::AllocationScope allocations;
     for (auto _ : state) race.RunSecond();
@@ -98,6 +103,10 @@ void BM_RaceSecond(benchmark::State& state) {
     state.counters["physics_us"] =
         std::chrono::duration<double, std::micro>(race.physics.total()).count() / seconds;
     state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / (seconds * kFramesPerSecond);
+    // How many of the frames allocated at all (the others allocated nothing), and the most one did.
+    state.counters["allocating_frames"] = static_cast<double>(race.allocations.allocatingFrames());
+    state.counters["frames"] = static_cast<double>(race.allocations.frames());
+    state.counters["most_allocs"] = static_cast<double>(race.allocations.most());
     state.counters["pairs/step"] = race.pairs.perStep();
     state.counters["metres/s"] = (race.player().distance - startDistance) * 1000.0 / seconds;
     state.counters["crashed"] = race.player().crashed ? 1 : 0;

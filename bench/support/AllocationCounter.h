@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/engine/EngineSystem.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace bench {
@@ -16,6 +19,35 @@ class AllocationScope {
 
   private:
     std::uint64_t start_;
+};
+
+// Allocations frame by frame, added to an engine (Engine::AddSystem): a frame runs from one late frame
+// to the next. Counts the frames that allocated at all and the most that one frame allocated.
+class FrameAllocations final : public platform::EngineSystem {
+  public:
+    void OnLateFrame(double, double) override {
+        const std::uint64_t now = AllocationCount();
+        const std::uint64_t made = now - last_;
+        last_ = now;
+        ++frames_;
+        if (made > 0) ++allocatingFrames_;
+        most_ = std::max(most_, made);
+    }
+    // Counts from now on.
+    void Reset() {
+        last_ = AllocationCount();
+        frames_ = allocatingFrames_ = most_ = 0;
+    }
+
+    std::uint64_t frames() const { return frames_; }
+    std::uint64_t allocatingFrames() const { return allocatingFrames_; }
+    std::uint64_t most() const { return most_; }
+
+  private:
+    std::uint64_t last_ = AllocationCount();
+    std::uint64_t frames_ = 0;
+    std::uint64_t allocatingFrames_ = 0;
+    std::uint64_t most_ = 0;
 };
 
 }  // namespace bench
