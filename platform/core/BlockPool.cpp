@@ -29,10 +29,15 @@ struct BlockPool::Header {
     std::uint32_t offset = 0;     // from the start of the heap allocation to the block
 };
 
-BlockPool::~BlockPool() {
+void BlockPool::ReleaseKept() {
+    std::array<Header*, kClassCount> kept{};
+    {
+        const std::lock_guard lock(mutex_);
+        kept.swap(free_);
+    }
     for (std::size_t sizeClass = 0; sizeClass < kClassCount; ++sizeClass) {
-        while (Header* header = free_[sizeClass]) {
-            free_[sizeClass] = header->next;
+        while (Header* header = kept[sizeClass]) {
+            kept[sizeClass] = header->next;
             GAME_UNPOISON(header->block(), Header::ClassSize(sizeClass));
             ::operator delete(header);
         }

@@ -18,7 +18,7 @@ class BlockPool {
 
     BlockPool() = default;
     // Frees the blocks it keeps; blocks still handed out must not be freed through it afterwards.
-    ~BlockPool();
+    ~BlockPool() { ReleaseKept(); }
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
 
@@ -26,6 +26,10 @@ class BlockPool {
     void* Allocate(std::size_t size, std::size_t alignment = kAlignment);
     // A block this pool allocated; null is ignored.
     void Free(void* block);
+
+    // Gives the blocks it keeps back to the heap, for uses of any size (a scene change, when the old
+    // scene's objects are gone and the new scene's may be of other sizes).
+    void ReleaseKept();
 
     // Allocations the pool passed to the heap, so far.
     std::size_t heapAllocations() const;

@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/core/BlockPool.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Ref.h"
 #include "platform/store/PreferenceStore.h"
@@ -569,6 +570,8 @@ void Engine::ActivateScene(int buildIndex) {
     }
     ProcessDestroys();
     Compact();
+    // What the old scene's objects kept goes back to the heap, for the new scene's objects and Bullet's.
+    BlockPool::Shared().ReleaseKept();
 
     const std::optional<SceneInfo> scene = scenes_.SceneAt(buildIndex);
     if (!scene) return;

@@ -71,6 +71,13 @@ TEST(BlockPoolTest, AFreedSmallBlockServesTheNextRequestOfItsSizeAndALargeOneGoe
     EXPECT_EQ(pool.heapAllocations(), 6u);
     for (int round = 0; round < 3; ++round) pool.Free(pool.Allocate(64, 64));
     EXPECT_EQ(pool.heapAllocations(), 9u);
+
+    // Once it gives back what it keeps, a request goes to the heap again.
+    pool.ReleaseKept();
+    pool.Free(pool.Allocate(48));
+    EXPECT_EQ(pool.heapAllocations(), 10u);
+    pool.Free(pool.Allocate(48));
+    EXPECT_EQ(pool.heapAllocations(), 10u);
 }
 
 // Threads allocating and freeing at once, each block checked before it goes back: no block is handed

@@ -40,6 +40,25 @@ TEST_F(PooledMemoryTest, ObjectsMadeAfterOthersWereDestroyedTakeTheirMemory) {
     EXPECT_EQ(pool.heapAllocations(), made);
 }
 
+// The pool keeps blocks only within a scene: a scene change gives them back to the heap, for the next
+// scene's objects of whatever size.
+TEST_F(PooledMemoryTest, ASceneChangeGivesTheKeptMemoryBack) {
+    const BlockPool& pool = BlockPool::Shared();
+    engine.Scenes().AddToBuild("First", [] {});
+    engine.Scenes().AddToBuild("Second", [] {});
+    engine.Scenes().LoadScene("First");
+    StepFrames(1);
+    std::vector<GameObject*> made;
+    for (int index = 0; index < kMany; ++index) made.push_back(&GameObject::Create("Emitter"));
+    for (GameObject* object : made) Destroy(*object);
+    StepFrames(1);
+    engine.Scenes().LoadScene("Second");
+    StepFrames(1);
+    const std::size_t before = pool.heapAllocations();
+    Destroy(GameObject::Create("Emitter"));
+    EXPECT_GT(pool.heapAllocations(), before);
+}
+
 TEST_F(PooledMemoryTest, RoutinesStartedAfterOthersEndedTakeTheirFrames) {
     const BlockPool& pool = BlockPool::Shared();
     Waiter& waiter = GameObject::Create("Waiter").AddComponent<Waiter>();
