@@ -1,10 +1,11 @@
 // One game second of the real race (60 frames, 50 physics steps): the day scene with its road,
 // barriers and scenery, the full traffic pool, the player's car on the autopilot and the HUD, through
 // the engine; against its floor, a bare Bullet world of the same bodies that makes the queries the
-// race needs each step (one sphere sweep per traffic car past its own body, the autopilot's ray, the
-// player's two side rays, and the vehicle's wheel rays with the car's own filter) and holds only the
-// pairs whose callbacks a listener can act on; and against the same world on Bullet's defaults (every
-// trigger pairs with every body, the wheel rays test everything), for what those rules save.
+// race needs each step as the race makes them (one sphere sweep per traffic car past its own body, in
+// the race's closed form; the autopilot's ray, the player's two side rays, and the vehicle's wheel rays
+// with the car's own filter) and holds only the pairs whose callbacks a listener can act on; and
+// against the same world on Bullet's defaults (every trigger pairs with every body, Bullet's own
+// convex sweep, the wheel rays test everything), for what those rules save.
 // Run by hand: build/default/bench/race/race_bench
 #include "game/TZ_VexaroProperties.h"
 #include "platform/engine/EngineSystem.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereSweep.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/RaycastVehicle.h"
@@ -114,13 +116,14 @@ void BM_RaceSecond(benchmark::State& state) {
 
 // What the bare Bullet world of the race states itself and what it leaves to Bullet's defaults.
 enum class FloorRules {
-    // The floor: a trigger pairs only with a body that one of its listeners can act on (the race's
-    // trigger listeners, the barriers' protectors and the coins, act on the player's car alone; the
-    // traffic's trigger volumes have none); the wheels hang as the car's own do, and their rays skip
-    // the chassis and the triggers.
+    // The floor: the look-ahead swept in the race's closed form; a trigger pairs only with a body that
+    // one of its listeners can act on (the race's trigger listeners, the barriers' protectors and the
+    // coins, act on the player's car alone; the traffic's trigger volumes have none); the wheels hang
+    // as the car's own do, and their rays skip the chassis and the triggers.
     Listened,
-    // Every trigger pairs with every other body; the wheels take Bullet's default tuning and their rays
-    // go through Bullet's default vehicle raycaster, which tests the car's own chassis and the triggers.
+    // Bullet's own convex sweep; every trigger pairs with every other body; the wheels take Bullet's
+    // default tuning and their rays go through Bullet's default vehicle raycaster, which tests the car's
+    // own chassis and the triggers.
     BulletDefaults,
 };
 
@@ -158,7 +161,8 @@ class FloorPairs final : public btOverlapFilterCallback {
     int player_ = -1;
 };
 
-// A traffic car's look-ahead: the nearest traffic hit, past the car's own body and volume.
+// A traffic car's look-ahead through Bullet's convex sweep: the nearest traffic hit, past the car's own
+// body and volume.
 struct ForwardSweep final : btCollisionWorld::ClosestConvexResultCallback {
     ForwardSweep(const btVector3& from, const btVector3& to, int owner, int mask)
         : ClosestConvexResultCallback(from, to), owner_(owner) {
@@ -173,6 +177,50 @@ struct ForwardSweep final : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
     int owner_;
+};
+
+// The same look-ahead as the race casts it: the broadphase asked for the box around the sweep, each
+// box of another body that Bullet's sweep would test swept in closed form.
+class ClosedFormSweep final : public btBroadphaseAabbCallback {
+  public:
+    ClosedFormSweep(const btVector3& from, const btVector3& to, btScalar radius, int owner, int mask)
+        : line_(from, to, radius), radius_(radius), owner_(owner), mask_(mask) {}
+
+    const platform::bullet::SweepLine& line() const { return line_; }
+
+    bool process(const btBroadphaseProxy* entry) override {
+        const auto& object = *static_cast<const btCollisionObject*>(entry->m_clientObject);
+        if (object.getUserIndex() == owner_ || (entry->m_collisionFilterGroup & mask_) == 0 ||
+            !line_.Meets(*entry)) {
+            return true;
+        }
+        const btCollisionShape& shape = *object.getCollisionShape();
+        if (!shape.isCompound()) {
+            Sweep(shape, object.getWorldTransform());
+            return true;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
+            Sweep(*compound.getChildShape(child),
+                  object.getWorldTransform() * compound.getChildTransform(child));
+        }
+        return true;
+    }
+
+    btScalar closest = 1.0f;
+
+  private:
+    // The race's colliders are boxes, all of them.
+    void Sweep(const btCollisionShape& box, const btTransform& pose) {
+        const auto contact = platform::bullet::SweepSphereAgainstBox(
+            line_.from(), line_.motion(), radius_, static_cast<const btBoxShape&>(box), pose);
+        if (contact && contact->fraction < closest) closest = contact->fraction;
+    }
+
+    platform::bullet::SweepLine line_;
+    btScalar radius_;
+    int owner_;
+    int mask_;
 };
 
 // The race's bodies as they stand after the warm-up, copied into a bare Bullet world: every active
@@ -389,15 +437,29 @@ class Floor {
         const btVector3 forward = pose.getBasis().getColumn(2);
         const btVector3 origin = pose.getOrigin() + btVector3(0.0f, 0.5f, 0.0f);
         const btVector3 target = origin + forward * kLookAhead;
-        ForwardSweep sweep(origin, target, car.owner, trafficMask_);
-        const btQuaternion identity = btQuaternion::getIdentity();
-        world_.convexSweepTest(&castSphere_, btTransform(identity, origin), btTransform(identity, target),
-                               sweep);
-        const float distance = sweep.hasHit() ? kLookAhead * sweep.m_closestHitFraction : kLookAhead;
+        const float distance = kLookAhead * LookAhead(origin, target, car.owner);
         const float speed =
             car.maximumSpeed * std::clamp((distance - 10.0f) / (kLookAhead - 10.0f), 0.0f, 1.0f);
         car.body->setLinearVelocity(car.body->getLinearVelocity().lerp(forward * speed, 3.0f * kStep));
         car.body->activate();
+    }
+
+    // The fraction of the sweep free of other traffic (1 with no hit).
+    btScalar LookAhead(const btVector3& origin, const btVector3& target, int owner) {
+        if constexpr (rules == FloorRules::Listened) {
+            ClosedFormSweep sweep(origin, target, castSphere_.getRadius(), owner, trafficMask_);
+            btVector3 low;
+            btVector3 high;
+            sweep.line().SweptBox(low, high);
+            broadphase_.aabbTest(low, high, sweep);
+            return sweep.closest;
+        } else {
+            ForwardSweep sweep(origin, target, owner, trafficMask_);
+            const btQuaternion identity = btQuaternion::getIdentity();
+            world_.convexSweepTest(&castSphere_, btTransform(identity, origin), btTransform(identity, target),
+                                   sweep);
+            return sweep.hasHit() ? sweep.m_closestHitFraction : 1.0f;
+        }
     }
 
     void Ray(const btVector3& from, const btVector3& delta) {

@@ -1,17 +1,20 @@
 // The world's queries: rays, sphere sweeps and box overlaps.
-#include "platform/physics/PhysicsWorld.h"
-
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsProxies.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereSweep.h"
 
 #include <algorithm>
 
 namespace platform {
 
 using bullet::Pose;
+using bullet::SweepContact;
+using bullet::SweepLine;
+using bullet::SweepSphereAgainstBox;
 using bullet::ToBullet;
 using bullet::ToVec3;
 
@@ -114,63 +117,6 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     Vec3 delta_;
 };
 
-// Where a swept sphere first touches a shape, as a fraction of the sweep.
-struct SweepContact {
-    btScalar fraction = 0.0f;
-    btVector3 normal;  // world, from the shape toward the sphere
-    btVector3 point;   // world, on the shape's surface
-};
-
-// The sphere swept along `motion` against a box as Bullet's convex cast meets it, in closed form. Bullet
-// sees the box as its core (half extents without margin) rounded by its margin and the sphere as a point
-// rounded by its radius, so the gap between them is the distance from the sphere's centre to the core
-// box less both roundings. Its cast advances the sphere by the gap over the speed of approach along the
-// normal at the nearest points (never past the box), until the gap is within a millimetre; this does
-// the same with the exact distance where Bullet runs GJK, so it lands where Bullet's cast lands: on the
-// face at once, around an edge or corner in a few steps. Empty when the sphere starts within that
-// millimetre of the box (or inside it), moves away from it, or passes it by.
-std::optional<SweepContact> SweepSphereAgainstBox(const btVector3& from, const btVector3& motion,
-                                                  btScalar radius, const btBoxShape& box,
-                                                  const btTransform& pose) {
-    constexpr btScalar kTouchingGap = 0.001f;
-    constexpr int kMaxSteps = 64;
-    const btMatrix3x3& basis = pose.getBasis();
-    // In the box's own axes (a vector times a basis is the transposed product).
-    const btVector3 start = (from - pose.getOrigin()) * basis;
-    const btVector3 travel = motion * basis;
-    const btVector3& core = box.getHalfExtentsWithoutMargin();
-    const btScalar rounding = radius + box.getMargin();
-
-    btScalar fraction = 0.0f;
-    btVector3 nearest;
-    btVector3 normal;
-    btScalar gap = 0.0f;
-    // Nearest point of the core, normal and gap for the sphere's centre at `fraction`; false when the
-    // centre is inside the core.
-    const auto measure = [&] {
-        const btVector3 centre = start + travel * fraction;
-        nearest = centre;
-        nearest.setMax(-core);
-        nearest.setMin(core);
-        const btVector3 offset = centre - nearest;
-        const btScalar length = offset.length();
-        if (!(length > 0.0f)) return false;
-        normal = offset / length;
-        gap = length - rounding;
-        return true;
-    };
-    if (!measure() || !(gap > kTouchingGap)) return std::nullopt;
-    for (int step = 0; gap > kTouchingGap; ++step) {
-        const btScalar approach = -travel.dot(normal);
-        if (step == kMaxSteps || approach <= SIMD_EPSILON) return std::nullopt;
-        const btScalar next = fraction + gap / approach;
-        if (next > 1.0f || next <= fraction) return std::nullopt;
-        fraction = next;
-        if (!measure()) return std::nullopt;
-    }
-    return SweepContact{fraction, basis * normal, pose * (nearest + normal * box.getMargin())};
-}
-
 // The sphere swept against any other shape by Bullet's own cast.
 class GeneralSweep final : public btCollisionWorld::ConvexResultCallback {
   public:
@@ -216,32 +162,13 @@ class SweepCollector final : public btBroadphaseAabbCallback {
           all_(all),
           filter_(filter),
           sphere_(sphere),
-          from_(from),
-          to_(to),
-          motion_(to - from),
-          reach_(sphere.getRadius(), sphere.getRadius(), sphere.getRadius()),
-          length_(length) {
-        // As Bullet's sweep has it: a sweep too short for floats goes nowhere.
-        const btVector3 direction = motion_.fuzzyZero() ? btVector3(0.0f, 0.0f, 0.0f) : motion_.normalized();
-        for (int axis = 0; axis < 3; ++axis) {
-            inverseDirection_[axis] = direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
-            signs_[axis] = inverseDirection_[axis] < 0.0f;
-        }
-        lineLength_ = direction.dot(motion_);
-    }
+          line_(from, to, sphere.getRadius()),
+          length_(length) {}
 
-    // The box around the whole sweep, sphere included.
-    void SweptBox(btVector3& low, btVector3& high) const {
-        low = from_;
-        low.setMin(to_);
-        high = from_;
-        high.setMax(to_);
-        low -= reach_;
-        high += reach_;
-    }
+    const SweepLine& line() const { return line_; }
 
     bool process(const btBroadphaseProxy* entry) override {
-        if (!MayPass(entry, filter_) || !OnSweepLine(*entry)) return true;
+        if (!MayPass(entry, filter_) || !line_.Meets(*entry)) return true;
         const auto& object = *static_cast<const btCollisionObject*>(entry->m_clientObject);
         const btCollisionShape& shape = *object.getCollisionShape();
         if (!shape.isCompound()) {
@@ -257,24 +184,15 @@ class SweepCollector final : public btBroadphaseAabbCallback {
     }
 
   private:
-    // Bullet's own test of a broadphase entry against a sweep: the line through the entry's box (as
-    // the world's tree broadphase keeps it, with its margins) grown by the sphere's box.
-    bool OnSweepLine(const btBroadphaseProxy& entry) const {
-        const btDbvtVolume& volume = static_cast<const btDbvtProxy&>(entry).leaf->volume;
-        const btVector3 bounds[2] = {volume.Mins() - reach_, volume.Maxs() + reach_};
-        btScalar entering = 1.0f;
-        return btRayAabb2(from_, inverseDirection_, signs_, bounds, entering, 0.0f, lineLength_);
-    }
-
     void Sweep(const btCollisionObject& object, int child, const btCollisionShape& shape,
                const btTransform& pose) {
         const ColliderProxy* proxy = Resolve(&object, child);
         if (!Passes(proxy, filter_)) return;
         const std::optional<SweepContact> contact =
             shape.getShapeType() == BOX_SHAPE_PROXYTYPE
-                ? SweepSphereAgainstBox(from_, motion_, sphere_.getRadius(),
+                ? SweepSphereAgainstBox(line_.from(), line_.motion(), sphere_.getRadius(),
                                         static_cast<const btBoxShape&>(shape), pose)
-                : GeneralSweep(sphere_, from_, to_, closest_).Cast(object, shape, pose);
+                : GeneralSweep(sphere_, line_.from(), line_.to(), closest_).Cast(object, shape, pose);
         // Of equally near hits the first one met stays, as in Bullet's sweep.
         if (!contact || !(contact->fraction < closest_)) return;
         Record(out_, all_,
@@ -286,13 +204,7 @@ class SweepCollector final : public btBroadphaseAabbCallback {
     bool all_;
     QueryFilter filter_;
     const btSphereShape& sphere_;
-    btVector3 from_;
-    btVector3 to_;
-    btVector3 motion_;
-    btVector3 reach_;
-    btVector3 inverseDirection_;
-    unsigned int signs_[3] = {};
-    btScalar lineLength_ = 0.0f;
+    SweepLine line_;
     float length_;
     btScalar closest_ = 1.0f;
 };
@@ -400,7 +312,7 @@ void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDis
                              length);
     btVector3 low;
     btVector3 high;
-    collector.SweptBox(low, high);
+    collector.line().SweptBox(low, high);
     broadphase_->aabbTest(low, high, collector);
 }
 
