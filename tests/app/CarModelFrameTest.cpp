@@ -34,15 +34,8 @@ using platform::Vec3;
 namespace math = platform::math;
 
 // The cars close up, at 1280 x 720 and at 640 x 360 (the small screenshots named with their size).
-class CarModelFrameTest : public WindowFixture, public ::testing::WithParamInterface<platform::Vec2> {
+class CarModelFrameTest : public SizedWindowFixture {
   protected:
-    CarModelFrameTest() : WindowFixture(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
-
-    platform::Picture Shot(const std::string& name) {
-        return Shoot(width_ == 1280 ? name
-                                    : name + "_" + std::to_string(width_) + "x" + std::to_string(height_));
-    }
-
     // The showroom, today's daily reward already claimed, with the car on display.
     platform::GameObject& OpenShowroom() {
         ClaimTodaysDailyRewardEarlier();
@@ -343,13 +336,8 @@ TEST_P(RaceModelTest, BrakeLightsLightWhileBraking) {
     EXPECT_LT(LampRed(released, tail), LampRed(braking, tail) - 50.0f);
 }
 
-const auto kPhoneSizes = ::testing::Values(platform::Vec2{1280.0f, 720.0f}, platform::Vec2{640.0f, 360.0f});
-std::string SizeName(const ::testing::TestParamInfo<platform::Vec2>& size) {
-    return std::to_string(static_cast<int>(size.param.x)) + "x" +
-           std::to_string(static_cast<int>(size.param.y));
-}
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, CarModelFrameTest, kPhoneSizes, SizeName);
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, RaceModelTest, kPhoneSizes, SizeName);
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, CarModelFrameTest, test_support::PhoneSizes(), test_support::SizeName);
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, RaceModelTest, test_support::PhoneSizes(), test_support::SizeName);
 
 }  // namespace
 }  // namespace window_test

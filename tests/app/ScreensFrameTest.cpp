@@ -32,15 +32,8 @@ using platform::GameObject;
 // The screens a player reads most, at 1280 x 720 and 640 x 360, kept as screenshots (the small ones
 // named with their size): the customisation screen with
 // each category open, a shop with a bought item among items for sale, and the results.
-class ScreensFrameTest : public WindowFixture, public ::testing::WithParamInterface<platform::Vec2> {
+class ScreensFrameTest : public SizedWindowFixture {
   protected:
-    ScreensFrameTest() : WindowFixture(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
-
-    platform::Picture Shot(const std::string& name) {
-        return Shoot(width_ == 1280 ? name
-                                    : name + "_" + std::to_string(width_) + "x" + std::to_string(height_));
-    }
-
     static GameObject& At(const std::string& path) {
         const std::size_t slash = path.find('/');
         GameObject* root = GameObject::Find(path.substr(0, slash));
@@ -207,12 +200,7 @@ TEST_P(ScreensFrameTest, TheResultsReadBesideTheEndMenu) {
     EXPECT_EQ(results->totalMoney3x1->text(), "18531");
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensFrameTest,
-                         ::testing::Values(platform::Vec2{1280.0f, 720.0f}, platform::Vec2{640.0f, 360.0f}),
-                         [](const ::testing::TestParamInfo<platform::Vec2>& size) {
-                             return std::to_string(static_cast<int>(size.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(size.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreensFrameTest, test_support::PhoneSizes(), test_support::SizeName);
 
 }  // namespace
 }  // namespace window_test

@@ -28,15 +28,6 @@ using platform::Vec2;
 // The main menu as a player sees its moving widgets and its icons.
 class WidgetsAndIconsFrameTest : public WindowFixture {
   protected:
-    // Today's reward was claimed an hour ago (at noon): the menu opens without the popup.
-    static void ClaimedToday() {
-        platform::DeviceCalendar::Clock().SetUtcNow(*platform::DateTime::FromParts(2026, 12, 26, 12, 0, 0));
-        platform::Preferences().SetString(game::DailyRewardCarousel::kTimeKey,
-                                          platform::DeviceCalendar::CurrentCulture().FormatDateTime(
-                                              platform::DeviceCalendar::Clock().Now().AddHours(-1)));
-        platform::Preferences().SetInt(game::DailyRewardCarousel::kOpenedKey, 1);
-    }
-
     static const platform::RectTransform& RectOf(const char* name) {
         const platform::GameObject* object = platform::GameObject::Find(name);
         EXPECT_NE(object, nullptr) << name;
@@ -139,7 +130,7 @@ TEST_F(WidgetsAndIconsFrameTest, TheFullRewardButtonWobblesAsOneButton) {
 }
 
 TEST_F(WidgetsAndIconsFrameTest, TheCarArrowsPulseAndTheNextArrowSlidesWhereItIsPressed) {
-    ClaimedToday();
+    ClaimTodaysDailyRewardEarlier();
     engine_->Scenes().LoadScene(scenes::kMainMenuScene);
     Frames(2);
     const Rect previous = RectOf("PreviousCar").screenRect();
@@ -245,7 +236,7 @@ TEST_F(WidgetsAndIconsFrameTest, RewardCardsShowTheirIconsAndTheRevealCardTurns)
 }
 
 TEST_F(WidgetsAndIconsFrameTest, TheCustomisationCategoriesCarryTheirIcons) {
-    ClaimedToday();
+    ClaimTodaysDailyRewardEarlier();
     engine_->Scenes().LoadScene(scenes::kMainMenuScene);
     Frames(2);
     const game::TZ_MainMenuHandler* handler = game::TZ_MainMenuHandler::Instance();
@@ -270,7 +261,7 @@ TEST_F(WidgetsAndIconsFrameTest, TheCustomisationCategoriesCarryTheirIcons) {
 }
 
 TEST_F(WidgetsAndIconsFrameTest, TheLoadingSpinnerTurns) {
-    ClaimedToday();
+    ClaimTodaysDailyRewardEarlier();
     engine_->Scenes().LoadScene(scenes::kBootScene);
     Frames(90);  // the consent dialog
     platform::GameObject::Find("AcceptButton")->GetComponent<platform::Button>()->Click();

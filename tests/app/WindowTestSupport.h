@@ -15,6 +15,8 @@
 #include "scenes/GameSetup.h"
 #include "scenes/RaceScenario.h"
 
+#include "tests/support/PhoneSizes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +82,18 @@ class WindowFixture : public ::testing::Test {
     int height_ = kHeight;
     std::unique_ptr<platform::Engine> engine_;
     std::unique_ptr<platform::SdlWindow> window_;
+};
+
+// A window at each of the phone sizes (test_support::PhoneSizes); screenshots at sizes other than
+// 1280 x 720 are named with their size.
+class SizedWindowFixture : public WindowFixture, public ::testing::WithParamInterface<platform::Vec2> {
+  protected:
+    SizedWindowFixture() : WindowFixture(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)) {}
+
+    platform::Picture Shot(const std::string& name) {
+        return Shoot(width_ == 1280 ? name
+                                    : name + "_" + std::to_string(width_) + "x" + std::to_string(height_));
+    }
 };
 
 // Today's daily reward was claimed an hour ago, so its popup stays closed over the main menu.

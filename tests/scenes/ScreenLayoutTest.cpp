@@ -24,6 +24,7 @@
 #include "scenes/UiKit.h"
 
 #include "tests/scenes/AdSceneTest.h"
+#include "tests/support/PhoneSizes.h"
 
 #include <algorithm>
 #include <string>
@@ -285,12 +286,7 @@ TEST_P(ScreenLayoutTest, TheCheckFindsAButtonLaidOverTheGarage) {
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreenLayoutTest,
-                         ::testing::Values(platform::Vec2{1280.0f, 720.0f}, platform::Vec2{640.0f, 360.0f}),
-                         [](const ::testing::TestParamInfo<platform::Vec2>& size) {
-                             return std::to_string(static_cast<int>(size.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(size.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreenLayoutTest, test_support::PhoneSizes(), test_support::SizeName);
 
 }  // namespace
 }  // namespace scenes
