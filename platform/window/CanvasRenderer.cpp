@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <utility>
 
 namespace platform {
@@ -246,12 +247,9 @@ void CanvasRenderer::EmitText(const Text& label, Rect area, const Affine2& place
                                                : block.max.x - width);
         const std::size_t end =
             line + 1 < layout.lineStarts.size() ? layout.lineStarts[line + 1] : layout.glyphs.size();
-        for (std::size_t index = layout.lineStarts[line]; index < end; ++index) {
-            const PlacedGlyph& glyph = layout.glyphs[index];
-            AddQuad(placement,
-                    {{left + glyph.min.x, top - glyph.max.y}, {left + glyph.max.x, top - glyph.min.y}},
-                    glyph.uvMin, glyph.uvMax, color, false);
-        }
+        AddGlyphs(placement,
+                  std::span(layout.glyphs).subspan(layout.lineStarts[line], end - layout.lineStarts[line]),
+                  {left, top}, color);
     }
 }
 
@@ -347,8 +345,15 @@ void CanvasRenderer::AddLine(std::string_view text, int pixelSize, Vec2 centre, 
     const TextLayout layout = atlas_.Layout(text, pixelSize);
     const float left = std::round(centre.x - layout.size.x * 0.5f);
     const float top = std::round(centre.y + layout.size.y * 0.5f);
-    for (const PlacedGlyph& glyph : layout.glyphs) {
-        AddQuad({}, {{left + glyph.min.x, top - glyph.max.y}, {left + glyph.max.x, top - glyph.min.y}},
+    AddGlyphs({}, layout.glyphs, {left, top}, color);
+}
+
+void CanvasRenderer::AddGlyphs(const Affine2& placement, std::span<const PlacedGlyph> glyphs, Vec2 topLeft,
+                               Color color) {
+    for (const PlacedGlyph& glyph : glyphs) {
+        AddQuad(placement,
+                {{topLeft.x + glyph.min.x, topLeft.y - glyph.max.y},
+                 {topLeft.x + glyph.max.x, topLeft.y - glyph.min.y}},
                 glyph.uvMin, glyph.uvMax, color, false);
     }
 }

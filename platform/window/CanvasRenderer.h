@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -104,6 +105,8 @@ class CanvasRenderer {
     // `smoothEdges`: fade turned quads out at their sides (glyph cells fade out by themselves).
     void AddQuad(const Affine2& placement, Rect area, Vec2 uvMin, Vec2 uvMax, Color color, bool smoothEdges);
     void AddPlain(const Affine2& placement, Rect area, Color color);
+    // Laid-out glyphs from the top-left of their line, carried to where they show.
+    void AddGlyphs(const Affine2& placement, std::span<const PlacedGlyph> glyphs, Vec2 topLeft, Color color);
     // One line of glyphs centred on `centre`, upright.
     void AddLine(std::string_view text, int pixelSize, Vec2 centre, Color color);
     // Draws the quads gathered in vertices_ over the frame.
