@@ -100,7 +100,10 @@ void BM_RaceSecond(benchmark::State& state) {
     race.allocations.Reset();
     const double startDistance = race.player().distance;
     const bench::AllocationScope allocations;
+    bench::AllocationTrace trace;
     for (auto _ : state) race.RunSecond();
+    // A steady race frame allocates nothing: where one did is printed.
+    if (allocations.Count() > 0) trace.Print(stderr);
     const auto seconds = static_cast<double>(state.iterations());
     state.counters["physics_us"] =
         std::chrono::duration<double, std::micro>(race.physics.total()).count() / seconds;

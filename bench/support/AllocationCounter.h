@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace bench {
 
@@ -19,6 +20,19 @@ class AllocationScope {
 
   private:
     std::uint64_t start_;
+};
+
+// Keeps the call stacks of the first allocations made while it lives (one trace at a time). Print
+// ends the trace and writes each distinct stack once, with how often it allocated and the source
+// lines of the program's own frames (through addr2line).
+class AllocationTrace {
+  public:
+    AllocationTrace();
+    ~AllocationTrace();
+    AllocationTrace(const AllocationTrace&) = delete;
+    AllocationTrace& operator=(const AllocationTrace&) = delete;
+
+    void Print(std::FILE* out);
 };
 
 // Allocations frame by frame, added to an engine (Engine::AddSystem): a frame runs from one late frame
