@@ -1,5 +1,6 @@
 // The world's queries: rays, sphere sweeps and box overlaps.
 #include "platform/engine/GameObject.h"
+#include "platform/physics/BroadphaseRay.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsProxies.h"
@@ -264,7 +265,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, flo
     if (!(length > 0.0f) || glm::length(direction) == 0.0f) return std::nullopt;
     const Vec3 delta = glm::normalize(direction) * length;
     RayCollector collector(hits_, false, {layerMask, HitsTriggers(triggers)}, origin, delta);
-    world_->rayTest(ToBullet(origin), ToBullet(origin + delta), collector);
+    bullet::BroadphaseRay(ToBullet(origin), ToBullet(origin + delta), collector).Walk(*broadphase_);
     if (hits_.empty()) return std::nullopt;
     return hits_.front();
 }
@@ -276,7 +277,7 @@ std::span<const RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction
     if (!(length > 0.0f) || glm::length(direction) == 0.0f) return {};
     const Vec3 delta = glm::normalize(direction) * length;
     RayCollector collector(hits_, true, {layerMask, HitsTriggers(triggers)}, origin, delta);
-    world_->rayTest(ToBullet(origin), ToBullet(origin + delta), collector);
+    bullet::BroadphaseRay(ToBullet(origin), ToBullet(origin + delta), collector).Walk(*broadphase_);
     SortHits();
     return hits_;
 }
