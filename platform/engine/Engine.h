@@ -96,8 +96,8 @@ class Engine {
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     // A count of the changes to what look-ups by type, name or tag see: objects and components made,
     // marked for destruction or destroyed, activated or deactivated, enabled or disabled, renamed,
-    // retagged or moved to another parent. A look-up made while the count stays the same gives the
-    // same answer (see KeptLookUp).
+    // retagged, moved to another layer or to another parent. A look-up made while the count stays the
+    // same gives the same answer (see KeptLookUp, and the physics world's sweeps, which filter by layer).
     std::uint64_t SceneChanges() const { return sceneChanges_; }
 
     // Application state.

@@ -60,6 +60,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    Engine::Current().NoteSceneChange();
 }
 
 void GameObject::SetActive(bool active) {

@@ -1,4 +1,5 @@
 // The world's queries: rays, sphere sweeps and box overlaps.
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/physics/BroadphaseRay.h"
 #include "platform/physics/BulletMath.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/SphereSweep.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -151,10 +153,10 @@ class GeneralSweep final : public btCollisionWorld::ConvexResultCallback {
     std::optional<SweepContact> contact_;
 };
 
-// Sweeps the sphere against each shape that Bullet's convex sweep would test, in the same order, and
-// that may pass the filter (each child of a body's compound on its own). Bullet walks its broadphase
-// along the sweep's line; asking it for the entries in the box around the whole sweep costs less, and
-// those whose boxes the line misses (beside a slanted sweep) are left out again here.
+// Sweeps the sphere against each shape that Bullet's convex sweep would test and that may pass the
+// filter (each child of a body's compound on its own). Bullet walks its broadphase along the sweep's
+// line; the entries in the box around the whole sweep cost less to find, and those whose boxes the
+// line misses (beside a slanted sweep) are left out again here.
 class SweepCollector final : public btBroadphaseAabbCallback {
   public:
     SweepCollector(std::vector<RaycastHit>& out, bool all, QueryFilter filter, const btSphereShape& sphere,
@@ -169,19 +171,34 @@ class SweepCollector final : public btBroadphaseAabbCallback {
     const SweepLine& line() const { return line_; }
 
     bool process(const btBroadphaseProxy* entry) override {
-        if (!MayPass(entry, filter_) || !line_.Meets(*entry)) return true;
-        const auto& object = *static_cast<const btCollisionObject*>(entry->m_clientObject);
+        if (MayPass(entry, filter_)) Visit(*entry);
+        return true;
+    }
+
+    // An entry in the sweep's box that may pass the filter.
+    void Visit(const btBroadphaseProxy& entry) {
+        if (!line_.Meets(entry)) return;
+        const auto& object = *static_cast<const btCollisionObject*>(entry.m_clientObject);
         const btCollisionShape& shape = *object.getCollisionShape();
         if (!shape.isCompound()) {
             Sweep(object, -1, shape, object.getWorldTransform());
-            return true;
+            return;
         }
         const auto& compound = static_cast<const btCompoundShape&>(shape);
         for (int child = 0; child < compound.getNumChildShapes(); ++child) {
             Sweep(object, child, *compound.getChildShape(child),
                   object.getWorldTransform() * compound.getChildTransform(child));
         }
-        return true;
+    }
+
+    // Whether the nearest hit depends on the order the entries came in: when two hits are equally near
+    // (the first one met stays, as in Bullet's sweep), or when a shape went through Bullet's own cast,
+    // which is told how near the nearest hit so far is.
+    bool dependsOnOrder() const { return tied_ || castByBullet_; }
+
+    // Adds the nearest hit to the results (every hit is added as it is found when all are asked for).
+    void Finish() {
+        if (nearest_ != nullptr) out_.push_back(Hit(*nearest_, nearestContact_));
     }
 
   private:
@@ -189,16 +206,27 @@ class SweepCollector final : public btBroadphaseAabbCallback {
                const btTransform& pose) {
         const ColliderProxy* proxy = Resolve(&object, child);
         if (!Passes(proxy, filter_)) return;
+        const bool box = shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
         const std::optional<SweepContact> contact =
-            shape.getShapeType() == BOX_SHAPE_PROXYTYPE
-                ? SweepSphereAgainstBox(line_.from(), line_.motion(), sphere_.getRadius(),
+            box ? SweepSphereAgainstBox(line_.from(), line_.motion(), sphere_.getRadius(),
                                         static_cast<const btBoxShape&>(shape), pose)
                 : GeneralSweep(sphere_, line_.from(), line_.to(), closest_).Cast(object, shape, pose);
-        // Of equally near hits the first one met stays, as in Bullet's sweep.
-        if (!contact || !(contact->fraction < closest_)) return;
-        Record(out_, all_,
-               MakeHit(*proxy, ToVec3(contact->point), ToVec3(contact->normal), length_ * contact->fraction),
-               contact->fraction, closest_);
+        if (!contact) return;
+        if (all_) {
+            if (contact->fraction < closest_) out_.push_back(Hit(*proxy, *contact));
+            return;
+        }
+        castByBullet_ = castByBullet_ || !box;
+        if (nearest_ != nullptr && contact->fraction == closest_) tied_ = true;
+        if (!(contact->fraction < closest_)) return;
+        closest_ = contact->fraction;
+        tied_ = false;
+        nearest_ = proxy;
+        nearestContact_ = *contact;
+    }
+
+    RaycastHit Hit(const ColliderProxy& proxy, const SweepContact& contact) const {
+        return MakeHit(proxy, ToVec3(contact.point), ToVec3(contact.normal), length_ * contact.fraction);
     }
 
     std::vector<RaycastHit>& out_;
@@ -208,7 +236,43 @@ class SweepCollector final : public btBroadphaseAabbCallback {
     SweepLine line_;
     float length_;
     btScalar closest_ = 1.0f;
+    const ColliderProxy* nearest_ = nullptr;
+    SweepContact nearestContact_;
+    bool tied_ = false;
+    bool castByBullet_ = false;
 };
+
+// The body a world object is or moves with (null for a static collider).
+const BodyProxy* BodyOf(const btCollisionObject& object) {
+    if (object.getUserIndex() == kBodyObject) return static_cast<const BodyProxy*>(object.getUserPointer());
+    return static_cast<const ColliderProxy*>(object.getUserPointer())->body;
+}
+
+// The world's objects that may pass a sweep's filter but for its ignored body, listed anew when the
+// filter, the world's objects or a layer changed since they were last listed.
+const std::vector<SweepCandidates::Entry>& Candidates(SweepCandidates& kept, const btCollisionWorld& world,
+                                                      const btDbvtBroadphase& broadphase,
+                                                      const QueryFilter& filter) {
+    const std::uint64_t sceneChanges = Engine::Current().SceneChanges();
+    if (kept.layerMask == filter.layerMask && kept.hitTriggers == filter.hitTriggers &&
+        kept.objectCount == world.getNumCollisionObjects() && kept.lastObjectNumber == broadphase.m_gid &&
+        kept.sceneChanges == sceneChanges) {
+        return kept.entries;
+    }
+    kept.entries.clear();
+    const QueryFilter anyBody{filter.layerMask, filter.hitTriggers, nullptr};
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    for (int index = 0; index < objects.size(); ++index) {
+        const btCollisionObject& object = *objects[index];
+        if (MayPass(object.getBroadphaseHandle(), anyBody)) kept.entries.push_back({&object, BodyOf(object)});
+    }
+    kept.layerMask = filter.layerMask;
+    kept.hitTriggers = filter.hitTriggers;
+    kept.objectCount = world.getNumCollisionObjects();
+    kept.lastObjectNumber = broadphase.m_gid;
+    kept.sceneChanges = sceneChanges;
+    return kept.entries;
+}
 
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
   public:
@@ -309,12 +373,32 @@ void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDis
     const BodyProxy* ignored = ignoredBody != nullptr ? ignoredBody->proxy_ : nullptr;
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + delta);
-    SweepCollector collector(hits_, all, {layerMask, HitsTriggers(triggers), ignored}, *castSphere_, from, to,
-                             length);
+    const QueryFilter filter{layerMask, HitsTriggers(triggers), ignored};
+    SweepCollector collector(hits_, all, filter, *castSphere_, from, to, length);
     btVector3 low;
     btVector3 high;
     collector.line().SweptBox(low, high);
-    broadphase_->aabbTest(low, high, collector);
+    // The entries Bullet's walk would give are those whose boxes overlap the sweep's (as its tree
+    // tests them); taken from the short list they come in another order, which decides only between
+    // equally near hits or for Bullet's own cast: then the sweep is made again in the walk's order.
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+    if (std::isfinite(low.x()) && std::isfinite(low.y()) && std::isfinite(low.z()) &&
+        std::isfinite(high.x()) && std::isfinite(high.y()) && std::isfinite(high.z())) {
+        for (const SweepCandidates::Entry& candidate :
+             Candidates(sweepCandidates_, *world_, *broadphase_, filter)) {
+            if (ignored != nullptr && candidate.body == ignored) continue;
+            const auto& entry = static_cast<const btDbvtProxy&>(*candidate.object->getBroadphaseHandle());
+            if (Intersect(entry.leaf->volume, bounds)) collector.Visit(entry);
+        }
+        if (!collector.dependsOnOrder()) {
+            collector.Finish();
+            return;
+        }
+    }
+    hits_.clear();
+    SweepCollector walked(hits_, all, filter, *castSphere_, from, to, length);
+    broadphase_->aabbTest(low, high, walked);
+    walked.Finish();
 }
 
 std::span<Collider* const> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation,

@@ -5,6 +5,7 @@
 #include "platform/engine/Math.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/SweepCandidates.h"
 
 #include <array>
 #include <cstdint>
@@ -223,6 +224,7 @@ class PhysicsWorld final : public EngineSystem {
         bool selfIsA = true;
     } pointSource_;
     std::vector<RaycastHit> hits_;
+    SweepCandidates sweepCandidates_;
     std::vector<Collider*> overlaps_;
     bool dispatching_ = false;
 };

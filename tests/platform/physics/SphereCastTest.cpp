@@ -424,5 +424,77 @@ TEST_F(SphereCastTest, EdgeCasesMatchBulletsSweep) {
     ExpectSameHits(from({0.0f, 0.5f, -20.0f}, 1.0f, 60.0f), "all along the middle");
 }
 
+// The cast keeps a short list of what its filter lets through from one cast to the next; whatever
+// changed in between is seen at once, without a step or a sync: a new layer on a collider's object
+// (into the mask and out of it, on a body's own object and on a part of it), a collider that enters or
+// leaves, one that becomes a trigger.
+TEST_F(SphereCastTest, ACastSeesWhatChangedSinceTheLastCastAtOnce) {
+    GameObject& ahead = Box("Ahead", {0.0f, 0.0f, 30.0f}, {2.0f, 2.0f, 2.0f}, 0.0f, 8);
+    GameObject& car = OffsetBody("Car", {0.0f, 0.0f, 20.0f}, math::Identity(), {2.0f, 1.0f, 2.0f},
+                                 {0.0f, 0.0f, 0.0f}, true, 8);
+    Physics::SyncTransforms();
+    const auto nearest = [](TriggerRule triggers = TriggerRule::Collide) {
+        const std::optional<RaycastHit> hit = Physics::SphereCast({0.0f, 0.0f, 0.0f}, 1.0f, math::Forward(),
+                                                                  50.0f, LayerTable::MaskOf(9), triggers);
+        return hit ? hit->collider->name() : std::string("none");
+    };
+    EXPECT_EQ(nearest(), "none");
+    ahead.SetLayer(9);
+    EXPECT_EQ(nearest(), "Ahead");
+    car.SetLayer(9);
+    EXPECT_EQ(nearest(), "Car");
+    car.SetLayer(8);
+    EXPECT_EQ(nearest(), "Ahead");
+    GameObject& carPart = car.transform().children().front()->gameObject();
+    carPart.SetLayer(9);
+    EXPECT_EQ(nearest(), "Car part");
+    GameObject& nearer = Box("Nearer", {0.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 2.0f}, 0.0f, 9);
+    EXPECT_EQ(nearest(), "Nearer");
+    nearer.GetComponent<BoxCollider>()->SetTrigger(true);
+    EXPECT_EQ(nearest(), "Nearer");
+    EXPECT_EQ(nearest(TriggerRule::Ignore), "Car part");
+    nearer.SetActive(false);
+    EXPECT_EQ(nearest(), "Car part");
+    ahead.SetLayer(8);
+    carPart.SetLayer(8);
+    EXPECT_EQ(nearest(), "none");
+}
+
+// Of two equally near boxes the cast names the one met first on the broadphase's walk, whichever
+// entered the world first.
+TEST_F(SphereCastTest, OfTwoEquallyNearBoxesTheOneTheBroadphaseMeetsFirstIsHit) {
+    struct EntryOrder final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* entry) override {
+            const auto* object = static_cast<const btCollisionObject*>(entry->m_clientObject);
+            if (const ColliderProxy* proxy = Resolve(object, -1)) names.push_back(proxy->collider->name());
+            return true;
+        }
+        std::vector<std::string> names;
+    };
+    for (const bool leftFirst : {true, false}) {
+        // Mirror images of each other about the cast: the sphere meets both faces at the same fraction.
+        const Vec3 left{-1.5f, 0.0f, 10.0f};
+        const Vec3 right{1.5f, 0.0f, 10.0f};
+        GameObject& first = Box(leftFirst ? "Left" : "Right", leftFirst ? left : right, {2.0f, 2.0f, 2.0f});
+        GameObject& second = Box(leftFirst ? "Right" : "Left", leftFirst ? right : left, {2.0f, 2.0f, 2.0f});
+        Physics::SyncTransforms();
+        const std::span<const RaycastHit> all =
+            Physics::SphereCastAll({0.0f, 0.0f, 0.0f}, 1.0f, math::Forward(), 50.0f);
+        ASSERT_EQ(all.size(), 2u);
+        ASSERT_EQ(all[0].distance, all[1].distance);
+        EntryOrder order;
+        world_.bulletWorld().getBroadphase()->aabbTest(btVector3(-3.0f, -3.0f, -3.0f),
+                                                       btVector3(3.0f, 3.0f, 60.0f), order);
+        ASSERT_EQ(order.names.size(), 2u);
+        const std::optional<RaycastHit> hit =
+            Physics::SphereCast({0.0f, 0.0f, 0.0f}, 1.0f, math::Forward(), 50.0f);
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->collider->name(), order.names.front())
+            << (leftFirst ? "left made first" : "right made first");
+        first.SetActive(false);
+        second.SetActive(false);
+    }
+}
+
 }  // namespace
 }  // namespace platform::testing
