@@ -21,16 +21,32 @@ void Transform::SetLocalScale(Vec3 scale) {
     Touch();
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::Touch() {
+    ++version_;
+    MarkMoved();
 }
 
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+void Transform::MarkMoved() {
+    // Marked already: so is everything below it.
+    if (moved_) return;
+    moved_ = true;
+    ++worldVersion_;
+    for (Transform* child : children_) child->MarkMoved();
 }
 
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+void Transform::WorkOutWorldValues() const {
+    // The parent first: a transform is up to date only below an up-to-date parent.
+    if (parent_ != nullptr) {
+        parent_->Refresh();
+        position_ = parent_->TransformPoint(localPosition_);
+        rotation_ = parent_->rotation_ * localRotation_;
+        lossyScale_ = parent_->lossyScale_ * localScale_;
+    } else {
+        position_ = localPosition_;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    moved_ = false;
 }
 
 void Transform::SetPosition(Vec3 position) {
@@ -47,8 +63,12 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 localPoint) const {
-    const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * localPoint);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    // Each transform up the chain places the point in its parent's frame.
+    Vec3 point = localPoint;
+    for (const Transform* node = this; node != nullptr; node = node->parent_) {
+        point = node->localPosition_ + node->localRotation_ * (node->localScale_ * point);
+    }
+    return point;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
@@ -102,6 +122,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Unlink();
     parent_ = parent;
     if (parent_ != nullptr) parent_->children_.push_back(this);
+    Touch();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -111,7 +132,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)});
     }
-    Touch();
     // A template's parts stay out of the scene, so only live objects change scene with their root.
     GameObject& object = gameObject();
     if (parent_ != nullptr && !object.isTemplate()) object.scene_ = parent_->gameObject().scene_;

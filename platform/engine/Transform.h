@@ -13,7 +13,11 @@ namespace platform {
 enum class Space { World, Self };
 
 // Position, rotation and scale of a game object relative to its parent. Every game object has exactly
-// one, created with it. World values are derived from the parent chain on each read.
+// one, created with it. World position, rotation and scale are worked out from the parent chain on the
+// first read after this transform or an ancestor changed, and kept until the next such change: a
+// change marks the transform and every unmarked descendant as moved (a marked transform's descendants
+// are all marked already, since a transform is worked out only after its parent), so a read costs O(1)
+// when nothing moved.
 class Transform final : public Component {
   public:
     Transform() = default;
@@ -27,10 +31,19 @@ class Transform final : public Component {
     void SetLocalScale(Vec3 scale);
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(math::Euler(degrees)); }
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const {
+        Refresh();
+        return position_;
+    }
+    Quat rotation() const {
+        Refresh();
+        return rotation_;
+    }
     Vec3 eulerAngles() const { return math::EulerAngles(rotation()); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        Refresh();
+        return lossyScale_;
+    }
     void SetPosition(Vec3 position);
     void SetRotation(Quat rotation);
     void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
@@ -64,15 +77,28 @@ class Transform final : public Component {
     bool IsChildOf(const Transform& ancestor) const;
     std::size_t GetSiblingIndex() const;
 
-    // Grows with every change to this transform; lets other layers notice moves cheaply.
+    // Grows with every change to this transform's own values or parent.
     std::uint64_t version() const { return version_; }
+    // Grows whenever the world placement may have changed: a change to this transform or to any
+    // ancestor, or a move to another parent. Other layers compare it with what they saw last to skip
+    // what did not move, in O(1).
+    std::uint64_t worldVersion() const {
+        Refresh();
+        return worldVersion_;
+    }
 
     // The engine copies a transform's values itself when it copies the object; links are rebuilt.
     Transform(const Transform&) = delete;
 
   private:
     friend class Engine;
-    void Touch() { ++version_; }
+    // After a change to the own values or the parent.
+    void Touch();
+    void MarkMoved();
+    void Refresh() const {
+        if (moved_) WorkOutWorldValues();
+    }
+    void WorkOutWorldValues() const;
     void Unlink();
 
     Vec3 localPosition_{};
@@ -81,6 +107,13 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+
+    // The world values as last worked out, valid while not moved_.
+    mutable Vec3 position_{};
+    mutable Quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 lossyScale_{1.0f, 1.0f, 1.0f};
+    mutable std::uint64_t worldVersion_ = 0;
+    mutable bool moved_ = true;
 };
 
 }  // namespace platform

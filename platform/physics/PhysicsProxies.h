@@ -40,8 +40,10 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     BodyProxy* body = nullptr;
-    int childIndex = -1;          // index in the body's shape
-    std::uint64_t signature = 0;  // transform versions up the chain (to the body) when last placed
+    int childIndex = -1;  // index in the body's shape
+    // When last placed: for a child of a body's shape, the transform versions up the chain to the body;
+    // for a collider with its own object, its transform's world version.
+    std::uint64_t placedAt = 0;
     const Transform* parent = nullptr;
     Vec3 scale{1.0f, 1.0f, 1.0f};
     int layer = 0;
@@ -59,7 +61,7 @@ struct BodyProxy {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderProxy*> colliders;  // solid colliders, in the order of the body's shape children
-    std::uint64_t signature = 0;
+    std::uint64_t placedAt = 0;             // its transform's world version when last placed
     Vec3 scale{1.0f, 1.0f, 1.0f};
     Vec3 preStepVelocity{};
     int layer = 0;

@@ -38,7 +38,7 @@ struct ServeBullet {
 
 // Changes whenever any transform up the chain (to `stop`, exclusive) changes or is re-linked: versions
 // only grow, and the links are mixed in so that a move to another parent cannot cancel out.
-std::uint64_t ChainSignature(const Transform* node, const Transform* stop = nullptr) {
+std::uint64_t ChainSignature(const Transform* node, const Transform* stop) {
     std::uint64_t signature = 0;
     for (; node != nullptr && node != stop; node = node->parent()) {
         signature = signature * 1000003u + node->version() + reinterpret_cast<std::uintptr_t>(node);
@@ -342,11 +342,11 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
     proxy.parent = collider.transform().parent();
     proxy.childIndex = -1;
     if (proxy.body != nullptr && !collider.isTrigger()) {
-        proxy.signature = ChainSignature(&collider.transform(), &proxy.body->rigidBody->transform());
+        proxy.placedAt = ChainSignature(&collider.transform(), &proxy.body->rigidBody->transform());
         proxy.object.reset();
         return;
     }
-    proxy.signature = ChainSignature(&collider.transform());
+    proxy.placedAt = collider.transform().worldVersion();
     if (!proxy.object) proxy.object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *proxy.object;
     object.setCollisionShape(proxy.shape.get());
@@ -378,7 +378,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     const Transform& transform = rigidBody.transform();
     proxy.scale = transform.lossyScale();
     proxy.layer = rigidBody.gameObject().layer();
-    proxy.signature = ChainSignature(&transform);
+    proxy.placedAt = transform.worldVersion();
     const Quat rotation = transform.rotation();
     const btTransform bodyPose = Pose(transform.TransformPoint(rigidBody.centerOfMass_), rotation);
 
@@ -388,7 +388,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
         // One centred collider on the body's own object: Bullet's shape directly, as a bare world would.
         shape = proxy.colliders.front()->shape.get();
         proxy.colliders.front()->childIndex = 0;
-        proxy.colliders.front()->signature = ChainSignature(&transform, &transform);
+        proxy.colliders.front()->placedAt = ChainSignature(&transform, &transform);
     } else if (!proxy.colliders.empty()) {
         // The compound is kept from one rebuild to the next (a pooled car comes back to it).
         if (!proxy.compound) {
@@ -402,7 +402,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
         for (ColliderProxy* child : proxy.colliders) {
             const Collider& collider = *child->collider;
             child->childIndex = compound.getNumChildShapes();
-            child->signature = ChainSignature(&collider.transform(), &transform);
+            child->placedAt = ChainSignature(&collider.transform(), &transform);
             const btTransform pose = Pose(ColliderWorldCenter(collider), collider.transform().rotation());
             compound.addChildShape(toBody * pose, child->shape.get());
         }
@@ -584,7 +584,7 @@ void PhysicsWorld::TeleportBody(BodyProxy& proxy) {
         body.activate(true);
     }
     world_->updateSingleAabb(&body);
-    proxy.signature = ChainSignature(&transform);
+    proxy.placedAt = transform.worldVersion();
 }
 
 void PhysicsWorld::PlaceCollider(ColliderProxy& proxy, bool beforeStep) {
@@ -606,8 +606,8 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
         if (proxy.body != nullptr && proxy.object == nullptr) {
             // A child of a body's shape: only moves relative to the body matter.
             const std::uint64_t signature = ChainSignature(&transform, &proxy.body->rigidBody->transform());
-            if (signature != proxy.signature) proxy.changed = true;
-        } else if (ChainSignature(&transform) != proxy.signature) {
+            if (signature != proxy.placedAt) proxy.changed = true;
+        } else if (transform.worldVersion() != proxy.placedAt) {
             // A static collider moved under a body (an ancestor re-parented) now belongs to it.
             const bool adopted = proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
             const bool newRoot = &proxy.collider->transform().root() != proxy.hearing.root;
@@ -615,7 +615,7 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
                 proxy.changed = true;
             } else {
                 PlaceCollider(proxy, fixedDeltaTime > 0.0);
-                proxy.signature = ChainSignature(&transform);
+                proxy.placedAt = transform.worldVersion();
             }
         }
         if (proxy.changed) topologyChanged_ = true;
@@ -627,7 +627,7 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
             proxy.rebuild = true;
             topologyChanged_ = true;
         }
-        if (ChainSignature(&transform) != proxy.signature) {
+        if (transform.worldVersion() != proxy.placedAt) {
             // A new root may carry other subjects: the body is rebuilt, and its pairs made anew.
             if (transform.lossyScale() != proxy.scale ||
                 &proxy.rigidBody->transform().root() != proxy.hearing.root) {
@@ -665,7 +665,7 @@ void PhysicsWorld::WriteBack() {
         Transform& transform = rigidBody.transform();
         const Vec3 offset = rotation * (rigidBody.centerOfMass_ * proxy.scale);
         transform.SetPositionAndRotation(ToVec3(pose.getOrigin()) - offset, rotation);
-        proxy.signature = ChainSignature(&transform);
+        proxy.placedAt = transform.worldVersion();
     }
 }
 

@@ -1,5 +1,9 @@
 #include "EngineTestSupport.h"
 
+#include <cstring>
+#include <map>
+#include <random>
+
 namespace platform::testing {
 namespace {
 
@@ -10,6 +14,41 @@ void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
 }
 
 using TransformTest = EngineTest;
+
+// World values worked out afresh from the local values up the chain, as a transform places a point.
+Vec3 ChainPoint(const Transform& node, Vec3 point) {
+    const Vec3 inParent = node.localPosition() + node.localRotation() * (node.localScale() * point);
+    return node.parent() != nullptr ? ChainPoint(*node.parent(), inParent) : inParent;
+}
+Vec3 ChainPosition(const Transform& node) {
+    return node.parent() != nullptr ? ChainPoint(*node.parent(), node.localPosition()) : node.localPosition();
+}
+Quat ChainRotation(const Transform& node) {
+    return node.parent() != nullptr ? ChainRotation(*node.parent()) * node.localRotation()
+                                    : node.localRotation();
+}
+Vec3 ChainScale(const Transform& node) {
+    return node.parent() != nullptr ? ChainScale(*node.parent()) * node.localScale() : node.localScale();
+}
+
+// Bit for bit: kept values must be exactly what the chain gives.
+template <typename Value>
+bool Same(const Value& a, const Value& b) {
+    return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
+
+struct WorldValues {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    bool operator==(const WorldValues& other) const {
+        return Same(position, other.position) && Same(rotation, other.rotation) && Same(scale, other.scale);
+    }
+};
+
+WorldValues FromChain(const Transform& node) {
+    return {ChainPosition(node), ChainRotation(node), ChainScale(node)};
+}
 
 TEST_F(TransformTest, EulerAnglesFollowTheEngineConvention) {
     ExpectNear(math::Euler(0, 90, 0) * math::Forward(), math::Right(), "yaw turns +z toward +x");
@@ -58,6 +97,147 @@ TEST_F(TransformTest, MovingAContainerMovesItsChildrenAlong) {
     car.SetPosition({2, 0, 1500});
     container.SetPosition(container.position() - Vec3{0, 0, 1000});
     ExpectNear(car.position(), {2, 0, 500}, "shifted with its container");
+}
+
+TEST_F(TransformTest, KeptWorldValuesAndTheWorldVersionFollowEveryChangeUpAndDownTheHierarchy) {
+    // Random changes to a small forest (local and world moves, scale, re-parenting with and without
+    // keeping the world placement, destroying a transform in the middle of a chain, new ones), with
+    // reads of a few random transforms in between, so that changes come while some transforms are up
+    // to date and others are not. Each read must give exactly what the chain gives, and an observer
+    // that sees the same world version must see the same world values.
+    std::mt19937 random(2027);
+    auto uniform = [&random](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
+    auto pick = [&random](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    auto anyVector = [&] { return Vec3{uniform(-50, 50), uniform(-5, 5), uniform(-50, 50)}; };
+    auto anyTurn = [&] { return math::Euler(uniform(-180, 180), uniform(-180, 180), uniform(-180, 180)); };
+
+    std::vector<Transform*> nodes;
+    int made = 0;
+    auto make = [&] { nodes.push_back(&GameObject::Create("node " + std::to_string(made++)).transform()); };
+    for (int index = 0; index < 10; ++index) make();
+    for (std::size_t index = 1; index < nodes.size(); ++index)
+        nodes[index]->SetParent(nodes[index - 1], false);
+
+    struct Seen {
+        std::uint64_t version = 0;
+        WorldValues values;
+    };
+    std::map<const Transform*, Seen> seen;
+    int unchangedSeen = 0;
+    int changedSeen = 0;
+    auto observe = [&](const Transform& node) {
+        const std::uint64_t version = node.worldVersion();
+        const WorldValues values = FromChain(node);
+        const auto found = seen.find(&node);
+        if (found != seen.end()) {
+            if (found->second.version == version) {
+                ++unchangedSeen;
+                EXPECT_TRUE(found->second.values == values) << node.name() << ": moved, same world version";
+            } else {
+                ++changedSeen;
+                EXPECT_GT(version, found->second.version) << node.name();
+            }
+        }
+        seen[&node] = {version, values};
+    };
+    auto read = [&](const Transform& node) {
+        switch (pick(4)) {
+            case 0:
+                EXPECT_TRUE(Same(node.position(), ChainPosition(node))) << node.name();
+                break;
+            case 1:
+                EXPECT_TRUE(Same(node.rotation(), ChainRotation(node))) << node.name();
+                break;
+            case 2:
+                EXPECT_TRUE(Same(node.lossyScale(), ChainScale(node))) << node.name();
+                break;
+            default:
+                observe(node);
+                break;
+        }
+    };
+
+    for (int change = 0; change < 4000; ++change) {
+        Transform& node = *nodes[pick(nodes.size())];
+        switch (pick(9)) {
+            case 0:
+                node.SetLocalPosition(anyVector());
+                break;
+            case 1:
+                node.SetLocalRotation(anyTurn());
+                break;
+            case 2:
+                node.SetLocalScale({uniform(0.5f, 2.0f), uniform(-2.0f, -0.5f), uniform(0.5f, 2.0f)});
+                break;
+            case 3:
+                node.SetPosition(anyVector());
+                break;
+            case 4:
+                node.SetRotation(anyTurn());
+                break;
+            case 5:
+                node.Translate(anyVector(), Space::World);
+                break;
+            case 6: {
+                Transform* parent = pick(4) == 0 ? nullptr : nodes[pick(nodes.size())];
+                node.SetParent(parent, pick(2) == 0);
+                break;
+            }
+            case 7:
+                node.SetParent(node.parent(), true);
+                break;  // no change at all
+            default: {
+                if (pick(8) != 0) break;
+                // Destroy it with everything below it; new transforms take their places.
+                std::vector<const Transform*> gone{&node};
+                for (std::size_t index = 0; index < gone.size(); ++index) {
+                    for (const Transform* child : gone[index]->children()) gone.push_back(child);
+                }
+                Destroy(node.gameObject());
+                StepFrames(1);
+                for (const Transform* dead : gone) {
+                    std::erase(nodes, dead);
+                    seen.erase(dead);
+                }
+                while (nodes.size() < 10) make();
+                break;
+            }
+        }
+        for (int reads = static_cast<int>(pick(4)); reads > 0; --reads) read(*nodes[pick(nodes.size())]);
+    }
+    for (const Transform* node : nodes) observe(*node);
+    // Both sides of the observer's check were met many times.
+    EXPECT_GT(unchangedSeen, 200);
+    EXPECT_GT(changedSeen, 200);
+}
+
+TEST_F(TransformTest, AChildReadAfterItsOwnMoveAndThenItsParentsHasMovedForBoth) {
+    Transform& root = GameObject::Create("root").transform();
+    Transform& middle = GameObject::Create("middle").transform();
+    Transform& leaf = GameObject::Create("leaf").transform();
+    middle.SetParent(&root, false);
+    leaf.SetParent(&middle, false);
+    leaf.SetLocalPosition({0, 0, 1});
+    const std::uint64_t seen = leaf.worldVersion();
+
+    // The leaf waits to be worked out when the root moves under it: the root's move must reach it.
+    leaf.SetLocalPosition({0, 0, 2});
+    middle.SetLocalScale({3, 3, 3});
+    root.SetPosition({10, 0, 0});
+    EXPECT_GT(leaf.worldVersion(), seen);
+    ExpectNear(leaf.position(), {10, 0, 6}, "the leaf's, the middle's and the root's changes");
+
+    // Read, then only the root moves: the leaf has moved again.
+    const std::uint64_t read = leaf.worldVersion();
+    root.SetPosition({20, 0, 0});
+    EXPECT_GT(leaf.worldVersion(), read);
+    ExpectNear(leaf.position(), {20, 0, 6}, "the root's second move");
+    const std::uint64_t still = leaf.worldVersion();
+    EXPECT_EQ(leaf.worldVersion(), still) << "reading does not move it";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "PhysicsTestSupport.h"
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace platform::testing {
@@ -64,14 +65,18 @@ TEST_P(QueryTest, LayerMasksAndTriggerRulesChooseTheHits) {
 
 std::string KindName(const ::testing::TestParamInfo<Kind>& kind) {
     switch (kind.param) {
-        case Kind::Ray: return "Ray";
-        case Kind::Sphere: return "Sphere";
-        case Kind::Box: return "Box";
+        case Kind::Ray:
+            return "Ray";
+        case Kind::Sphere:
+            return "Sphere";
+        case Kind::Box:
+            return "Box";
     }
     return "Unknown";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachQuery, QueryTest, ::testing::Values(Kind::Ray, Kind::Sphere, Kind::Box), KindName);
+INSTANTIATE_TEST_SUITE_P(EachQuery, QueryTest, ::testing::Values(Kind::Ray, Kind::Sphere, Kind::Box),
+                         KindName);
 
 class QueryGeometryTest : public PhysicsTest {};
 
@@ -150,6 +155,115 @@ TEST_F(QueryGeometryTest, QueriesSeeNewCollidersAtOnceAndMovedOnesAfterSync) {
     EXPECT_TRUE(Physics::Raycast({}, math::Forward(), 20.0f).has_value());
     block.SetActive(false);
     EXPECT_FALSE(Physics::Raycast({}, math::Forward(), 20.0f).has_value());
+}
+
+// A block two levels down (holder, arm, block), 10 m ahead of the ray's origin; after each change the
+// next step must find it where the change put it.
+struct HierarchyChange {
+    const char* name;
+    std::function<void(Transform& holder, Transform& arm, Transform& block)> change;
+    std::optional<float> distance;  // of the ray's hit along +z; none when the block is gone
+};
+
+void PrintTo(const HierarchyChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class MovedColliderTest : public PhysicsTest, public ::testing::WithParamInterface<HierarchyChange> {};
+
+TEST_P(MovedColliderTest, IsFoundWhereTheChangePutIt) {
+    Transform& holder = GameObject::Create("Holder").transform();
+    Transform& arm = GameObject::Create("Arm").transform();
+    arm.SetParent(&holder, false);
+    Transform& block = Box("Block", {0.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 2.0f}).transform();
+    block.SetParent(&arm, true);
+    Steps(1);
+    // Read, so that the change comes while the block's placement is up to date.
+    EXPECT_NEAR(block.position().z, 10.0f, 1e-5f);
+    ASSERT_TRUE(Physics::Raycast({}, math::Forward(), 100.0f).has_value());
+
+    GetParam().change(holder, arm, block);
+    Steps(1);
+    const std::optional<RaycastHit> hit = Physics::Raycast({}, math::Forward(), 100.0f);
+    ASSERT_EQ(hit.has_value(), GetParam().distance.has_value());
+    if (hit) {
+        EXPECT_NEAR(hit->distance, *GetParam().distance, 1e-3f);
+    }
+}
+
+Transform& Elsewhere() {
+    Transform& other = GameObject::Create("Other").transform();
+    other.SetPosition({0.0f, 0.0f, 30.0f});
+    return other;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachChange, MovedColliderTest,
+    ::testing::Values(
+        HierarchyChange{"TheHolderMoves",
+                        [](Transform& holder, Transform&, Transform&) {
+                            holder.SetPosition({0.0f, 0.0f, 5.0f});
+                        },
+                        14.0f},
+        HierarchyChange{"TheBlockMovesThenTheHolder",
+                        [](Transform& holder, Transform&, Transform& block) {
+                            block.SetLocalPosition({0.0f, 0.0f, 20.0f});
+                            EXPECT_NEAR(block.position().z, 20.0f, 1e-5f);
+                            holder.SetPosition({0.0f, 0.0f, -5.0f});
+                        },
+                        14.0f},
+        HierarchyChange{"TheArmIsTurned",
+                        [](Transform&, Transform& arm, Transform&) {
+                            arm.SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+                        },
+                        std::nullopt},
+        HierarchyChange{"TheHolderIsScaled",
+                        [](Transform& holder, Transform&, Transform&) {
+                            holder.SetLocalScale({1.0f, 1.0f, 2.0f});
+                        },
+                        18.0f},
+        HierarchyChange{
+            "TheBlockKeepsItsLocalPlaceUnderAnotherParent",
+            [](Transform&, Transform&, Transform& block) { block.SetParent(&Elsewhere(), false); }, 39.0f},
+        HierarchyChange{"TheArmKeepsItsLocalPlaceUnderAnotherParent",
+                        [](Transform&, Transform& arm, Transform&) { arm.SetParent(&Elsewhere(), false); },
+                        39.0f},
+        HierarchyChange{"TheArmKeepsItsWorldPlaceUnderAnotherParentThatThenMoves",
+                        [](Transform&, Transform& arm, Transform&) {
+                            Transform& other = Elsewhere();
+                            arm.SetParent(&other, true);
+                            other.SetPosition({0.0f, 0.0f, 50.0f});
+                        },
+                        29.0f},
+        HierarchyChange{"TheArmIsDestroyed",
+                        [](Transform&, Transform& arm, Transform&) { Destroy(arm.gameObject()); },
+                        std::nullopt}),
+    [](const ::testing::TestParamInfo<HierarchyChange>& change) { return std::string(change.param.name); });
+
+TEST_F(QueryGeometryTest, ATriggerOnABodyFollowsTheBodyAndTheBodysContainer) {
+    GameObject& container = GameObject::Create("Container");
+    GameObject& car = Box("Car", {0.0f, 0.0f, 100.0f}, {2.0f, 1.0f, 4.0f}, 1000.0f);
+    car.transform().SetParent(&container.transform(), true);
+    Body(car).SetUseGravity(false);
+    Body(car).SetVelocity({0.0f, 0.0f, 10.0f});
+    GameObject& volume = Trigger("Volume", {0.0f, 0.0f, 110.0f}, {1.0f, 1.0f, 1.0f});
+    volume.transform().SetParent(&car.transform(), true);
+    const auto volumeAt = [](float z) {
+        for (Collider* found : Physics::OverlapBox({0.0f, 0.0f, z}, {0.6f, 0.6f, 0.1f})) {
+            if (found->name() == "Volume") return true;
+        }
+        return false;
+    };
+    Steps(5);
+    const float carZ = car.transform().position().z;
+    EXPECT_NEAR(carZ, 101.0f, 1e-3f);
+    // Placed before the step that moved the body last: where the body was one step earlier.
+    EXPECT_TRUE(volumeAt(carZ + 10.0f - 0.2f));
+    container.transform().SetPosition({0.0f, 0.0f, -100.0f});
+    Steps(1);
+    EXPECT_NEAR(car.transform().position().z, carZ + 0.2f - 100.0f, 1e-3f);
+    EXPECT_TRUE(volumeAt(carZ + 10.0f - 100.0f));
+    EXPECT_FALSE(volumeAt(carZ + 10.0f));
 }
 
 }  // namespace
