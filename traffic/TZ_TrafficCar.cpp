@@ -115,7 +115,8 @@ void TZ_TrafficCar::FixedUpdate() {
 void TZ_TrafficCar::SteerAcrossLanes() {
     const int lines = LineCount();
     currentLine = lines > 0 ? std::clamp(currentLine, 0, lines - 1) : 0;
-    const float x = transform().position().x;
+    // Where the car stands across the road matters only while it changes lane.
+    const auto x = [this] { return transform().position().x; };
     switch (changingLines) {
         case ChangingLines::Straight:
             steeringAngle = platform::math::Identity();
@@ -124,7 +125,7 @@ void TZ_TrafficCar::SteerAcrossLanes() {
             const auto target = LinePosition(currentLine + 1);
             if (currentLine >= lines - 1 || !IsSideClear(+1) || !target) {
                 changingLines = ChangingLines::Straight;
-            } else if (x >= target->x - kArrivalTolerance) {
+            } else if (x() >= target->x - kArrivalTolerance) {
                 currentLine += 1;
                 changingLines = ChangingLines::Straight;
             } else {
@@ -136,7 +137,7 @@ void TZ_TrafficCar::SteerAcrossLanes() {
             const auto target = LinePosition(currentLine - 1);
             if (currentLine == 0 || !IsSideClear(-1) || !target) {
                 changingLines = ChangingLines::Straight;
-            } else if (x <= target->x + kArrivalTolerance) {
+            } else if (x() <= target->x + kArrivalTolerance) {
                 currentLine -= 1;
                 changingLines = ChangingLines::Straight;
             } else {
@@ -165,8 +166,9 @@ bool TZ_TrafficCar::IsSideClear(int direction) {
 void TZ_TrafficCar::CheckFrontObstacle() {
     const platform::Vec3 origin = transform().position() + platform::math::Up() * kCastHeight;
     // The sphere starts inside the car's own body: skipping it spares Bullet a penetration test per step.
-    const auto hit = platform::Physics::SphereCast(origin, kCastRadius, transform().forward(), kLookAhead,
-                                                   TrafficMask(), platform::TriggerRule::UseDefault, rigid.Get());
+    const auto hit =
+        platform::Physics::SphereCast(origin, kCastRadius, transform().forward(), kLookAhead, TrafficMask(),
+                                      platform::TriggerRule::UseDefault, rigid.Get());
     if (!hit) {
         distance = kLookAhead;
         return;

@@ -264,7 +264,8 @@ const std::vector<SweepCandidates::Entry>& Candidates(SweepCandidates& kept, con
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int index = 0; index < objects.size(); ++index) {
         const btCollisionObject& object = *objects[index];
-        if (MayPass(object.getBroadphaseHandle(), anyBody)) kept.entries.push_back({&object, BodyOf(object)});
+        const btBroadphaseProxy* entry = object.getBroadphaseHandle();
+        if (MayPass(entry, anyBody)) kept.entries.push_back({entry, BodyOf(object)});
     }
     kept.layerMask = filter.layerMask;
     kept.hitTriggers = filter.hitTriggers;
@@ -351,7 +352,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Ve
                                                    TriggerRule triggers, const RigidBody* ignoredBody) {
     Sweep(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody, false);
     if (hits_.empty()) return std::nullopt;
-    return hits_.front();
+    // The one hit is handed over: nothing reads the list again before the next query clears it.
+    return std::move(hits_.front());
 }
 
 std::span<const RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction,
@@ -387,7 +389,7 @@ void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDis
         for (const SweepCandidates::Entry& candidate :
              Candidates(sweepCandidates_, *world_, *broadphase_, filter)) {
             if (ignored != nullptr && candidate.body == ignored) continue;
-            const auto& entry = static_cast<const btDbvtProxy&>(*candidate.object->getBroadphaseHandle());
+            const auto& entry = static_cast<const btDbvtProxy&>(*candidate.entry);
             if (Intersect(entry.leaf->volume, bounds)) collector.Visit(entry);
         }
         if (!collector.dependsOnOrder()) {

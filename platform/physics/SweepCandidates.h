@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-class btCollisionObject;
+struct btBroadphaseProxy;
 
 namespace platform {
 
@@ -20,8 +20,8 @@ struct BodyProxy;
 // flag is taken out and put back); a game object's new layer counts as a scene change.
 struct SweepCandidates {
     struct Entry {
-        const btCollisionObject* object = nullptr;
-        const BodyProxy* body = nullptr;  // the body it is or moves with; null for a static collider
+        const btBroadphaseProxy* entry = nullptr;  // the object's, for as long as it stays in the world
+        const BodyProxy* body = nullptr;           // the body it is or moves with; null for a static collider
     };
 
     std::uint32_t layerMask = 0;
