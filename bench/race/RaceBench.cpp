@@ -102,12 +102,13 @@ void BM_RaceSecond(benchmark::State& state) {
     const bench::AllocationScope allocations;
     bench::AllocationTrace trace;
     for (auto _ : state) race.RunSecond();
+    const std::uint64_t made = allocations.Count();
     // A steady race frame allocates nothing: where one did is printed.
-    if (allocations.Count() > 0) trace.Print(stderr);
+    if (made > 0) trace.Print(stderr);
     const auto seconds = static_cast<double>(state.iterations());
     state.counters["physics_us"] =
         std::chrono::duration<double, std::micro>(race.physics.total()).count() / seconds;
-    state.counters["allocs/frame"] = static_cast<double>(allocations.Count()) / (seconds * kFramesPerSecond);
+    state.counters["allocs/frame"] = static_cast<double>(made) / (seconds * kFramesPerSecond);
     // How many of the frames allocated at all (the others allocated nothing), and the most one did.
     state.counters["allocating_frames"] = static_cast<double>(race.allocations.allocatingFrames());
     state.counters["frames"] = static_cast<double>(race.allocations.frames());
