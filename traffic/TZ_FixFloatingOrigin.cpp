@@ -30,6 +30,15 @@ bool MovesWithAnotherTarget(const platform::GameObject& object,
 
 }  // namespace
 
+void TZ_FixFloatingOrigin::Start() {
+    // The first shift comes a zLimit into the race: its lists and the road pool's look-up slot are
+    // made now, with room for what a race moves (the lists grow only past that).
+    constexpr std::size_t kTargets = 16;
+    targets.reserve(kTargets);
+    listeners_.reserve(kTargets);
+    TZ_RoadPooling::Instance();
+}
+
 void TZ_FixFloatingOrigin::Update() {
     const platform::CarController* vehicle = platform::Vehicles::ActivePlayerVehicle();
     if (vehicle != nullptr && vehicle->transform().position().z >= zLimit) ResetBack();
@@ -39,7 +48,7 @@ void TZ_FixFloatingOrigin::ResetBack() {
     TZ_TrafficPooling* traffic = TZ_TrafficPooling::Instance();
     const TZ_RoadPooling* road = TZ_RoadPooling::Instance();
     platform::CarController* vehicle = platform::Vehicles::ActivePlayerVehicle();
-    const std::vector<IWorldShiftListener*> listeners = platform::FindObjectsOfType<IWorldShiftListener>();
+    platform::FindObjectsOfType(listeners_);
 
     targets.clear();
     const auto add = [this](platform::GameObject* object) {
@@ -52,7 +61,7 @@ void TZ_FixFloatingOrigin::ResetBack() {
     if (traffic != nullptr) add(traffic->container.Get());
     if (road != nullptr) add(road->allRoads.Get());
     if (vehicle != nullptr) add(&vehicle->gameObject());
-    for (IWorldShiftListener* listener : listeners) {
+    for (IWorldShiftListener* listener : listeners_) {
         if (auto* component = dynamic_cast<platform::Component*>(listener)) add(&component->gameObject());
     }
     if (traffic != nullptr) {
@@ -66,7 +75,7 @@ void TZ_FixFloatingOrigin::ResetBack() {
         platform::Transform& moved = target->transform();
         moved.SetPosition(moved.position() + offset);
     }
-    for (IWorldShiftListener* listener : listeners) listener->OnWorldShifted(offset);
+    for (IWorldShiftListener* listener : listeners_) listener->OnWorldShifted(offset);
     if (traffic != nullptr) traffic->lastBoosterSpawnZ -= zLimit;
 }
 

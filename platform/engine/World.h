@@ -58,14 +58,25 @@ T* FindObjectOfType(bool includeInactive = false) {
     return nullptr;
 }
 
+// Every component of type T on active objects (or on all live ones), in object order, into `found`
+// (emptied first): a caller that keeps the list allocates only when it grows.
 template <typename T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
-    std::vector<T*> found;
+void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false) {
+    found.clear();
     for (const auto& object : Engine::Current().Objects()) {
         if (!object || object->IsDestroyRequested()) continue;
         if (!includeInactive && !object->activeInHierarchy()) continue;
-        for (T* component : object->GetComponents<T>()) found.push_back(component);
+        object->FindComponent<T>([&found](T& component) {
+            found.push_back(&component);
+            return false;
+        });
     }
+}
+
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> found;
+    FindObjectsOfType(found, includeInactive);
     return found;
 }
 
