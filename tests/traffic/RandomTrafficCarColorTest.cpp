@@ -125,6 +125,36 @@ TEST(RandomTrafficCarColorPoolTest, APooledCarIsPaintedWhenFirstActiveAndKeepsIt
     EXPECT_EQ(renderer->sharedMaterials(), painted);
 }
 
+// The pool makes its cars' paint ahead, long before each first starts: what a car shows is still the
+// paint as it stands at that start, in a copy of its own.
+TEST(RandomTrafficCarColorPoolTest, APaintMadeAheadTakesThePaintAsItStandsAtTheFirstStart) {
+    traffic_test::TrafficScene scene;
+    scenes::RaceTrafficOptions options;
+    options.cars = {{scenes::traffic::kSedan, 2}};
+    TZ_TrafficPooling& pool = scenes::BuildRaceTraffic(options);
+    scene.StepPhysics(3);
+    const std::shared_ptr<Material> shared =
+        pool._trafficCars.front()->GetComponent<RandomTrafficCarColor>()->paintMaterial;
+    const Color glow{0.25f, 0.5f, 0.75f, 1.0f};
+    shared->SetColor("_EmissionColor", glow);
+    shared->SetName("Traffic Paint, as changed after the pool was made");
+
+    std::vector<std::shared_ptr<Material>> paints;
+    for (const auto& car : pool._trafficCars) {
+        car->gameObject().SetActive(true);
+        scene.StepPhysics();
+        paints.push_back(car->GetComponent<platform::MeshRenderer>()->sharedMaterials().at(1));
+    }
+    ASSERT_EQ(paints.size(), 2u);
+    EXPECT_NE(paints[0], paints[1]) << "each car its own copy";
+    for (const auto& paint : paints) {
+        EXPECT_NE(paint, shared);
+        EXPECT_EQ(paint->GetColor("_EmissionColor"), glow);
+        EXPECT_EQ(paint->name(), shared->name());
+        EXPECT_NE(paint->color(), shared->color()) << "painted in a colour of the palette";
+    }
+}
+
 }  // namespace
 
 }  // namespace game
