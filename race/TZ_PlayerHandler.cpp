@@ -176,8 +176,8 @@ void TZ_PlayerHandler::FixedUpdate() {
     HornStep(highBeam);
 }
 
-void TZ_PlayerHandler::SideRay(platform::Vec3 origin, platform::Vec3 direction,
-                               std::optional<std::string>& seenName, Side side) {
+void TZ_PlayerHandler::SideRay(platform::Vec3 origin, platform::Vec3 direction, SeenCarName& seenName,
+                               Side side) {
     const auto hit = platform::Physics::Raycast(origin, direction, kSideRayLength,
                                                 TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer,
                                                 platform::TriggerRule::Ignore);

@@ -9,8 +9,8 @@
 #include "platform/engine/Ref.h"
 #include "race/TZ_GamePlayHandler.h"
 
-#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 class CarController;
@@ -18,6 +18,25 @@ class RigidBody;
 }  // namespace platform
 
 namespace game {
+
+// The name of the traffic car a side ray sees, or none. Its text keeps its storage when cleared: a
+// side ray stores a name every step a car is beside and clears it as each car passes, which must not
+// allocate.
+class SeenCarName {
+  public:
+    explicit operator bool() const { return seen_; }
+    const std::string& operator*() const { return name_; }
+    SeenCarName& operator=(std::string_view name) {
+        name_.assign(name);
+        seen_ = true;
+        return *this;
+    }
+    void reset() { seen_ = false; }
+
+  private:
+    std::string name_;
+    bool seen_ = false;
+};
 
 // The run carried by the player's car: score from speed and near misses, distance, high-speed and
 // opposite-direction time, the time-attack clock, the bomb, the crash test and the pay-out. In the
@@ -64,8 +83,8 @@ class TZ_PlayerHandler : public platform::Behaviour, public IWorldShiftListener 
     int nearMisses = 0;
     float comboTime = 0.0f;
     platform::Vec3 previousPosition{};
-    std::optional<std::string> currentTrafficCarNameLeft;
-    std::optional<std::string> currentTrafficCarNameRight;
+    SeenCarName currentTrafficCarNameLeft;
+    SeenCarName currentTrafficCarNameRight;
     bool bombTriggered = false;
     float bombHealth = 100.0f;
     platform::Ref<platform::AudioSource> hornSource;
@@ -76,8 +95,7 @@ class TZ_PlayerHandler : public platform::Behaviour, public IWorldShiftListener 
     void RunStep(TZ_GamePlayHandler& session, float frameTime);
     void BombStep(float frameTime);
     void StuckCheck(const TZ_GamePlayHandler& session);
-    void SideRay(platform::Vec3 origin, platform::Vec3 direction, std::optional<std::string>& seenName,
-                 Side side);
+    void SideRay(platform::Vec3 origin, platform::Vec3 direction, SeenCarName& seenName, Side side);
     void NearMiss(Side side);
     void HornStep(bool highBeam);
 
