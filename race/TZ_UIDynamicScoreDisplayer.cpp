@@ -23,6 +23,14 @@ void TZ_UIDynamicScoreDisplayer::OnDisable() {
 }
 
 void TZ_UIDynamicScoreDisplayer::Start() {
+    MakePopups();
+    // The near-miss emitters are made now, not in the race; past these, more are made as needed.
+    if (const auto& clip = NearMissClip()) {
+        for (std::size_t made = 0; made < kNearMissEmitters; ++made) MakeNearMissSound(clip);
+    }
+}
+
+void TZ_UIDynamicScoreDisplayer::MakePopups() {
     if (!scoreText) {
         // The template is the first label below this object; never one on the object itself, whose
         // deactivation would switch the popups off.
@@ -75,13 +83,26 @@ void TZ_UIDynamicScoreDisplayer::DisplayScore(int bonus, float offsetX) {
 
 void TZ_UIDynamicScoreDisplayer::PlaySound() {
     // Without the tuning asset's clip there is nothing to play and no name for the emitter.
-    const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
-    if (properties == nullptr || !properties->nearMissAudioClip) return;
-    const auto& clip = properties->nearMissAudioClip;
-    platform::AudioSource& source = TZ_CreateAudioSource::NewAudioSource(
-        gameObject(), {.name = clip->name(), .clip = clip, .playNow = true, .destroyAfterFinish = true});
-    source.ignoreListenerPause = true;
+    const auto& clip = NearMissClip();
+    if (!clip) return;
+    std::erase_if(nearMissSounds_, [](const auto& sound) { return !sound; });
+    const auto idle =
+        std::find_if(nearMissSounds_.begin(), nearMissSounds_.end(), [&clip](const auto& sound) {
+            return sound->clip == clip && sound->isActiveAndEnabled() && !sound->isPlaying() &&
+                   !sound->isPaused();
+        });
+    platform::AudioSource& source = idle != nearMissSounds_.end() ? **idle : MakeNearMissSound(clip);
+    source.Play();
     nearMissSound = source;
+}
+
+platform::AudioSource& TZ_UIDynamicScoreDisplayer::MakeNearMissSound(
+    const std::shared_ptr<const platform::AudioClip>& clip) {
+    platform::AudioSource& source =
+        TZ_CreateAudioSource::NewAudioSource(gameObject(), {.name = clip->name(), .clip = clip});
+    source.ignoreListenerPause = true;
+    nearMissSounds_.emplace_back(source);
+    return source;
 }
 
 void TZ_UIDynamicScoreDisplayer::Update() {
@@ -96,6 +117,12 @@ void TZ_UIDynamicScoreDisplayer::Update() {
     if (timer > 0.0f) {
         if (platform::Text* latest = Slot(index)) latest->SetAlpha(1.0f);
     }
+}
+
+const std::shared_ptr<const platform::AudioClip>& TZ_UIDynamicScoreDisplayer::NearMissClip() {
+    static const std::shared_ptr<const platform::AudioClip> none;
+    const TZ_VexaroProperties* properties = TZ_VexaroProperties::Instance();
+    return properties != nullptr ? properties->nearMissAudioClip : none;
 }
 
 platform::Text* TZ_UIDynamicScoreDisplayer::Slot(int slot) const {

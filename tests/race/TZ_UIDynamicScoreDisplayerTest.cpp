@@ -112,9 +112,51 @@ TEST_F(TZ_UIDynamicScoreDisplayerTest, EachPopupPlaysTheNearMissClipOnceThroughT
     EXPECT_TRUE(sound.ignoreListenerPause);
     EXPECT_TRUE(sound.isPlaying());
 
-    // The clip lasts 0.5 s; its emitter goes once that has passed.
+    // The clip lasts 0.5 s and plays once.
     StepFrames(kFramesPerSecond);
-    EXPECT_FALSE(displayer->nearMissSound);
+    EXPECT_FALSE(sound.isPlaying());
+}
+
+// The emitters are made with the popups. Each sounds one near miss at a time: a near miss while every
+// one still plays gets a new one, and one whose clip has played out is played again from its start.
+TEST_F(TZ_UIDynamicScoreDisplayerTest, AnEmitterStillPlayingIsNeverTakenForTheNextNearMiss) {
+    const platform::Transform* container = displayer->transform().Find(TZ_CreateAudioSource::kContainerName);
+    ASSERT_NE(container, nullptr);
+    constexpr std::size_t kMade = TZ_UIDynamicScoreDisplayer::kNearMissEmitters;
+    ASSERT_EQ(container->childCount(), kMade);
+    for (const platform::Transform* emitter : container->children())
+        EXPECT_FALSE(emitter->gameObject().GetComponent<platform::AudioSource>()->isPlaying());
+
+    std::vector<const platform::AudioSource*> sounds;
+    for (std::size_t miss = 0; miss <= kMade; ++miss) {
+        NearMiss(100, Side::Left);
+        sounds.push_back(displayer->nearMissSound.Get());
+        StepFrames(2);
+    }
+    for (std::size_t miss = 0; miss <= kMade; ++miss) {
+        EXPECT_TRUE(sounds[miss]->isPlaying()) << miss;
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), sounds[miss]), 1) << "each on its own: " << miss;
+    }
+    EXPECT_EQ(container->childCount(), kMade + 1) << "one more while all were sounding";
+    const float playedBefore = sounds[1]->time();
+
+    // The clip lasts 0.5 s: the first has played out, the others not yet.
+    StepFrames(kFramesPerSecond / 2 - 2 * static_cast<int>(kMade + 1) + 1);
+    ASSERT_FALSE(sounds[0]->isPlaying());
+    ASSERT_TRUE(sounds[1]->isPlaying());
+    NearMiss(100, Side::Right);
+    EXPECT_EQ(displayer->nearMissSound.Get(), sounds[0]);
+    EXPECT_TRUE(sounds[0]->isPlaying());
+    EXPECT_EQ(sounds[0]->time(), 0.0f) << "from its start";
+    EXPECT_GT(sounds[1]->time(), playedBefore) << "the others play on undisturbed";
+
+    // In a frozen game (the pause menu) the sounds finish in real time and then play again.
+    platform::Time::SetTimeScale(0.0f);
+    StepFrames(kFramesPerSecond);
+    for (const platform::AudioSource* sound : sounds) EXPECT_FALSE(sound->isPlaying());
+    NearMiss(100, Side::Center);
+    EXPECT_EQ(displayer->nearMissSound.Get(), sounds[0]);
+    EXPECT_EQ(container->childCount(), kMade + 1);
 }
 
 TEST_F(TZ_UIDynamicScoreDisplayerTest, AnOutOfRangeIndexFromTheSceneStartsAgainAtSlotZero) {
