@@ -208,6 +208,11 @@ void AddNeons(GameObject& root, const platform::CarBody& body) {
     }
 }
 
+// A siren's lamps tint the car and the road close by; brighter or farther reaching, they would drown the
+// daylight all round the car.
+constexpr float kSirenIntensity = 0.6f;
+constexpr float kSirenRange = 4.0f;
+
 // On the roof: a police bar with its red and blue lamps, or an amber beacon.
 void AddSirens(GameObject& root, const platform::CarBody& body) {
     GameObject& sirens = Part(root, "Sirens");
@@ -229,8 +234,8 @@ void AddSirens(GameObject& root, const platform::CarBody& body) {
     Draw(police, std::move(bar),
          {base, glowing("SirenRed", {1.0f, 0.05f, 0.05f, 1.0f}),
           glowing("SirenBlue", {0.1f, 0.25f, 1.0f, 1.0f})});
-    Lamp(Part(police, "Red", {-0.3f, 0.1f, 0.0f}), {1.0f, 0.05f, 0.05f, 1.0f}, 3.0f, 12.0f);
-    Lamp(Part(police, "Blue", {0.3f, 0.1f, 0.0f}), {0.1f, 0.2f, 1.0f, 1.0f}, 3.0f, 12.0f);
+    Lamp(Part(police, "Red", {-0.3f, 0.1f, 0.0f}), {1.0f, 0.05f, 0.05f, 1.0f}, kSirenIntensity, kSirenRange);
+    Lamp(Part(police, "Blue", {0.3f, 0.1f, 0.0f}), {0.1f, 0.2f, 1.0f, 1.0f}, kSirenIntensity, kSirenRange);
 
     GameObject& amber = Part(sirens, "Siren_Amber", body.roof);
     amber.AddComponent<game::TZ_VehicleUpgrade_Siren>();
@@ -240,7 +245,7 @@ void AddSirens(GameObject& root, const platform::CarBody& body) {
     beacon.Add(platform::MeshShape::Cylinder, platform::Bounds({0.0f, 0.12f, 0.0f}, {0.16f, 0.22f, 0.22f}), 1,
                platform::math::AngleAxis(90.0f, platform::math::Forward()));
     Draw(amber, std::move(beacon), {base, glowing("SirenBeacon", {1.0f, 0.6f, 0.05f, 1.0f})});
-    Lamp(Part(amber, "Beacon", {0.0f, 0.15f, 0.0f}), {1.0f, 0.6f, 0.05f, 1.0f}, 3.0f, 10.0f);
+    Lamp(Part(amber, "Beacon", {0.0f, 0.15f, 0.0f}), {1.0f, 0.6f, 0.05f, 1.0f}, kSirenIntensity, kSirenRange);
 }
 
 }  // namespace

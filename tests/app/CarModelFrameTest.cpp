@@ -2,6 +2,7 @@
 #include "garage/TZ_ShowroomCamera.h"
 #include "garage/TZ_VehicleUpgrade_DecalManager.h"
 #include "garage/TZ_VehicleUpgrade_NeonManager.h"
+#include "garage/TZ_VehicleUpgrade_SirenManager.h"
 #include "garage/TZ_VehicleUpgrade_SpoilerManager.h"
 #include "garage/TZ_VehicleUpgrade_WheelManager.h"
 #include "platform/device/Input.h"
@@ -161,6 +162,37 @@ TEST_P(CarModelFrameTest, TheShowroomShowsATunedCarCloseUp) {
     EXPECT_LT(Share(noDecals, stripes, Bright), 0.005f);
     EXPECT_GT(PaintShare(noNeon, door, orange), 0.1f);
     EXPECT_LT(PaintShare(noDecals, door, orange), 0.02f);
+}
+
+// A police siren on the roof glows red and blue on its bar and tints what is near it; a few metres off,
+// the daylit floor keeps its grey and the car its paint.
+TEST_P(CarModelFrameTest, ASirenGlowsOnItsBarWithoutFloodingTheShowroomWithItsLight) {
+    platform::GameObject& car = OpenShowroom();
+    LookAtCar(35.0f, 16.0f, 6.0f);
+    auto& sirens = PartOf<game::TZ_VehicleUpgrade_SirenManager>(car);
+    sirens.Upgrade(0);
+    Frames(1);
+    const platform::Picture police = Shot("showroom_police_siren");
+    sirens.Upgrade(-1);
+    Frames(1);
+    const platform::Picture plain = Shot("showroom_without_siren");
+
+    const platform::MeshRenderer& bar = RendererOf(car, "Siren_Police");
+    const platform::Color red = bar.sharedMaterials().at(1)->color();
+    EXPECT_GT(PaintShare(police, ScreenBox(bar, police), red), 0.1f) << "the bar's red lamp";
+    ExpectBodyPaintOnScreen(police, car);
+
+    const platform::MeshRenderer& body = BodyOf(car);
+    const float half = body.localBounds().extents.x;
+    for (const Vec3& local :
+         {Vec3{-half - 2.5f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, body.localBounds().extents.z + 2.5f}}) {
+        const Vec3 at = World(car, local);
+        const platform::Rect floor = Around(OnScreen({at.x, 0.0f, at.z}), 6.0f);
+        const Rgb lit = Mean(police, floor);
+        const Rgb grey = Mean(plain, floor);
+        EXPECT_LT(std::abs(lit.r - grey.r), 40.0f) << "the floor at " << local.x << ", " << local.z;
+        EXPECT_LT(std::abs(lit.b - grey.b), 40.0f) << "the floor at " << local.x << ", " << local.z;
+    }
 }
 
 // From the side, each near wheel is round: dark rubber all round the lower half of its circle, and the
