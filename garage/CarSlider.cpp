@@ -4,6 +4,10 @@
 
 namespace game {
 
+void CarSlider::Start() {
+    ShowCarIndex();
+}
+
 void CarSlider::OnNextCarClicked() {
     ShowCarIndex();
 }
