@@ -19,12 +19,12 @@ void RegisterBuildList(platform::Engine& engine) {
     engine.Scenes().AddToBuild(kMainMenuScene, [] {
         AddAdServices();
         AddRewardedDispatch();
-        BuildMainMenuScene();
+        const MainMenuParts menu = BuildMainMenuScene();
         AddTopBanner();
         AddMediumRectangleBanner({50.0f, 100.0f});
         AddInterstitialController();
         AddRemotePlacementSwitches();
-        AddPrivacyScreen();
+        AddPrivacyScreen(*menu.canvas);
     });
     for (const auto& [name, light] : {std::pair{kDayRaceScene, game::DayOrNight::Day},
                                       std::pair{kNightRaceScene, game::DayOrNight::Night}}) {

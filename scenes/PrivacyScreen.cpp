@@ -16,11 +16,12 @@ namespace {
 constexpr const char* kPolicyUrl = "https://highway-racer.example/privacy";
 }
 
-void AddPrivacyScreen() {
+void AddPrivacyScreen(GameObject& menuCanvas) {
     GameObject& canvas = GameObject::Create("PrivacyCanvas");
     ui::AddCanvas(canvas, ui::kPrivacySortingOrder);
-    // In the main menu's top bar, between its options and credits buttons.
-    platform::Button& open = ui::MakeButton(canvas, "PrivacyButton", "PRIVACY", {-570.0f, ui::kTopBarY},
+    // In the main menu's top bar, between its options and credits buttons, on the menu's own canvas: it
+    // fades and locks with the menu while a staged ad takes the menu away.
+    platform::Button& open = ui::MakeButton(menuCanvas, "PrivacyButton", "PRIVACY", {-570.0f, ui::kTopBarY},
                                             {230.0f, ui::kTopBarHeight});
 
     GameObject& screen = ui::Element(canvas, "PrivacyScreen", {}, {});

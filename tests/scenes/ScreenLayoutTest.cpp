@@ -122,7 +122,7 @@ TEST_P(ScreenLayoutTest, TheGarageMenusPopupsAndStore) {
     ASSERT_TRUE(Shown("TZ_MainMenuCanvas/CarSelection"));
     Audit("the car selection with an owned car");
 
-    Press("PrivacyCanvas/PrivacyButton");
+    Press("TZ_MainMenuCanvas/PrivacyButton");
     Audit("the privacy screen");
     Press("PrivacyCanvas/PrivacyScreen/Panel/BackButton");
 
