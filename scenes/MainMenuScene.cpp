@@ -178,6 +178,7 @@ void BuildCarSelection(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameOb
     Button& buyRealMoney =
         ui::MakeButton(menu, "BuyRealMoneyCar", "BUY IN STORE", {480.0f, -440.0f}, {380.0f, 100.0f});
     handler.buyRealMoneyCarButton = buyRealMoney.gameObject();
+    parts.buyInStoreButton = buyRealMoney;
 
     // Play: choose this car and go on to the modes; its label shows a test drive's time left.
     Button& play = ui::MakeButton(menu, "Play", "PLAY", {0.0f, -440.0f}, {420.0f, 100.0f}, ui::kAccent);
@@ -656,7 +657,7 @@ MainMenuParts BuildMainMenuScene() {
     BuildTopBar(parts, handler, canvas, options, credits);
     BuildPopup(parts, canvas);
     GameObject& shop = *parts.popup->Shop;
-    BuildStore(canvas, shop);
+    BuildStore(canvas, shop, *parts.buyInStoreButton);
     BuildCarOffer(canvas, carSelection, shop);
     parts.dailyReward = BuildDailyRewardPopup(canvas, DailyRewardLadder());
     return parts;

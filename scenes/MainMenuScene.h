@@ -58,6 +58,7 @@ struct MainMenuParts {
     platform::Ref<platform::Button> nextCarButton;
     platform::Ref<platform::Button> previousCarButton;
     platform::Ref<platform::Button> buyCarButton;
+    platform::Ref<platform::Button> buyInStoreButton;
     platform::Ref<platform::Button> playButton;
     platform::Ref<platform::Button> customizeButton;
     platform::Ref<platform::Button> optionsButton;

@@ -30,7 +30,7 @@ void Opens(Button& button, Host& host, GameObject& target) {
 
 }  // namespace
 
-void BuildStore(GameObject& canvas, GameObject& shop) {
+void BuildStore(GameObject& canvas, GameObject& shop, Button& buyInStore) {
     InAppBonusesController& store = shop.AddComponent<InAppBonusesController>();
     struct Pack {
         const char* name;
@@ -58,6 +58,7 @@ void BuildStore(GameObject& canvas, GameObject& shop) {
     Button& open =
         ui::MakeButton(canvas, "StoreButton", "STORE", {520.0f, ui::kTopBarY}, {240.0f, ui::kTopBarHeight});
     Opens(open, store, shop);
+    Opens(buyInStore, store, shop);
 }
 
 void BuildNitroOffer(GameObject& canvas, Button& play, GameObject& modes) {

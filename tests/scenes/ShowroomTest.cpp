@@ -36,5 +36,23 @@ TEST_F(ShowroomTest, TheCataloguePositionFollowsTheCarOnDisplayWheneverTheGarage
     EXPECT_EQ(CataloguePosition(), 0.0f);
 }
 
+// A car the coins do not reach offers to be bought in the store: the press opens the store, whose coin
+// pack then buys the car.
+TEST_F(ShowroomTest, BuyInStoreOpensTheStoreWhereTheCoinsForTheCarAreBought) {
+    ClaimedTodaysDailyReward();
+    Open(scenes::kMainMenuScene);
+    ShowCar(2);
+    ASSERT_FALSE(Shown("InfoPopup/Shop"));
+    Tap("CarSelection/BuyRealMoneyCar");
+    ASSERT_TRUE(Shown("InfoPopup/Shop"));
+    Tap("InfoPopup/Shop/Coins120k");
+    Frames(64);  // the store confirms half a second later
+    Tap("InfoPopup/Shop/CloseShop");
+    EXPECT_EQ(Coins(), 120000);
+    Tap("CarSelection/BuyCar");
+    EXPECT_TRUE(Shown("CarSelection/Play"));
+    EXPECT_LT(Coins(), 120000);
+}
+
 }  // namespace
 }  // namespace scenes_testing
