@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -64,10 +65,13 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
 
 Vec3 Transform::TransformPoint(Vec3 localPoint) const {
     // Each transform up the chain places the point in its parent's frame.
-    Vec3 point = localPoint;
-    for (const Transform* node = this; node != nullptr; node = node->parent_) {
-        point = node->localPosition_ + node->localRotation_ * (node->localScale_ * point);
-    }
+    Vec3 point = InParent(localPoint);
+    if (parent_ == nullptr) return point;
+    // A point that lands exactly on this transform's origin (a collider's or a body's centre, mostly)
+    // goes on up the chain as the origin does: it ends at the kept position.
+    if (std::memcmp(&point, &localPosition_, sizeof point) == 0) return position();
+    for (const Transform* node = parent_; node != nullptr; node = node->parent_)
+        point = node->InParent(point);
     return point;
 }
 

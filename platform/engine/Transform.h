@@ -99,6 +99,7 @@ class Transform final : public Component {
         if (moved_) WorkOutWorldValues();
     }
     void WorkOutWorldValues() const;
+    Vec3 InParent(Vec3 point) const { return localPosition_ + localRotation_ * (localScale_ * point); }
     void Unlink();
 
     Vec3 localPosition_{};

@@ -36,7 +36,8 @@ inline constexpr int kBodyObject = 1;
 // or a trigger (solid colliders of a body are children of the body's shape instead).
 struct ColliderProxy {
     Collider* collider = nullptr;
-    std::uint64_t id = 0;  // registration order; orders pairs and hits deterministically
+    Transform* transform = nullptr;  // the collider's, for the step's checks
+    std::uint64_t id = 0;            // registration order; orders pairs and hits deterministically
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
     BodyProxy* body = nullptr;
@@ -57,6 +58,7 @@ struct ColliderProxy {
 // The world's record of a rigid body.
 struct BodyProxy {
     RigidBody* rigidBody = nullptr;
+    Transform* transform = nullptr;  // the body's
     std::uint64_t id = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

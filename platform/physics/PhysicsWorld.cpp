@@ -185,6 +185,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (!proxy) {
         proxy = std::make_unique<ColliderProxy>();
         proxy->collider = &collider;
+        proxy->transform = &collider.transform();
     }
     // It enters anew: last in registration order, as a new collider would.
     proxy->id = nextId_++;
@@ -221,6 +222,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     if (!proxy) {
         proxy = std::make_unique<BodyProxy>();
         proxy->rigidBody = &body;
+        proxy->transform = &body.transform();
         btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, placeholderShape_.get());
         proxy->body = std::make_unique<btRigidBody>(info);
         proxy->body->setUserIndex(kBodyObject);
@@ -599,18 +601,18 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
     UpdateTopology();
     for (auto& owned : colliders_) {
         ColliderProxy& proxy = *owned;
-        const Transform& transform = proxy.collider->transform();
-        if (proxy.layer != proxy.collider->gameObject().layer() || proxy.parent != transform.parent()) {
+        Transform& transform = *proxy.transform;
+        if (proxy.layer != transform.gameObject().layer() || proxy.parent != transform.parent()) {
             proxy.changed = true;
         }
         if (proxy.body != nullptr && proxy.object == nullptr) {
             // A child of a body's shape: only moves relative to the body matter.
-            const std::uint64_t signature = ChainSignature(&transform, &proxy.body->rigidBody->transform());
+            const std::uint64_t signature = ChainSignature(&transform, proxy.body->transform);
             if (signature != proxy.placedAt) proxy.changed = true;
         } else if (transform.worldVersion() != proxy.placedAt) {
             // A static collider moved under a body (an ancestor re-parented) now belongs to it.
             const bool adopted = proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
-            const bool newRoot = &proxy.collider->transform().root() != proxy.hearing.root;
+            const bool newRoot = &transform.root() != proxy.hearing.root;
             if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
                 proxy.changed = true;
             } else {
@@ -622,15 +624,14 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
     }
     for (auto& owned : bodies_) {
         BodyProxy& proxy = *owned;
-        const Transform& transform = proxy.rigidBody->transform();
-        if (proxy.layer != proxy.rigidBody->gameObject().layer()) {
+        Transform& transform = *proxy.transform;
+        if (proxy.layer != transform.gameObject().layer()) {
             proxy.rebuild = true;
             topologyChanged_ = true;
         }
         if (transform.worldVersion() != proxy.placedAt) {
             // A new root may carry other subjects: the body is rebuilt, and its pairs made anew.
-            if (transform.lossyScale() != proxy.scale ||
-                &proxy.rigidBody->transform().root() != proxy.hearing.root) {
+            if (transform.lossyScale() != proxy.scale || &transform.root() != proxy.hearing.root) {
                 for (ColliderProxy* child : proxy.colliders) child->changed = true;
                 proxy.rebuild = true;
                 topologyChanged_ = true;
@@ -662,7 +663,7 @@ void PhysicsWorld::WriteBack() {
         if (rigidBody.isKinematic_ || !proxy.body->isActive()) continue;
         const btTransform& pose = proxy.body->getWorldTransform();
         const Quat rotation = ToQuat(pose.getRotation());
-        Transform& transform = rigidBody.transform();
+        Transform& transform = *proxy.transform;
         const Vec3 offset = rotation * (rigidBody.centerOfMass_ * proxy.scale);
         transform.SetPositionAndRotation(ToVec3(pose.getOrigin()) - offset, rotation);
         proxy.placedAt = transform.worldVersion();

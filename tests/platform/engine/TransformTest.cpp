@@ -145,7 +145,8 @@ TEST_F(TransformTest, KeptWorldValuesAndTheWorldVersionFollowEveryChangeUpAndDow
         seen[&node] = {version, values};
     };
     auto read = [&](const Transform& node) {
-        switch (pick(4)) {
+        const Vec3 point = pick(2) == 0 ? Vec3{} : anyVector();
+        switch (pick(5)) {
             case 0:
                 EXPECT_TRUE(Same(node.position(), ChainPosition(node))) << node.name();
                 break;
@@ -154,6 +155,9 @@ TEST_F(TransformTest, KeptWorldValuesAndTheWorldVersionFollowEveryChangeUpAndDow
                 break;
             case 2:
                 EXPECT_TRUE(Same(node.lossyScale(), ChainScale(node))) << node.name();
+                break;
+            case 3:
+                EXPECT_TRUE(Same(node.TransformPoint(point), ChainPoint(node, point))) << node.name();
                 break;
             default:
                 observe(node);
