@@ -99,7 +99,7 @@ void TZ_RoadPooling::CreateRoads() {
 }
 
 void TZ_RoadPooling::AnimateRoads() {
-    const platform::Camera* camera = platform::Camera::Main();
+    const platform::Camera* camera = mainCamera_.Get([] { return platform::Camera::Main(); });
     if (camera == nullptr || roadObjects.empty()) return;
     const float cameraZ = camera->transform().position().z;
     for (const auto& road : roads) {

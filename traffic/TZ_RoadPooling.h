@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/KeptLookUp.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/SceneSingleton.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace platform {
+class Camera;
+}  // namespace platform
 
 namespace game {
 
@@ -47,6 +52,8 @@ class TZ_RoadPooling : public platform::SceneSingleton<TZ_RoadPooling> {
     void AdvanceIndex();
 
     float chainLength_ = 0.0f;
+    // The main camera, searched for again only after the scene changed.
+    platform::KeptLookUp<platform::Camera> mainCamera_;
 };
 
 }  // namespace game

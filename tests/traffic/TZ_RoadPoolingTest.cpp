@@ -148,6 +148,25 @@ TEST_F(TZ_RoadPoolingTest, ACameraFarAheadMovesEachCopyOnlyOncePerFrame) {
     EXPECT_EQ(CopyZ(pool), (std::vector<float>{600.0f, 660.0f, 720.0f, 780.0f, 840.0f}));
 }
 
+TEST_F(TZ_RoadPoolingTest, TheCopiesFollowTheCameraThatIsMainNow) {
+    TZ_RoadPooling& pool = Pool({&Segment("Road", 60.0f)}, 5);
+    Frame(0.0f);
+    // A chase camera takes over ahead of the first one: the copy it has left behind moves on, and the
+    // first camera, no longer main, moves nothing wherever it goes.
+    platform::GameObject& chase = platform::GameObject::Create("Chase Camera");
+    chase.transform().SetPosition({0.0f, 3.0f, 120.01f});
+    chase.AddComponent<platform::Camera>();
+    chase.SetTag("MainCamera");
+    camera->gameObject().SetTag("Untagged");
+    Frame(1000.0f);
+    EXPECT_EQ(CopyZ(pool), (std::vector<float>{300.0f, 60.0f, 120.0f, 180.0f, 240.0f}));
+    // Switched off, it hands back to the first camera.
+    chase.SetActive(false);
+    camera->gameObject().SetTag("MainCamera");
+    Frame(180.01f);
+    EXPECT_EQ(CopyZ(pool), (std::vector<float>{300.0f, 360.0f, 120.0f, 180.0f, 240.0f}));
+}
+
 TEST_F(TZ_RoadPoolingTest, TemplatesOfDifferentLengthsStayAGaplessChain) {
     TZ_RoadPooling& pool = Pool({&Segment("Long", 60.0f), &Segment("Short", 40.0f)}, 2);
     engine.Step(1.0 / 60.0);
