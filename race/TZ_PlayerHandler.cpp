@@ -163,23 +163,23 @@ void TZ_PlayerHandler::FixedUpdate() {
     if (!RunActive()) return;
     const platform::Transform* marker = carController ? carController->centerOfMassMarker() : nullptr;
     const platform::Vec3 origin = marker != nullptr ? marker->position() : transform().position();
-    SideRay(origin, -transform().right(), currentTrafficCarNameLeft, Side::Left);
-    SideRay(origin, transform().right(), currentTrafficCarNameRight, Side::Right);
+    const TZ_VexaroProperties& tuning = TZ_VexaroProperties::InstanceOrDefaults();
+    const platform::Vec3 right = transform().right();
+    SideRay(tuning, origin, -right, currentTrafficCarNameLeft, Side::Left);
+    SideRay(tuning, origin, right, currentTrafficCarNameRight, Side::Right);
 
     const bool highBeam = carController && carController->highBeam();
     if (highBeam) {
-        const auto ahead = platform::Physics::Raycast(
-            origin, transform().forward(), kForwardRayLength,
-            TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer, platform::TriggerRule::Ignore);
+        const auto ahead = platform::Physics::Raycast(origin, transform().forward(), kForwardRayLength,
+                                                      tuning.trafficCarsLayer, platform::TriggerRule::Ignore);
         if (ahead && ahead->gameObject) ahead->gameObject->SendMessage("ChangeLines");
     }
     HornStep(highBeam);
 }
 
-void TZ_PlayerHandler::SideRay(platform::Vec3 origin, platform::Vec3 direction, SeenCarName& seenName,
-                               Side side) {
-    const auto hit = platform::Physics::Raycast(origin, direction, kSideRayLength,
-                                                TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer,
+void TZ_PlayerHandler::SideRay(const TZ_VexaroProperties& tuning, platform::Vec3 origin,
+                               platform::Vec3 direction, SeenCarName& seenName, Side side) {
+    const auto hit = platform::Physics::Raycast(origin, direction, kSideRayLength, tuning.trafficCarsLayer,
                                                 platform::TriggerRule::Ignore);
     if (hit && hit->gameObject) {
         seenName = hit->gameObject->name();
@@ -187,7 +187,7 @@ void TZ_PlayerHandler::SideRay(platform::Vec3 origin, platform::Vec3 direction, 
     }
     if (!seenName) return;
     // The car just left the ray: it passed close by.
-    if (speed > static_cast<float>(minimumSpeedForGainScore())) NearMiss(side);
+    if (speed > static_cast<float>(tuning._minimumSpeedForGainScore)) NearMiss(side);
     seenName.reset();
 }
 

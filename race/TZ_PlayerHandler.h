@@ -19,6 +19,8 @@ class RigidBody;
 
 namespace game {
 
+class TZ_VexaroProperties;
+
 // The name of the traffic car a side ray sees, or none. Its text keeps its storage when cleared: a
 // side ray stores a name every step a car is beside and clears it as each car passes, which must not
 // allocate.
@@ -95,7 +97,8 @@ class TZ_PlayerHandler : public platform::Behaviour, public IWorldShiftListener 
     void RunStep(TZ_GamePlayHandler& session, float frameTime);
     void BombStep(float frameTime);
     void StuckCheck(const TZ_GamePlayHandler& session);
-    void SideRay(platform::Vec3 origin, platform::Vec3 direction, SeenCarName& seenName, Side side);
+    void SideRay(const TZ_VexaroProperties& tuning, platform::Vec3 origin, platform::Vec3 direction,
+                 SeenCarName& seenName, Side side);
     void NearMiss(Side side);
     void HornStep(bool highBeam);
 

@@ -84,9 +84,8 @@ Engine::~Engine() {
     current_ = nullptr;
 }
 
-Engine& Engine::Current() {
-    if (current_ == nullptr) throw std::logic_error("no engine exists");
-    return *current_;
+void Engine::ThrowNoEngine() {
+    throw std::logic_error("no engine exists");
 }
 
 bool Engine::Exists() {

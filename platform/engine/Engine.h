@@ -55,8 +55,12 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Throws std::logic_error when no engine exists.
-    static Engine& Current();
+    // Throws std::logic_error when no engine exists. Inline: the game asks for it thousands of times a
+    // frame (the clock, the world, the seams).
+    static Engine& Current() {
+        if (current_ == nullptr) ThrowNoEngine();
+        return *current_;
+    }
     static bool Exists();
 
     void Step(double realDeltaSeconds);
@@ -172,6 +176,8 @@ class Engine {
     void ForEachActive(const char* name, FrameCallback hook, Callback callback);
     template <typename Callback>
     void ForEachSystem(Callback callback);
+
+    [[noreturn]] static void ThrowNoEngine();
 
     static Engine* current_;
 

@@ -26,6 +26,8 @@ constexpr float kHandbrakeFactor = 2.0f;
 constexpr float kEngineBraking = 0.02f;  // share of the brake torque while coasting
 constexpr float kReverseSwitchKmh = 3.0f;
 constexpr float kBrakePressed = 0.1f;
+// The models of left wheels are turned half round, to show their outer face.
+const Quat kLeftWheelTurn = math::AngleAxis(180.0f, math::Up());
 
 }  // namespace
 
@@ -225,7 +227,7 @@ void CarController::PoseWheelModels(float deltaTime) {
         const Quat pose =
             math::AngleAxis(wheel->steerAngle(), math::Up()) * math::AngleAxis(rolled_[index], math::Right());
         const bool left = transform().InverseTransformPoint(wheel->transform().position()).x < 0.0f;
-        const Quat side = left ? math::AngleAxis(180.0f, math::Up()) : math::Identity();
+        const Quat side = left ? kLeftWheelTurn : math::Identity();
         for (Transform* model : wheel->transform().children()) {
             model->SetLocalPosition(position);
             model->SetLocalRotation(pose * side);
