@@ -26,10 +26,8 @@ void TakeBadge(const platform::Ref<platform::Text>& label, platform::Ref<platfor
 }
 
 // Moves a badge toward its shown position, or beside it by `hiddenOffset`, by t of the remaining way.
-void Slide(const platform::Ref<platform::Image>& badge, platform::Vec2 shownPosition, bool shown,
-           float hiddenOffset, float t) {
-    if (!badge) return;
-    auto* rect = badge->GetComponent<platform::RectTransform>();
+void Slide(platform::RectTransform* rect, platform::Vec2 shownPosition, bool shown, float hiddenOffset,
+           float t) {
     if (rect == nullptr) return;
     const platform::Vec2 target = shown ? shownPosition : shownPosition + platform::Vec2{hiddenOffset, 0.0f};
     const platform::Vec2 current = rect->anchoredPosition();
@@ -78,12 +76,24 @@ void TZ_UIGameplayPanel::OnPlayerDied(TZ_PlayerHandler& /*died*/,
 void TZ_UIGameplayPanel::Update() {
     if (!player) return;
     const float t = platform::math::Clamp01(5.0f * platform::Time::DeltaTime());
-    Slide(comboMImage, comboDefPos, player->combo >= 2, -kBadgeHiddenOffset, t);
-    Slide(highSpeedImage, highSpeedDefPos, player->highSpeedCurrent > 0.1f, kBadgeHiddenOffset, t);
-    Slide(oppositeDirectionImage, oppositeDirectionDefPos, player->opposideDirectionCurrent > 0.1f,
-          -kBadgeHiddenOffset, t);
+    Slide(RectOf(comboMImage, kComboBadge), comboDefPos, player->combo >= 2, -kBadgeHiddenOffset, t);
+    Slide(RectOf(highSpeedImage, kHighSpeedBadge), highSpeedDefPos, player->highSpeedCurrent > 0.1f,
+          kBadgeHiddenOffset, t);
+    Slide(RectOf(oppositeDirectionImage, kOppositeDirectionBadge), oppositeDirectionDefPos,
+          player->opposideDirectionCurrent > 0.1f, -kBadgeHiddenOffset, t);
     // Outside a race session there is no mode to show.
     if (const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance()) ShowModeElements(session->mode);
+}
+
+platform::RectTransform* TZ_UIGameplayPanel::RectOf(const platform::Ref<platform::Image>& badge, Badge slot) {
+    const platform::Image* image = badge.Get();
+    if (image == nullptr) return nullptr;
+    BadgeRect& kept = badgeRects_[slot];
+    if (kept.badge != image) {
+        kept.badge = image;
+        kept.rect.Forget();
+    }
+    return kept.rect.Get([image] { return image->GetComponent<platform::RectTransform>(); });
 }
 
 void TZ_UIGameplayPanel::ShowModeElements(TZ_GamePlayHandler::Mode mode) {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/KeptLookUp.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Image.h"
@@ -16,6 +17,7 @@
 
 namespace platform {
 class Culture;
+class RectTransform;
 }  // namespace platform
 
 namespace game {
@@ -67,6 +69,15 @@ class TZ_UIGameplayPanel : public platform::Behaviour {
     };
     enum Shown { kScore, kSpeed, kDistance, kHighSpeed, kOppositeDirection, kTimeLeft, kCombo, kShownCount };
 
+    // A badge's RectTransform, asked for every frame: looked up again only when the scene changed or
+    // another image took the badge's place.
+    struct BadgeRect {
+        const platform::Image* badge = nullptr;
+        platform::KeptLookUp<platform::RectTransform> rect;
+    };
+    enum Badge { kComboBadge, kHighSpeedBadge, kOppositeDirectionBadge, kBadgeCount };
+
+    platform::RectTransform* RectOf(const platform::Ref<platform::Image>& badge, Badge slot);
     void ShowModeElements(TZ_GamePlayHandler::Mode mode);
     // Shows the text of `digits` (see NumberText::FixedPointDigits), made by format(), on the label
     // unless it shows that already.
@@ -77,6 +88,7 @@ class TZ_UIGameplayPanel : public platform::Behaviour {
                    const platform::Culture& culture);
 
     std::array<ShownNumber, kShownCount> shown_;
+    std::array<BadgeRect, kBadgeCount> badgeRects_;
 
     platform::SubscriptionId spawnedSubscription_ = 0;
     platform::SubscriptionId diedSubscription_ = 0;

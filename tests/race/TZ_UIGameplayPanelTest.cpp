@@ -227,6 +227,31 @@ TEST_F(TZ_UIGameplayPanelTest, BadgesSlideInWhileTheirStreakLastsAndOutToTheirSi
     for (const Case& c : cases) EXPECT_NEAR(BadgeAt(panel->*c.badge).x, c.shown.x, 0.1f) << c.name;
 }
 
+TEST_F(TZ_UIGameplayPanelTest, AnImageSetAsABadgeDuringTheRunSlidesFromTheNextFrame) {
+    platform::GameObject& other = platform::GameObject::Create("OtherCombo");
+    other.transform().SetParent(&content->transform(), false);
+    other.AddComponent<platform::RectTransform>().SetAnchoredPosition({-100.0f, 0.0f});
+    platform::Image& image = other.AddComponent<platform::Image>();
+    TZ_PlayerHandler& player = MakePlayer();
+    Spawn(player);
+    player.combo = 0;
+    StepFrames(5);
+
+    // Nothing else in the scene changes: only the field does.
+    const Vec2 left = BadgeAt(panel->comboMImage);
+    panel->comboMImage = image;
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(BadgeAt(panel->comboMImage).x, -100.0f + (kComboAt.x - 500.0f + 100.0f) * 5.0f / 64.0f);
+    ASSERT_TRUE(panel->combo->transform().parent()->gameObject().GetComponent<platform::RectTransform>());
+    EXPECT_EQ(panel->combo->transform()
+                  .parent()
+                  ->gameObject()
+                  .GetComponent<platform::RectTransform>()
+                  ->anchoredPosition(),
+              left)
+        << "the badge it replaced stays where it was";
+}
+
 TEST_F(TZ_UIGameplayPanelTest, WhilePausedBadgesHoldAndTextsStillRefresh) {
     TZ_PlayerHandler& player = MakePlayer();
     Spawn(player);
