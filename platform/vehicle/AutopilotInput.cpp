@@ -27,9 +27,8 @@ int AutopilotInput::NearestLane(float x) const {
     return nearest;
 }
 
-std::optional<float> AutopilotInput::Obstacle(const CarController& car, int lane, float back,
+std::optional<float> AutopilotInput::Obstacle(const CarController& car, Vec3 position, int lane, float back,
                                               float distance) const {
-    const Vec3 position = car.transform().position();
     const Vec3 origin{lanes[static_cast<std::size_t>(lane)], position.y + kRayHeight, position.z - back};
     const RigidBody* own = car.rigidBody();
     for (const RaycastHit& hit :
@@ -47,7 +46,7 @@ CarInputs AutopilotInput::ReadInputs(const CarController& car, float) {
 
     const float speed = car.speed();
     const float range = lookAhead * std::max(1.0f, speed / 100.0f);
-    const std::optional<float> ahead = Obstacle(car, lane_, 0.0f, range);
+    const std::optional<float> ahead = Obstacle(car, position, lane_, 0.0f, range);
     bool blocked = false;
     if (ahead) {
         // Try the neighbouring lanes, nearer one first; a lane change needs its lane clear for the range.
@@ -55,7 +54,7 @@ CarInputs AutopilotInput::ReadInputs(const CarController& car, float) {
         for (const int offset : {-1, 1}) {
             const int candidate = lane_ + offset;
             if (candidate < 0 || candidate >= static_cast<int>(lanes.size())) continue;
-            if (!Obstacle(car, candidate, kBesideLength, range)) {
+            if (!Obstacle(car, position, candidate, kBesideLength, range)) {
                 best = candidate;
                 break;
             }

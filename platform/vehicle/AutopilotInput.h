@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Math.h"
 #include "platform/vehicle/CarInputProvider.h"
 
 #include <cstdint>
@@ -33,9 +34,10 @@ class AutopilotInput final : public CarInputProvider {
 
   private:
     int NearestLane(float x) const;
-    // Distance from `back` metres behind the car to the nearest obstacle along a lane (the car's
-    // own body skipped), measured from the car; none when the lane is clear.
-    std::optional<float> Obstacle(const CarController& car, int lane, float back, float distance) const;
+    // Distance from `back` metres behind the car (at `position`) to the nearest obstacle along a lane
+    // (the car's own body skipped), measured from the car; none when the lane is clear.
+    std::optional<float> Obstacle(const CarController& car, Vec3 position, int lane, float back,
+                                  float distance) const;
 
     int lane_ = -1;
 };
