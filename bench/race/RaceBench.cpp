@@ -3,15 +3,17 @@
 // the engine; against its floor, a bare Bullet world of the same bodies that makes the queries the
 // race needs each step as the race makes them (one sphere sweep per traffic car past its own body, in
 // the race's closed form; the autopilot's ray, the player's two side rays, and the vehicle's wheel rays
-// with the car's own filter) and holds only the pairs whose callbacks a listener can act on; and
-// against the same world on Bullet's defaults (every trigger pairs with every body, Bullet's own
-// convex sweep, the wheel rays test everything), for what those rules save.
+// with the car's own filter, all through the race's walk of the broadphase) and holds only the pairs
+// whose callbacks a listener can act on; and against the same world on Bullet's defaults (every
+// trigger pairs with every body, Bullet's own convex sweep and ray walk, the wheel rays test
+// everything), for what those rules save.
 // Run by hand: build/default/bench/race/race_bench
 #include "game/TZ_VexaroProperties.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BroadphaseRay.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
@@ -123,7 +125,8 @@ enum class FloorRules {
     // The floor: the look-ahead swept in the race's closed form; a trigger pairs only with a body that
     // one of its listeners can act on (the race's trigger listeners, the barriers' protectors and the
     // coins, act on the player's car alone; the traffic's trigger volumes have none); the wheels hang
-    // as the car's own do, and their rays skip the chassis and the triggers.
+    // as the car's own do, and their rays skip the chassis and the triggers; the rays find their entries
+    // by the race's walk of the broadphase.
     Listened,
     // Bullet's own convex sweep; every trigger pairs with every other body; the wheels take Bullet's
     // default tuning and their rays go through Bullet's default vehicle raycaster, which tests the car's
@@ -469,7 +472,11 @@ class Floor {
     void Ray(const btVector3& from, const btVector3& delta) {
         btCollisionWorld::ClosestRayResultCallback ray(from, from + delta);
         ray.m_collisionFilterMask = trafficMask_;
-        world_.rayTest(from, from + delta, ray);
+        if constexpr (rules == FloorRules::Listened) {
+            platform::bullet::BroadphaseRay(from, from + delta, ray).Walk(broadphase_);
+        } else {
+            world_.rayTest(from, from + delta, ray);
+        }
         benchmark::DoNotOptimize(ray.m_closestHitFraction);
     }
 

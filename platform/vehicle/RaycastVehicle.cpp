@@ -1,5 +1,6 @@
 #include "platform/vehicle/RaycastVehicle.h"
 
+#include "platform/physics/BroadphaseRay.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
@@ -23,7 +24,9 @@ constexpr float kRollInfluence = 0.05f;
 class FilteredRaycaster final : public btVehicleRaycaster {
   public:
     FilteredRaycaster(btDynamicsWorld& world, const btRigidBody& chassis)
-        : world_(world), chassis_(chassis) {}
+        : world_(world),
+          tree_(dynamic_cast<const btDbvtBroadphase*>(world.getBroadphase())),
+          chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback final : btCollisionWorld::ClosestRayResultCallback {
@@ -41,7 +44,12 @@ class FilteredRaycaster final : public btVehicleRaycaster {
             callback.m_collisionFilterGroup = handle->m_collisionFilterGroup;
             callback.m_collisionFilterMask = handle->m_collisionFilterMask;
         }
-        world_.rayTest(from, to, callback);
+        // Bullet's ray test, through the cheaper walk of its broadphase tree when the world has one.
+        if (tree_ != nullptr) {
+            bullet::BroadphaseRay(from, to, callback).Walk(*tree_);
+        } else {
+            world_.rayTest(from, to, callback);
+        }
         if (!callback.hasHit()) return nullptr;
         result.m_hitPointInWorld = callback.m_hitPointWorld;
         result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
@@ -52,6 +60,7 @@ class FilteredRaycaster final : public btVehicleRaycaster {
 
   private:
     btDynamicsWorld& world_;
+    const btDbvtBroadphase* tree_;
     const btRigidBody& chassis_;
 };
 
