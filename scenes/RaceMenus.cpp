@@ -57,6 +57,22 @@ struct ResultRow {
     game::TZ_UIButtonSlideAnimation* slide = nullptr;
 };
 
+// What ended the run, as the crash screen and the results title say it: a run that ran out of time or
+// lost its bomb did not crash.
+std::string EndTitle() {
+    const game::TZ_GamePlayHandler* session = game::TZ_GamePlayHandler::Instance();
+    switch (session != nullptr ? session->EndReason() : game::RunEnd::Crash) {
+        case game::RunEnd::TimeUp:
+            return "TIME UP";
+        case game::RunEnd::Bomb:
+            return "BOOM";
+        case game::RunEnd::GivenUp:
+            return "RACE OVER";
+        default:
+            return "CRASHED";
+    }
+}
+
 ResultRow Row(GameObject& parent, std::string name, std::string caption, float y, bool withMoney,
               game::TZ_UIButtonSlideAnimation* after) {
     GameObject& row = Element(parent, name, {0.0f, y}, {1100.0f, 70.0f});
@@ -129,6 +145,9 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
     panel.content = content;
     panel.winOrLoseText = ui::PlateLabel(content, "WinOrLoseText", "CRASHED", {kResultsPosition.x, 480.0f},
                                          {620.0f, 100.0f}, 80);
+    UiBinding::OnEnabled(content, panel, [](game::TZ_UIGameOverPanel& results) {
+        if (results.winOrLoseText) results.winOrLoseText->SetText(EndTitle());
+    });
 
     // The offer: the run's lines, the earnings and three times them, the 3x buttons and the skip.
     GameObject& offer = Element(content, "NEW3XOFFER", kResultsPosition, kResultsSize);
@@ -216,7 +235,10 @@ void BuildCrashScreen(GameObject& root, int sortingOrder, Vec2 referenceResoluti
     // Over the frozen race and the results that come up behind it.
     Backdrop(root, "Backdrop", kBackdrop);
 
-    Label(root, "CrashedText", "CRASHED!", {0.0f, 200.0f}, {1000.0f, 160.0f}, 96);
+    platform::Text& title = Label(root, "CrashedText", "CRASHED!", {0.0f, 200.0f}, {1000.0f, 160.0f}, 96);
+    UiBinding::OnEnabled(title.gameObject(), controller, [](game::CrashedController&, GameObject& text) {
+        text.GetComponent<platform::Text>()->SetText(EndTitle() + "!");
+    });
     UiBinding::OnClick(
         MakeButton(root, "ContinueButton", "CONTINUE", {0.0f, -300.0f}, {480.0f, 110.0f}, kAccent),
         controller, [](game::CrashedController& crashed) { crashed.CrashCar(); });

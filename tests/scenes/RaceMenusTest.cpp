@@ -12,6 +12,9 @@
 
 #include "tests/support/RaceTestSupport.h"
 
+#include <functional>
+#include <vector>
+
 namespace game {
 
 namespace race_testing {
@@ -118,6 +121,51 @@ TEST_F(RaceMenusTest, TheEndMenuHasNeitherThePauseTitleNorResume) {
     EXPECT_FALSE(Active("ResumeButton"));
     for (const char* button : {"RestartButton", "MainMenuButton", "OptionsButton", "CameraButton"})
         EXPECT_TRUE(Active(button)) << button;
+}
+
+// The crash screen and the results' title say what ended the run: only a hard hit is a crash; a time
+// attack runs out of time and a bomb goes off.
+TEST_F(RaceMenusTest, TheCrashScreenAndTheResultsSayWhatEndedTheRun) {
+    struct Case {
+        const char* name;
+        std::function<void(TZ_GamePlayHandler&, TZ_PlayerHandler&)> end;
+        const char* screen;
+        const char* results;
+    };
+    const std::vector<Case> cases = {
+        {"a hard hit", [](TZ_GamePlayHandler&, TZ_PlayerHandler& player) { player.GameOver(); }, "CRASHED!",
+         "CRASHED"},
+        {"the time attack's clock",
+         [](TZ_GamePlayHandler& race, TZ_PlayerHandler& player) {
+             race.mode = TZ_GamePlayHandler::Mode::TimeAttack;
+             player.timeLeft = 0.01f;
+         },
+         "TIME UP!", "TIME UP"},
+        {"the bomb",
+         [](TZ_GamePlayHandler& race, TZ_PlayerHandler& player) {
+             race.mode = TZ_GamePlayHandler::Mode::Bomb;
+             player.bombTriggered = true;
+             player.bombHealth = 0.01f;
+         },
+         "BOOM!", "BOOM"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        engine.Scenes().LoadScene("MenusRace");
+        StepFrames(2);
+        session = TZ_GamePlayHandler::Instance();
+        ASSERT_NE(session, nullptr);
+        StepFrames(64 * 5);  // through the countdown
+        ASSERT_TRUE(session->gameStarted);
+        row.end(*session, *session->player);
+        for (int frame = 0; frame < 64 && !Active("ContinueButton"); ++frame) StepFrames(1);
+        ASSERT_TRUE(Active("ContinueButton")) << "the crash screen";
+        EXPECT_EQ(platform::GameObject::Find("CrashedText")->GetComponent<platform::Text>()->text(),
+                  row.screen);
+        StepFrames(64);  // the results come 1 s of real time later
+        ASSERT_TRUE(Active("NEW3XOFFER"));
+        EXPECT_EQ(menus.results->winOrLoseText->text(), row.results);
+    }
 }
 
 }  // namespace
