@@ -170,7 +170,11 @@ platform::Button& BuildResults(GameObject& canvas, RaceMenus& menus) {
     panel.totalOppositeDirection = *opposite.value;
     panel.totalOppositeDirectionMoney = *opposite.money;
     panel.totalEarningsText = *earnings.value;
-    panel.totalMoney3x1 = Label(offer, "TotalMoney3x1", "0", {0.0f, -160.0f}, {600.0f, 80.0f}, 64);
+    // Three times the earnings, what the video would pay in all, on a line of its own under the
+    // earnings, with its caption, so that it does not read as the run's pay.
+    Label(offer, "TotalMoney3xCaption", "WITH 3X", {-350.0f, -160.0f}, {400.0f, 80.0f}, 36,
+          platform::TextAlignment::MiddleLeft);
+    panel.totalMoney3x1 = Label(offer, "TotalMoney3x1", "0", {100.0f, -160.0f}, {300.0f, 80.0f}, 64);
 
     platform::Button& reward =
         MakeButton(offer, "Reward3X", "WATCH AD: 3X", {0.0f, -260.0f}, {560.0f, 100.0f}, kAccent);

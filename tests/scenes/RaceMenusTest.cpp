@@ -168,6 +168,39 @@ TEST_F(RaceMenusTest, TheCrashScreenAndTheResultsSayWhatEndedTheRun) {
     }
 }
 
+// Every amount the results offer shows stands on a line with a caption that says what it is, the
+// tripled earnings the video would pay as much as the run's own lines: a bare big number reads as
+// the run's pay.
+TEST_F(RaceMenusTest, EveryAmountOfTheResultsHasItsCaptionOnItsLine) {
+    ASSERT_NE(session, nullptr);
+    session->CrashedPlayer(*session->player, {4500, 360, 710, 607});
+    StepFrames(64 * 3);  // the results are up and their lines have slid in
+    const platform::GameObject* offer = platform::GameObject::Find("NEW3XOFFER");
+    ASSERT_NE(offer, nullptr);
+    const auto isNumber = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("0123456789.,") == std::string::npos;
+    };
+    std::vector<const platform::Text*> captions;
+    std::vector<const platform::Text*> amounts;
+    for (const platform::Text* label : offer->GetComponentsInChildren<platform::Text>()) {
+        if (label->transform().parent()->gameObject().GetComponent<platform::Button>() != nullptr) continue;
+        (isNumber(label->text()) ? amounts : captions).push_back(label);
+    }
+    ASSERT_GE(amounts.size(), 7u);
+    const auto rect = [](const platform::Text* label) {
+        return label->GetComponent<platform::RectTransform>()->screenRect();
+    };
+    for (const platform::Text* amount : amounts) {
+        const platform::Rect at = rect(amount);
+        bool captioned = false;
+        for (const platform::Text* caption : captions) {
+            const platform::Rect of = rect(caption);
+            captioned |= of.max.x <= at.min.x + 1.0f && of.min.y < at.max.y && of.max.y > at.min.y;
+        }
+        EXPECT_TRUE(captioned) << amount->gameObject().name() << " (" << amount->text() << ")";
+    }
+}
+
 }  // namespace
 }  // namespace race_testing
 
