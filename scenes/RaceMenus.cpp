@@ -90,6 +90,7 @@ ResultRow Row(GameObject& parent, std::string name, std::string caption, float y
 constexpr Vec2 kResultsPosition{-240.0f, 0.0f};
 constexpr Vec2 kResultsSize{1160.0f, 840.0f};
 constexpr Vec2 kPauseButtonsPosition{700.0f, -20.0f};
+constexpr const char* kPauseButton = "PauseButton";
 
 game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
     GameObject& root = Element(canvas, "TZ_UIOptionsHandler", {}, {});
@@ -126,7 +127,7 @@ game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) 
 
     // The race's way into the pause menu: the resume operation toggles the session's pause. Escape
     // (the "Cancel" input) presses it too.
-    platform::Button& pause = MakeButton(canvas, "PauseButton", "II", {-880.0f, 460.0f}, {110.0f, 110.0f});
+    platform::Button& pause = MakeButton(canvas, kPauseButton, "II", {-880.0f, 460.0f}, {110.0f, 110.0f});
     UiBinding::OnClick(pause, handler, [](game::TZ_UIOptionsHandler& menu) { menu.ResumeGame(); });
     pause.gameObject().AddComponent<game::TZ_UIKeyEnter>().inputName = "Cancel";
     return handler;
@@ -238,6 +239,12 @@ void BuildCrashScreen(GameObject& root, int sortingOrder, Vec2 referenceResoluti
     controller.activeCrashUI = root;
     // Over the frozen race and the results that come up behind it.
     Backdrop(root, "Backdrop", kBackdrop);
+    // The run is over: the race's pause button goes, as nothing returns to the race. Its toggle would
+    // otherwise close the end menu at a second press (its first opens it again) and let the ended race
+    // run on. The button is found in the open scene: the template serves every race scene.
+    UiBinding::OnEnabled(root, controller, [](game::CrashedController&) {
+        if (GameObject* pause = GameObject::Find(kPauseButton)) pause->SetActive(false);
+    });
 
     platform::Text& title = Label(root, "CrashedText", "CRASHED!", {0.0f, 200.0f}, {1000.0f, 160.0f}, 96);
     UiBinding::OnEnabled(title.gameObject(), controller, [](game::CrashedController&, GameObject& text) {

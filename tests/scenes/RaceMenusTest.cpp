@@ -1,4 +1,5 @@
 #include "game/TZ_API.h"
+#include "platform/device/Input.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
@@ -121,6 +122,28 @@ TEST_F(RaceMenusTest, TheEndMenuHasNeitherThePauseTitleNorResume) {
     EXPECT_FALSE(Active("ResumeButton"));
     for (const char* button : {"RestartButton", "MainMenuButton", "OptionsButton", "CameraButton"})
         EXPECT_TRUE(Active(button)) << button;
+}
+
+// Once the run has ended there is no pause to toggle: the pause button goes with the crash, and Escape,
+// pressed as often as a player likes, neither closes the end menu nor lets the ended race run on.
+TEST_F(RaceMenusTest, AfterTheRunEscapeNeitherClosesTheEndMenuNorUnfreezesTheRace) {
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(Active("PauseButton"));
+    session->CrashedPlayer(*session->player, {4500, 360, 710, 607});
+    StepFrames(1);
+    EXPECT_FALSE(Active("PauseButton")) << "on the crash screen";
+    Click("ContinueButton");
+    StepFrames(64 * 3);  // the 2 s finish wait
+    ASSERT_TRUE(Active("MainMenuButton")) << "the end menu";
+    for (int press = 0; press < 3; ++press) {
+        platform::Input::PressKey(platform::Key::Escape);
+        StepFrames(1);
+        platform::Input::ReleaseKey(platform::Key::Escape);
+        StepFrames(1);
+        EXPECT_TRUE(Active("MainMenuButton")) << "after " << press + 1 << " presses";
+        EXPECT_EQ(platform::Time::TimeScale(), 0.0f) << "after " << press + 1 << " presses";
+    }
+    EXPECT_FALSE(Active("PauseButton"));
 }
 
 // The crash screen and the results' title say what ended the run: only a hard hit is a crash; a time

@@ -147,11 +147,13 @@ class GameSessionTest : public ::testing::Test {
         Frames(2);
     }
 
-    // Through the race's pause (or end) menu back to the garage.
+    // Through the race's pause menu, or once the run has ended (and the pause button has gone) its end
+    // menu, back to the garage.
     void BackToTheGarage(const std::string& garage) {
         const std::string mainMenu =
             "TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/PausedButtons/MainMenuButton";
-        if (!Shown(mainMenu)) TapWhenReady("TZ_RaceMenus/PauseButton");
+        const std::string pause = "TZ_RaceMenus/PauseButton";
+        if (!Shown(mainMenu) && Shown(pause)) TapWhenReady(pause);
         TapWhenReady(mainMenu);
         for (int frame = 0; frame < 60 && engine_->Scenes().ActiveScene().name != garage; ++frame) Frames(1);
         ASSERT_EQ(engine_->Scenes().ActiveScene().name, garage);
