@@ -33,11 +33,15 @@ IShowroom* ShowroomTestDrive::Showroom() const {
 void ShowroomTestDrive::Grant(IShowroom& showroom, int index) const {
     // An owned car, bought or already lent, is left as it is: a timed drive would lock a bought car
     // again, and unlocking a lent one would make it the player's for good.
-    if (!TZ_API::OwnedVehicle(index)) {
+    const bool lent = !TZ_API::OwnedVehicle(index);
+    if (lent) {
         TZ_API::UnlockVehice(index);
         if (ITestDrives* testDrives = FindSeam<ITestDrives>()) testDrives->AddTestDrive(index, kMinutes);
     }
-    if (index == showroom.DisplayedCarIndex()) showroom.EnableMenu(modSelection);
+    if (index != showroom.DisplayedCarIndex()) return;
+    // The car on display is the player's now: shown again, its car selection offers play, not its price.
+    if (lent) showroom.SpawnCar();
+    showroom.EnableMenu(modSelection);
 }
 
 }  // namespace game

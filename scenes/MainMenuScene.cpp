@@ -514,20 +514,23 @@ void BuildPopup(MainMenuParts& parts, GameObject& canvas) {
 // The rewarded entries of the showroom, under the canvas where the rewards' dispatch finds them: the
 // reward streak ("StreakButton", placement "Main_Menu") with its five markers, the scene-bound test drive
 // ("Test Drive", placement "Test_Drive"), the typed test drive ("TestDriveNew") and the tuning bonus
-// ("WatchAd") that unlocks the car on display. They show with the car selection only.
-void BuildRewardedButtons(GameObject& canvas, GameObject& carSelection) {
-    ShownWithPanel& companions = carSelection.AddComponent<ShownWithPanel>();
-    auto button = [&](const char* name, const char* caption, Vec2 position) -> Button& {
+// ("WatchAd") that unlocks the car on display. They show with the car selection only, and the two test
+// drives, which lend the car on display, only while it is for sale (with its buy button `buyCar`).
+void BuildRewardedButtons(GameObject& canvas, GameObject& carSelection, GameObject& buyCar) {
+    ShownWithPanel& withSelection = carSelection.AddComponent<ShownWithPanel>();
+    ShownWithPanel& forSale = buyCar.AddComponent<ShownWithPanel>();
+    auto button = [&](const char* name, const char* caption, Vec2 position,
+                      ShownWithPanel& shownWith) -> Button& {
         Button& made = ui::MakeButton(canvas, name, caption, position, {360.0f, 80.0f}, ui::kAccent);
         platform::CanvasGroup& group = made.gameObject().AddComponent<platform::CanvasGroup>();
         group.SetAlpha(0.0f);
         group.SetInteractable(false);
         group.SetBlocksRaycasts(false);
-        companions.companions.emplace_back(group);
+        shownWith.companions.emplace_back(group);
         return made;
     };
     auto& streak = canvas.AddComponent<game::RewardedStreak>();
-    Button& streakButton = button("StreakButton", "+2500 (AD)", {700.0f, -260.0f});
+    Button& streakButton = button("StreakButton", "+2500 (AD)", {700.0f, -260.0f}, withSelection);
     UiBinding::OnClick(streakButton, streak,
                        [](game::RewardedStreak& videos) { videos.ShowRewardedStreakAd(); });
     // The markers of the streak's progress stand under its button.
@@ -539,13 +542,13 @@ void BuildRewardedButtons(GameObject& canvas, GameObject& carSelection) {
         mark.AddComponent<platform::Image>().SetColor(ui::kAccent);
         streak.objectsToActivate.emplace_back(mark);
     }
-    UiBinding::OnClick(button("Test Drive", "TEST DRIVE (AD)", {-700.0f, -160.0f}), streak,
+    UiBinding::OnClick(button("Test Drive", "TEST DRIVE (AD)", {-700.0f, -160.0f}, forSale), streak,
                        [](game::RewardedStreak& videos) { videos.ShowRewardedTestDriveAd(); });
 
     auto& rewards = canvas.AddComponent<game::RewardButtonHandler>();
-    UiBinding::OnClick(button("TestDriveNew", "FREE TEST DRIVE", {-700.0f, -260.0f}), rewards,
+    UiBinding::OnClick(button("TestDriveNew", "FREE TEST DRIVE", {-700.0f, -260.0f}, forSale), rewards,
                        [](game::RewardButtonHandler& handler) { handler.OnWatchAdForTestDrive(); });
-    UiBinding::OnClick(button("WatchAd", "UNLOCK (AD)", {700.0f, -160.0f}), rewards,
+    UiBinding::OnClick(button("WatchAd", "UNLOCK (AD)", {700.0f, -160.0f}, withSelection), rewards,
                        [](game::RewardButtonHandler& handler) { handler.OnWatchAdForTuningBonus(); });
 }
 
@@ -634,7 +637,7 @@ MainMenuParts BuildMainMenuScene() {
     BuildModes(parts, handler, modes, sceneChoice, carSelection);
     BuildSceneChoice(parts, handler, sceneChoice, modes);
     // Below the customisation screen, which lies over them while it is open and takes its presses.
-    BuildRewardedButtons(canvas, carSelection);
+    BuildRewardedButtons(canvas, carSelection, parts.buyCarButton->gameObject());
     BuildCustomisation(parts, handler, canvas, carSelection);
 
     parts.options = BuildOptionsPanel(options);

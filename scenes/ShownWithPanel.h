@@ -9,7 +9,7 @@
 namespace scenes {
 
 // Lets elements that must live elsewhere in the hierarchy (the showroom's rewarded buttons, found by
-// name as children of the menu's canvas) be seen and pressed only while the panel this sits on is
+// name as children of the menu's canvas) be seen and pressed only while the object this sits on is
 // shown. Their canvas groups do it, so a button the game hides stays hidden.
 class ShownWithPanel : public platform::Behaviour {
   public:

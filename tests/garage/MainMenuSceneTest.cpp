@@ -141,6 +141,7 @@ TEST_F(MainMenuSceneTest, BrowsingBuyingCustomisingAndStartingTheRaceThroughTheB
 
 TEST_F(MainMenuSceneTest, ARewardedButtonWithoutAVideoReadyWarns) {
     Load();
+    Press(ButtonNamed(Canvas(), "NextCar"));  // a car for sale, which the test drive is offered for
     Press(ButtonNamed(Canvas(), "Test Drive"));
     EXPECT_TRUE(log.Contains(platform::LogLevel::Warning,
                              "Advora rewarded ad is not ready for placement 'Test_Drive'."));

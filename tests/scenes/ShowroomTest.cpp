@@ -12,6 +12,17 @@ class ShowroomTest : public test_support::GameSessionTest {
     static float CataloguePosition() {
         return Find("CarSelection/CarIndexSlider").GetComponent<platform::Slider>()->value();
     }
+
+    // Whether a press on the middle of `path` lands on it, and it is drawn.
+    static bool Offered(const std::string& path) {
+        const platform::GameObject& element = Find(path);
+        const platform::Vec2 middle =
+            element.GetComponent<platform::RectTransform>()->ShownPoint({0.5f, 0.5f});
+        const platform::Graphic* hit = platform::EventSystem::Current().Raycast(middle);
+        return element.activeInHierarchy() && hit != nullptr &&
+               (&hit->gameObject() == &element || hit->transform().IsChildOf(element.transform())) &&
+               element.GetComponent<platform::Graphic>()->visibleAlpha() > 0.0f;
+    }
 };
 
 // The slider under the car stands for its place in the catalogue: it shows the car on display from the
@@ -52,6 +63,29 @@ TEST_F(ShowroomTest, BuyInStoreOpensTheStoreWhereTheCoinsForTheCarAreBought) {
     Tap("CarSelection/BuyCar");
     EXPECT_TRUE(Shown("CarSelection/Play"));
     EXPECT_LT(Coins(), 120000);
+}
+
+// A test drive lends the car on display: the two test-drive videos are offered for a car that is for
+// sale only, not for one the player owns or has on loan, where the video would lend nothing; once lent,
+// the car selection offers the car for the race, not its price.
+TEST_F(ShowroomTest, TheTestDriveVideosAreOfferedForACarForSaleOnly) {
+    ClaimedTodaysDailyReward();
+    Open(scenes::kMainMenuScene);
+    for (const char* drive : {"Test Drive", "TestDriveNew"})
+        EXPECT_FALSE(Offered(drive)) << drive << ", owned car";
+    EXPECT_TRUE(Offered("StreakButton"));
+
+    ShowCar(2);
+    for (const char* drive : {"Test Drive", "TestDriveNew"})
+        EXPECT_TRUE(Offered(drive)) << drive << ", car for sale";
+    platform::RewardedAd& video = VideoReady();
+    Tap("TestDriveNew");
+    Watch(video, Order::ClosedThenRewarded);
+    ASSERT_TRUE(Shown("Mod Selection")) << "the lent car goes racing";
+    Tap("Mod Selection/BackButton");
+    EXPECT_TRUE(Offered("CarSelection/Play")) << "the car on loan is raced, not sold";
+    EXPECT_FALSE(Shown("CarSelection/BuyCar"));
+    EXPECT_FALSE(Offered("Test Drive")) << "the car on loan";
 }
 
 }  // namespace
