@@ -7,7 +7,8 @@
 // whose callbacks a listener can act on; and against the same world on Bullet's defaults (every
 // trigger pairs with every body, Bullet's own convex sweep and ray walk, the wheel rays test
 // everything), for what those rules save.
-// Run by hand: build/default/bench/race/race_bench
+// Run by hand: build/default/bench/race/race_bench (with RACE_BENCH_ALLOCATION_STACKS=1, BM_RaceSecond
+// prints the call stacks of what its measured frames allocated).
 #include "game/TZ_VexaroProperties.h"
 #include "platform/engine/EngineSystem.h"
 #include "platform/engine/GameObject.h"
@@ -34,8 +35,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -51,6 +55,7 @@ constexpr float kStep = 1.0f / kStepsPerSecond;
 constexpr int kWarmUpFrames = 20 * kFramesPerSecond;  // the countdown and the first seconds of the run
 constexpr int kMeasuredSeconds = 10;                  // stays on the road the floor copied (1.2 km ahead)
 constexpr float kAutopilotSpeed = 170.0f;             // km/h, as the headless race drives
+constexpr const char* kStacksVariable = "RACE_BENCH_ALLOCATION_STACKS";
 
 int PairCount(btCollisionWorld& world) {
     return world.getPairCache()->getNumOverlappingPairs();
@@ -102,11 +107,15 @@ void BM_RaceSecond(benchmark::State& state) {
     race.allocations.Reset();
     const double startDistance = race.player().distance;
     const bench::AllocationScope allocations;
-    bench::AllocationTrace trace;
+    // Keeping stacks costs instructions at every allocation: only when asked.
+    std::optional<bench::AllocationTrace> trace;
+    if (std::getenv(kStacksVariable) != nullptr) trace.emplace();
     for (auto _ : state) race.RunSecond();
     const std::uint64_t made = allocations.Count();
-    // A steady race frame allocates nothing: where one did is printed.
-    if (made > 0) trace.Print(stderr);
+    // A steady race frame allocates nothing.
+    if (made > 0 && trace) trace->Print(stderr);
+    if (made > 0 && !trace)
+        std::fprintf(stderr, "%s=1 prints where the race frames allocated\n", kStacksVariable);
     const auto seconds = static_cast<double>(state.iterations());
     state.counters["physics_us"] =
         std::chrono::duration<double, std::micro>(race.physics.total()).count() / seconds;
