@@ -29,6 +29,17 @@ struct BlockPool::Header {
     std::uint32_t offset = 0;     // from the start of the heap allocation to the block
 };
 
+std::size_t BlockPool::ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / kAlignment;
+}
+
+void* BlockPool::FromHeap(std::size_t sizeClass) {
+    auto* header = new (::operator new(sizeof(Header) + Header::ClassSize(sizeClass))) Header;
+    header->sizeClass = static_cast<std::uint32_t>(sizeClass);
+    header->offset = sizeof(Header);
+    return header->block();
+}
+
 void BlockPool::ReleaseKept() {
     std::array<Header*, kClassCount> kept{};
     {
@@ -44,11 +55,21 @@ void BlockPool::ReleaseKept() {
     }
 }
 
+void BlockPool::Reserve(std::size_t size, std::size_t count) {
+    if (size > kLargestPooled) return;
+    const std::size_t sizeClass = ClassOf(size);
+    {
+        const std::lock_guard lock(mutex_);
+        heapAllocations_ += count;
+    }
+    for (std::size_t made = 0; made < count; ++made) Free(FromHeap(sizeClass));
+}
+
 void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
     static_assert(sizeof(Header) == kAlignment && __STDCPP_DEFAULT_NEW_ALIGNMENT__ >= kAlignment);
     alignment = std::max(alignment, kAlignment);
     if (size <= kLargestPooled && alignment == kAlignment) {
-        const std::size_t sizeClass = size == 0 ? 0 : (size - 1) / kAlignment;
+        const std::size_t sizeClass = ClassOf(size);
         {
             const std::lock_guard lock(mutex_);
             if (Header* header = free_[sizeClass]) {
@@ -58,10 +79,7 @@ void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
             }
             ++heapAllocations_;
         }
-        auto* header = new (::operator new(sizeof(Header) + Header::ClassSize(sizeClass))) Header;
-        header->sizeClass = static_cast<std::uint32_t>(sizeClass);
-        header->offset = sizeof(Header);
-        return header->block();
+        return FromHeap(sizeClass);
     }
     {
         const std::lock_guard lock(mutex_);

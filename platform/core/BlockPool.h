@@ -27,6 +27,10 @@ class BlockPool {
     // A block this pool allocated; null is ignored.
     void Free(void* block);
 
+    // Keeps `count` more blocks for `size` bytes (at the default alignment), taken from the heap now:
+    // as many more uses of that size later take nothing from it.
+    void Reserve(std::size_t size, std::size_t count);
+
     // Gives the blocks it keeps back to the heap, for uses of any size (a scene change, when the old
     // scene's objects are gone and the new scene's may be of other sizes).
     void ReleaseKept();
@@ -40,6 +44,9 @@ class BlockPool {
 
   private:
     struct Header;
+    static std::size_t ClassOf(std::size_t size);
+    // A new block of the class, from the heap.
+    static void* FromHeap(std::size_t sizeClass);
     static constexpr std::size_t kClassCount = kLargestPooled / kAlignment;
 
     mutable std::mutex mutex_;

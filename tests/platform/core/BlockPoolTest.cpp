@@ -80,6 +80,27 @@ TEST(BlockPoolTest, AFreedSmallBlockServesTheNextRequestOfItsSizeAndALargeOneGoe
     EXPECT_EQ(pool.heapAllocations(), 10u);
 }
 
+// What is reserved is taken from the heap at once, and that many blocks of the size class are then
+// handed out (and written whole) without it.
+TEST(BlockPoolTest, AReserveServesThatManyLaterBlocksOfItsSizeWithoutTheHeap) {
+    BlockPool pool;
+    pool.Reserve(72, 3);
+    pool.Reserve(BlockPool::kLargestPooled + 1, 2);  // not pooled: nothing kept
+    EXPECT_EQ(pool.heapAllocations(), 3u);
+    std::vector<void*> blocks;
+    for (const std::size_t size : {65u, 80u, 72u}) {
+        blocks.push_back(pool.Allocate(size));
+        Fill(blocks.back(), size, static_cast<unsigned char>(blocks.size()));
+    }
+    EXPECT_EQ(pool.heapAllocations(), 3u);
+    blocks.push_back(pool.Allocate(80));
+    EXPECT_EQ(pool.heapAllocations(), 4u) << "past the reserve";
+    for (std::size_t index = 0; index < 3; ++index) {
+        EXPECT_TRUE(Holds(blocks[index], 65, static_cast<unsigned char>(index + 1))) << index;
+    }
+    for (void* block : blocks) pool.Free(block);
+}
+
 // Threads allocating and freeing at once, each block checked before it goes back: no block is handed
 // to two owners, and the pool takes no more from the heap than the threads hold at once.
 TEST(BlockPoolTest, ThreadsSharingThePoolNeverShareABlock) {
