@@ -13,6 +13,18 @@
 
 namespace platform {
 
+// Bullet's solver, told how many bodies a step can bring it: its list of them is made that long when a
+// body is first registered, not grown in the middle of a race when more bodies move at once than
+// before.
+class SolverWithRoom final : public btSequentialImpulseConstraintSolver {
+  public:
+    void KeepRoomFor(std::size_t bodies) {
+        // One more for the fixed body that static contacts use.
+        if (m_tmpSolverBodyPool.capacity() <= static_cast<int>(bodies))
+            m_tmpSolverBodyPool.reserve(static_cast<int>(bodies) + 1);
+    }
+};
+
 using bullet::Pose;
 using bullet::ToBullet;
 using bullet::ToQuat;
@@ -90,6 +102,29 @@ std::unique_ptr<Proxy> Unpark(std::vector<std::unique_ptr<Proxy>>& parked, Proxy
     return proxy;
 }
 
+// The solid colliders that a body's shape takes: those on its object and below it, down to another
+// body.
+std::size_t SolidCollidersOf(const Transform& node, const RigidBody& body) {
+    std::size_t solid = 0;
+    for (const auto& component : node.gameObject().components()) {
+        if (const auto* other = dynamic_cast<const RigidBody*>(component.get()); other && other != &body)
+            return 0;
+        if (const auto* collider = dynamic_cast<const Collider*>(component.get());
+            collider && !collider->isTrigger())
+            ++solid;
+    }
+    for (const Transform* child : node.children()) solid += SolidCollidersOf(*child, body);
+    return solid;
+}
+
+// Room in a list for `records` (growing it as push_back would): a list that every record registered,
+// live or parked, may be in at once is never grown when a parked one comes back.
+template <typename List>
+void KeepRoom(List& list, std::size_t records) {
+    const auto capacity = static_cast<std::size_t>(list.capacity());
+    if (capacity < records) list.reserve(static_cast<int>(std::max(records, 2 * capacity)));
+}
+
 // Bullet writes every element of its manifold and pair-algorithm pools when it makes them, so their
 // whole size stays resident: 4096 of each by default, 4.3 MB, a third of a headless game. A race holds
 // at most about 30 manifolds and 45 algorithms at once; past the pools Bullet allocates them one by one.
@@ -105,7 +140,7 @@ PhysicsWorld::PhysicsWorld()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>(CollisionPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<SolverWithRoom>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
       pairFilter_(MakePairFilter()),
@@ -186,6 +221,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
         proxy = std::make_unique<ColliderProxy>();
         proxy->collider = &collider;
         proxy->transform = &collider.transform();
+        KeepRoom(colliders_, colliders_.size() + parkedColliders_.size() + 1);
     }
     // It enters anew: last in registration order, as a new collider would.
     proxy->id = nextId_++;
@@ -204,6 +240,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     proxy->body = nullptr;
     collider.proxy_ = nullptr;
     collider.parked_ = proxy;
+    PrepareFirstPlacement(*proxy);
     Park(colliders_, parkedColliders_, proxy);
     topologyChanged_ = true;
 }
@@ -227,6 +264,8 @@ void PhysicsWorld::AddBody(RigidBody& body) {
         proxy->body = std::make_unique<btRigidBody>(info);
         proxy->body->setUserIndex(kBodyObject);
         proxy->body->setUserPointer(proxy.get());
+        KeepRoom(bodies_, bodies_.size() + parkedBodies_.size() + 1);
+        solver_->KeepRoomFor(bodies_.capacity());
     }
     proxy->id = nextId_++;
     proxy->rebuild = true;
@@ -262,10 +301,44 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
         if (!collider->collider->isTrigger()) MarkPairsDead(*collider);
     }
     proxy->colliders.clear();
+    PrepareFirstPlacement(*proxy);
     body.proxy_ = nullptr;
     body.parked_ = proxy;
     Park(bodies_, parkedBodies_, proxy);
     topologyChanged_ = true;
+}
+
+// A collider or body that leaves before it was ever placed (a pool's copy, made and switched off at
+// once) gets the Bullet objects its first placement makes, and the block pool keeps room for its
+// broadphase entry, so that the first use of a pooled object, in the middle of a race, allocates
+// nothing. The placement itself is left to its return, as it would have been.
+void PhysicsWorld::PrepareFirstPlacement(ColliderProxy& proxy) {
+    if (proxy.shape) return;
+    const Collider& collider = *proxy.collider;
+    proxy.scale = collider.transform().lossyScale();
+    proxy.shape = collider.CreateShape(AbsScale(proxy.scale));
+    proxy.shapeStale = false;
+    // Only the solid colliders of a body go without an object of their own.
+    if (collider.isTrigger() || FindOwner(collider) == nullptr)
+        proxy.object = std::make_unique<btCollisionObject>();
+    KeepWorldRoom();
+}
+
+void PhysicsWorld::PrepareFirstPlacement(BodyProxy& proxy) {
+    if (proxy.body->getCollisionShape() != placeholderShape_.get() || proxy.colliders.capacity() > 0) return;
+    const std::size_t solid = SolidCollidersOf(proxy.rigidBody->transform(), *proxy.rigidBody);
+    if (solid == 0) return;
+    proxy.colliders.reserve(solid);
+    if (!proxy.compound) proxy.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(solid));
+    KeepWorldRoom();
+}
+
+void PhysicsWorld::KeepWorldRoom() {
+    // Its broadphase entry: a proxy, and the two tree nodes that inserting a leaf makes.
+    BlockPool::Shared().Reserve(sizeof(btDbvtProxy), 1);
+    BlockPool::Shared().Reserve(sizeof(btDbvtNode), 2);
+    KeepRoom(world_->getCollisionObjectArray(),
+             colliders_.size() + parkedColliders_.size() + bodies_.size() + parkedBodies_.size());
 }
 
 void PhysicsWorld::DropParked(Collider& collider) {

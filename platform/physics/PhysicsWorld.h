@@ -35,6 +35,7 @@ struct ContactSubject;
 struct TriggerHearing;
 struct BodyProxy;
 struct ColliderProxy;
+class SolverWithRoom;
 
 // The rigid-body world of the engine, on Bullet. Add it once to the engine (Physics::World() does so
 // on first use). Each engine physics step it:
@@ -155,6 +156,10 @@ class PhysicsWorld final : public EngineSystem {
     void UpdateTopology();
     BodyProxy* FindOwner(const Collider& collider) const;
     void PlaceCollider(ColliderProxy& proxy, bool beforeStep);
+    void PrepareFirstPlacement(ColliderProxy& proxy);
+    void PrepareFirstPlacement(BodyProxy& proxy);
+    // Room for one more object in Bullet's world, taken now.
+    void KeepWorldRoom();
     void RebuildCollider(ColliderProxy& proxy);
     void RebuildBody(BodyProxy& proxy);
     void DetachFromWorld(ColliderProxy& proxy);
@@ -190,7 +195,7 @@ class PhysicsWorld final : public EngineSystem {
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;  // the sweeps read its entries' boxes
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<SolverWithRoom> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
     std::unique_ptr<btSphereShape> castSphere_;
