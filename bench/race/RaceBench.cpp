@@ -266,6 +266,7 @@ class Floor {
         }
         for (Body& body : bodies_) FinishBody(body);
         AddVehicle(car);
+        ListLookAheadCandidates();
     }
     ~Floor() {
         world_.removeAction(vehicle_.get());
@@ -467,7 +468,10 @@ class Floor {
             btVector3 low;
             btVector3 high;
             sweep.line().SweptBox(low, high);
-            broadphase_.aabbTest(low, high, sweep);
+            const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+            for (const btDbvtProxy* entry : lookAheadCandidates_) {
+                if (Intersect(entry->leaf->volume, bounds)) sweep.process(entry);
+            }
             return sweep.closest;
         } else {
             ForwardSweep sweep(origin, target, owner, trafficMask_);
@@ -475,6 +479,18 @@ class Floor {
             world_.convexSweepTest(&castSphere_, btTransform(identity, origin), btTransform(identity, target),
                                    sweep);
             return sweep.hasHit() ? sweep.m_closestHitFraction : 1.0f;
+        }
+    }
+
+    // The few objects on the traffic's layer, which the race's sweeps keep in a list of their own
+    // instead of walking the broadphase: the floor asks no more of Bullet than the race does.
+    void ListLookAheadCandidates() {
+        const btCollisionObjectArray& objects = world_.getCollisionObjectArray();
+        for (int index = 0; index < objects.size(); ++index) {
+            const btBroadphaseProxy* entry = objects[index]->getBroadphaseHandle();
+            if ((entry->m_collisionFilterGroup & trafficMask_) != 0) {
+                lookAheadCandidates_.push_back(static_cast<const btDbvtProxy*>(entry));
+            }
         }
     }
 
@@ -499,6 +515,7 @@ class Floor {
     long steps_ = 0;
     btSphereShape castSphere_{1.0f};
     int trafficMask_ = 0;
+    std::vector<const btDbvtProxy*> lookAheadCandidates_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btCollisionObject>> objects_;
     std::vector<Body> bodies_;
