@@ -672,10 +672,17 @@ void PhysicsWorld::PlaceCollider(ColliderProxy& proxy, bool beforeStep) {
 
 void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
     UpdateTopology();
+    // Layers, parents and bodies entering the world all count as scene changes (Engine::SceneChanges):
+    // while the count stays the same, a collider's layer, parent, root and owner are those it was
+    // placed with, and only its moves need a look.
+    const std::uint64_t sceneChanges = Engine::Current().SceneChanges();
+    const bool sceneChanged = sceneChanges != syncedSceneChanges_;
+    syncedSceneChanges_ = sceneChanges;
     for (auto& owned : colliders_) {
         ColliderProxy& proxy = *owned;
         Transform& transform = *proxy.transform;
-        if (proxy.layer != transform.gameObject().layer() || proxy.parent != transform.parent()) {
+        if (sceneChanged &&
+            (proxy.layer != transform.gameObject().layer() || proxy.parent != transform.parent())) {
             proxy.changed = true;
         }
         if (proxy.body != nullptr && proxy.object == nullptr) {
@@ -684,8 +691,9 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
             if (signature != proxy.placedAt) proxy.changed = true;
         } else if (transform.worldVersion() != proxy.placedAt) {
             // A static collider moved under a body (an ancestor re-parented) now belongs to it.
-            const bool adopted = proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
-            const bool newRoot = &transform.root() != proxy.hearing.root;
+            const bool adopted =
+                sceneChanged && proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
+            const bool newRoot = sceneChanged && &transform.root() != proxy.hearing.root;
             if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
                 proxy.changed = true;
             } else {
@@ -698,13 +706,14 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
     for (auto& owned : bodies_) {
         BodyProxy& proxy = *owned;
         Transform& transform = *proxy.transform;
-        if (proxy.layer != transform.gameObject().layer()) {
+        if (sceneChanged && proxy.layer != transform.gameObject().layer()) {
             proxy.rebuild = true;
             topologyChanged_ = true;
         }
         if (transform.worldVersion() != proxy.placedAt) {
             // A new root may carry other subjects: the body is rebuilt, and its pairs made anew.
-            if (transform.lossyScale() != proxy.scale || &transform.root() != proxy.hearing.root) {
+            if (transform.lossyScale() != proxy.scale ||
+                (sceneChanged && &transform.root() != proxy.hearing.root)) {
                 for (ColliderProxy* child : proxy.colliders) child->changed = true;
                 proxy.rebuild = true;
                 topologyChanged_ = true;

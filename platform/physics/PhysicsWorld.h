@@ -216,6 +216,7 @@ class PhysicsWorld final : public EngineSystem {
     std::vector<std::unique_ptr<BodyProxy>> parkedBodies_;
     std::uint64_t nextId_ = 1;
     bool topologyChanged_ = false;
+    std::uint64_t syncedSceneChanges_ = 0;  // Engine::SceneChanges at the last sync
 
     // Reused between steps so that a steady state allocates nothing.
     std::vector<ContactRecord> records_;

@@ -215,6 +215,46 @@ TEST_F(ContactTest, LayerMatrixStopsContacts) {
     EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
 }
 
+// A layer moved to between steps is taken at the next step, whichever side moves: the ghost rests on
+// the ground until one of them goes to a layer the matrix keeps apart from the other, then falls.
+class LayerChangeTest : public ContactTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LayerChangeTest, TakesEffectAtTheNextStep) {
+    world_.SetLayerCollision(8, 9, false);
+    GameObject& ground = Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}, 0.0f, 10);
+    GameObject& ghost = Box("Ghost", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f, 8);
+    Steps(20);
+    ASSERT_NEAR(ghost.transform().position().y, 0.5f, 0.05f);
+    if (GetParam()) {
+        ground.SetLayer(9);
+    } else {
+        ghost.SetLayer(9);
+        ground.SetLayer(8);
+    }
+    Steps(50);
+    EXPECT_LT(ghost.transform().position().y, -3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSide, LayerChangeTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& side) {
+                             return std::string(side.param ? "TheGroundMoves" : "TheBodyMoves");
+                         });
+
+TEST_F(ContactTest, AStaticColliderWhoseHolderGoesUnderABodyOfTheSameRootBecomesPartOfIt) {
+    GameObject& container = GameObject::Create("Container");
+    Box("Ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    GameObject& car = Box("Car", {0.0f, 5.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f);
+    car.transform().SetParent(&container.transform());
+    GameObject& holder = GameObject::Create("Holder");
+    holder.transform().SetParent(&container.transform());
+    Box("Skid", {0.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 1.0f}).transform().SetParent(&holder.transform());
+    Steps(1);
+    // Two metres under the car, it now holds the car up off the ground.
+    holder.transform().SetParent(&car.transform());
+    Steps(100);
+    EXPECT_NEAR(car.transform().position().y, 2.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace platform::testing
 
