@@ -59,8 +59,16 @@ void Transform::SetRotation(Quat rotation) {
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // SetPosition then SetRotation, with one change instead of two: the parent's values are the same
+    // for both.
+    if (parent_ != nullptr) {
+        localPosition_ = parent_->InverseTransformPoint(position);
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
+    } else {
+        localPosition_ = position;
+        localRotation_ = glm::normalize(rotation);
+    }
+    Touch();
 }
 
 Vec3 Transform::TransformPoint(Vec3 localPoint) const {

@@ -663,9 +663,9 @@ void PhysicsWorld::TeleportBody(BodyProxy& proxy) {
 }
 
 void PhysicsWorld::PlaceCollider(ColliderProxy& proxy, bool beforeStep) {
-    const Collider& collider = *proxy.collider;
+    const Transform& transform = *proxy.transform;
     btCollisionObject& object = *proxy.object;
-    object.setWorldTransform(Pose(ColliderWorldCenter(collider), collider.transform().rotation()));
+    object.setWorldTransform(Pose(transform.TransformPoint(proxy.collider->center()), transform.rotation()));
     // The step re-boxes awake objects (a body's triggers) itself; static ones are re-boxed here.
     if (!beforeStep || !object.isActive()) world_->updateSingleAabb(&object);
 }

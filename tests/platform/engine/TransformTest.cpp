@@ -167,7 +167,7 @@ TEST_F(TransformTest, KeptWorldValuesAndTheWorldVersionFollowEveryChangeUpAndDow
 
     for (int change = 0; change < 4000; ++change) {
         Transform& node = *nodes[pick(nodes.size())];
-        switch (pick(9)) {
+        switch (pick(10)) {
             case 0:
                 node.SetLocalPosition(anyVector());
                 break;
@@ -194,6 +194,25 @@ TEST_F(TransformTest, KeptWorldValuesAndTheWorldVersionFollowEveryChangeUpAndDow
             case 7:
                 node.SetParent(node.parent(), true);
                 break;  // no change at all
+            case 8: {
+                const Vec3 position = anyVector();
+                const Quat turn = anyTurn();
+                if (pick(2) == 0) {
+                    // One call gives the local values of the two, bit for bit.
+                    node.SetPosition(position);
+                    node.SetRotation(turn);
+                    const Vec3 local = node.localPosition();
+                    const Quat localTurn = node.localRotation();
+                    node.SetLocalPosition(anyVector());
+                    node.SetLocalRotation(anyTurn());
+                    node.SetPositionAndRotation(position, turn);
+                    EXPECT_TRUE(Same(node.localPosition(), local)) << node.name();
+                    EXPECT_TRUE(Same(node.localRotation(), localTurn)) << node.name();
+                } else {
+                    node.SetPositionAndRotation(position, turn);
+                }
+                break;
+            }
             default: {
                 if (pick(8) != 0) break;
                 // Destroy it with everything below it; new transforms take their places.
