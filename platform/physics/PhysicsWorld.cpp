@@ -678,30 +678,35 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
     const std::uint64_t sceneChanges = Engine::Current().SceneChanges();
     const bool sceneChanged = sceneChanges != syncedSceneChanges_;
     syncedSceneChanges_ = sceneChanges;
+    // A live collider is marked changed only together with the topology (UpdateTopology takes every
+    // mark off), so the topology is marked where a mark is made.
+    auto change = [this](ColliderProxy& proxy) {
+        proxy.changed = true;
+        topologyChanged_ = true;
+    };
     for (auto& owned : colliders_) {
         ColliderProxy& proxy = *owned;
         Transform& transform = *proxy.transform;
         if (sceneChanged &&
             (proxy.layer != transform.gameObject().layer() || proxy.parent != transform.parent())) {
-            proxy.changed = true;
+            change(proxy);
         }
         if (proxy.body != nullptr && proxy.object == nullptr) {
             // A child of a body's shape: only moves relative to the body matter.
             const std::uint64_t signature = ChainSignature(&transform, proxy.body->transform);
-            if (signature != proxy.placedAt) proxy.changed = true;
+            if (signature != proxy.placedAt) change(proxy);
         } else if (transform.worldVersion() != proxy.placedAt) {
             // A static collider moved under a body (an ancestor re-parented) now belongs to it.
             const bool adopted =
                 sceneChanged && proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
             const bool newRoot = sceneChanged && &transform.root() != proxy.hearing.root;
             if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
-                proxy.changed = true;
+                change(proxy);
             } else {
                 PlaceCollider(proxy, fixedDeltaTime > 0.0);
                 proxy.placedAt = transform.worldVersion();
             }
         }
-        if (proxy.changed) topologyChanged_ = true;
     }
     for (auto& owned : bodies_) {
         BodyProxy& proxy = *owned;
