@@ -13,7 +13,6 @@
 #include "traffic/TZ_TrafficPooling.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace game {
 
@@ -38,16 +37,6 @@ bool IsTwoWay() {
 
 std::uint32_t TrafficMask() {
     return TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer;
-}
-
-int LineCount() {
-    const TZ_TrafficPooling* pool = TZ_TrafficPooling::Instance();
-    return pool != nullptr ? pool->LineCount() : 0;
-}
-
-std::optional<platform::Vec3> LinePosition(int index) {
-    const TZ_TrafficPooling* pool = TZ_TrafficPooling::Instance();
-    return pool != nullptr ? pool->LinePosition(index) : std::nullopt;
 }
 
 }  // namespace
@@ -83,13 +72,31 @@ void TZ_TrafficCar::MakeTriggerVolume() {
     triggerCollider = box;
 }
 
+const TZ_TrafficPooling* TZ_TrafficCar::Pool() {
+    if (!pool_) pool_ = TZ_TrafficPooling::Instance();
+    return pool_.Get();
+}
+
+int TZ_TrafficCar::LineCount() {
+    const TZ_TrafficPooling* pool = Pool();
+    return pool != nullptr ? pool->LineCount() : 0;
+}
+
+std::optional<platform::Vec3> TZ_TrafficCar::LinePosition(int index) {
+    const TZ_TrafficPooling* pool = Pool();
+    return pool != nullptr ? pool->LinePosition(index) : std::nullopt;
+}
+
 void TZ_TrafficCar::Update() {
     spawnProtection += platform::Time::DeltaTime();
 }
 
 void TZ_TrafficCar::FixedUpdate() {
     const float step = platform::Time::FixedDeltaTime();
-    CheckFrontObstacle();
+    // Nothing below moves the car before its heading is turned: one read of its pose serves the step.
+    const platform::Quat current = transform().rotation();
+    const platform::Vec3 forward = current * platform::math::Forward();
+    CheckFrontObstacle(forward);
 
     if (crashed) {
         desiredSpeed = platform::math::Lerp(desiredSpeed, 0.0f, step);
@@ -98,7 +105,7 @@ void TZ_TrafficCar::FixedUpdate() {
             maximumSpeed * platform::math::Clamp01((distance - kStopDistance) / (kLookAhead - kStopDistance));
     }
     if (rigid) {
-        const platform::Vec3 target = transform().forward() * desiredSpeed;
+        const platform::Vec3 target = forward * desiredSpeed;
         rigid->SetVelocity(platform::math::Lerp(rigid->velocity(), target, kTurnRate * step));
         rigid->SetAngularVelocity({});
     }
@@ -106,7 +113,6 @@ void TZ_TrafficCar::FixedUpdate() {
     if (crashed || IsTwoWay()) return;
     SteerAcrossLanes();
 
-    const platform::Quat current = transform().rotation();
     const platform::Quat turned = platform::math::Nlerp(current, steeringAngle, kTurnRate * step);
     // An unchanged heading is not written back: a write would teleport the body for nothing.
     if (turned != current) transform().SetRotation(turned);
@@ -163,12 +169,11 @@ bool TZ_TrafficCar::IsSideClear(int direction) {
     return true;
 }
 
-void TZ_TrafficCar::CheckFrontObstacle() {
+void TZ_TrafficCar::CheckFrontObstacle(platform::Vec3 forward) {
     const platform::Vec3 origin = transform().position() + platform::math::Up() * kCastHeight;
     // The sphere starts inside the car's own body: skipping it spares Bullet a penetration test per step.
-    const auto hit =
-        platform::Physics::SphereCast(origin, kCastRadius, transform().forward(), kLookAhead, TrafficMask(),
-                                      platform::TriggerRule::UseDefault, rigid.Get());
+    const auto hit = platform::Physics::SphereCast(origin, kCastRadius, forward, kLookAhead, TrafficMask(),
+                                                   platform::TriggerRule::UseDefault, rigid.Get());
     if (!hit) {
         distance = kLookAhead;
         return;

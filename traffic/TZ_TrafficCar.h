@@ -6,12 +6,16 @@
 #include "platform/engine/Routine.h"
 #include "traffic/ChangingLines.h"
 
+#include <optional>
+
 namespace platform {
 class BoxCollider;
 class RigidBody;
 }  // namespace platform
 
 namespace game {
+
+class TZ_TrafficPooling;
 
 // A computer-driven car of the traffic pool. Each physics step it measures the free road ahead,
 // derives its speed from it, drives its body toward that speed along its heading and, outside
@@ -34,7 +38,7 @@ class TZ_TrafficCar : public platform::Behaviour {
 
     // Whether the neighbouring lane (-1 left, +1 right) has no traffic collider beside the car.
     bool IsSideClear(int direction);
-    void CheckFrontObstacle();
+    void CheckFrontObstacle(platform::Vec3 forward);
     void TryChangeLaneToOvertake();
     // Answer to the player's high beam: make way as for a slow car ahead.
     void ChangeLines();
@@ -55,6 +59,12 @@ class TZ_TrafficCar : public platform::Behaviour {
   private:
     void MakeTriggerVolume();
     void SteerAcrossLanes();
+    int LineCount();
+    std::optional<platform::Vec3> LinePosition(int index);
+    // The scene's pool, kept while it lives: the lane logic asks it every step.
+    const TZ_TrafficPooling* Pool();
+
+    platform::Ref<TZ_TrafficPooling> pool_;
 };
 
 }  // namespace game

@@ -129,7 +129,7 @@ struct LookAhead {
     LookAhead result;
     for (const auto& car : race.pool->_trafficCars) {
         if (!car->gameObject().activeSelf()) continue;
-        car->CheckFrontObstacle();
+        car->CheckFrontObstacle(car->transform().forward());
         if (car->distance < 50.0f) {
             ++result.hits;
             result.distances += car->distance;
