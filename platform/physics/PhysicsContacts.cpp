@@ -9,7 +9,6 @@
 #include "platform/physics/RigidBody.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace platform {
 
@@ -31,15 +30,18 @@ struct PairSide {
     bool trigger = false;
 };
 
-std::optional<PairSide> SideOf(const btBroadphaseProxy* entry) {
+// False for an entry that is not one of ours.
+bool SideOf(const btBroadphaseProxy* entry, PairSide& side) {
     const auto* object = static_cast<const btCollisionObject*>(entry->m_clientObject);
-    if (object == nullptr || object->getUserPointer() == nullptr) return std::nullopt;
+    if (object == nullptr || object->getUserPointer() == nullptr) return false;
     if (object->getUserIndex() == kBodyObject) {
         const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
-        return PairSide{body, &body->hearing};
+        side = {body, &body->hearing};
+        return true;
     }
     const auto* proxy = static_cast<const ColliderProxy*>(object->getUserPointer());
-    return PairSide{proxy->body, &proxy->hearing, proxy->collider->isTrigger()};
+    side = {proxy->body, &proxy->hearing, proxy->collider->isTrigger()};
+    return true;
 }
 
 // Whether a listener on one side acts on the other side's colliders.
@@ -53,14 +55,13 @@ class PairFilter final : public btOverlapFilterCallback {
         const bool layers = (first->m_collisionFilterGroup & second->m_collisionFilterMask) != 0 &&
                             (second->m_collisionFilterGroup & first->m_collisionFilterMask) != 0;
         if (!layers) return false;
-        const std::optional<PairSide> a = SideOf(first);
-        const std::optional<PairSide> b = SideOf(second);
-        if (!a || !b) return true;  // not one of ours: Bullet's own rule
+        PairSide a;
+        PairSide b;
+        if (!SideOf(first, a) || !SideOf(second, b)) return true;  // not one of ours: Bullet's own rule
         // The same rule as GatherContacts, decided once when the pair would be made.
-        if (a->body == b->body) return false;  // two static colliders, or two parts of one body
-        if (a->trigger || b->trigger)
-            return Hears(*a->hearing, *b->hearing) || Hears(*b->hearing, *a->hearing);
-        return IsDynamic(a->body) || IsDynamic(b->body);
+        if (a.body == b.body) return false;  // two static colliders, or two parts of one body
+        if (a.trigger || b.trigger) return Hears(*a.hearing, *b.hearing) || Hears(*b.hearing, *a.hearing);
+        return IsDynamic(a.body) || IsDynamic(b.body);
     }
 };
 
