@@ -388,9 +388,10 @@ void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDis
         std::isfinite(high.x()) && std::isfinite(high.y()) && std::isfinite(high.z())) {
         for (const SweepCandidates::Entry& candidate :
              Candidates(sweepCandidates_, *world_, *broadphase_, filter)) {
-            if (ignored != nullptr && candidate.body == ignored) continue;
+            // Most entries lie beside or far along the sweep: their boxes are tested first.
             const auto& entry = static_cast<const btDbvtProxy&>(*candidate.entry);
-            if (Intersect(entry.leaf->volume, bounds)) collector.Visit(entry);
+            if (!Intersect(entry.leaf->volume, bounds)) continue;
+            if (ignored == nullptr || candidate.body != ignored) collector.Visit(entry);
         }
         if (!collector.dependsOnOrder()) {
             collector.Finish();
