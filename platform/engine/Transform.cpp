@@ -51,23 +51,18 @@ void Transform::WorkOutWorldValues() const {
 }
 
 void Transform::SetPosition(Vec3 position) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+    SetLocalPosition(LocalPositionFor(position));
 }
 
 void Transform::SetRotation(Quat rotation) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation);
+    SetLocalRotation(LocalRotationFor(rotation));
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     // SetPosition then SetRotation, with one change instead of two: the parent's values are the same
     // for both.
-    if (parent_ != nullptr) {
-        localPosition_ = parent_->InverseTransformPoint(position);
-        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * rotation);
-    } else {
-        localPosition_ = position;
-        localRotation_ = glm::normalize(rotation);
-    }
+    localPosition_ = LocalPositionFor(position);
+    localRotation_ = glm::normalize(LocalRotationFor(rotation));
     Touch();
 }
 

@@ -100,6 +100,13 @@ class Transform final : public Component {
     }
     void WorkOutWorldValues() const;
     Vec3 InParent(Vec3 point) const { return localPosition_ + localRotation_ * (localScale_ * point); }
+    // The local values that place this transform at a world position or rotation under its parent.
+    Vec3 LocalPositionFor(Vec3 position) const {
+        return parent_ ? parent_->InverseTransformPoint(position) : position;
+    }
+    Quat LocalRotationFor(Quat rotation) const {
+        return parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation;
+    }
     void Unlink();
 
     Vec3 localPosition_{};
