@@ -58,8 +58,9 @@ std::uint64_t ChainSignature(const Transform* node, const Transform* stop) {
     return signature;
 }
 
-Vec3 ColliderWorldCenter(const Collider& collider) {
-    return collider.transform().TransformPoint(collider.center());
+// Where a collider stands in the world: its centre and its transform's rotation.
+inline btTransform ColliderPose(const Collider& collider, const Transform& transform) {
+    return Pose(transform.TransformPoint(collider.center()), transform.rotation());
 }
 
 Vec3 AbsScale(Vec3 scale) {
@@ -315,9 +316,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
 void PhysicsWorld::PrepareFirstPlacement(ColliderProxy& proxy) {
     if (proxy.shape) return;
     const Collider& collider = *proxy.collider;
-    proxy.scale = collider.transform().lossyScale();
-    proxy.shape = collider.CreateShape(AbsScale(proxy.scale));
-    proxy.shapeStale = false;
+    UpdateShape(proxy);
     // Only the solid colliders of a body go without an object of their own.
     if (collider.isTrigger() || FindOwner(collider) == nullptr)
         proxy.object = std::make_unique<btCollisionObject>();
@@ -403,9 +402,8 @@ void PhysicsWorld::UpdateTopology() {
     }
 }
 
-void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
-    DetachFromWorld(proxy);
-    proxy.changed = false;
+// A collider's shape is made anew when it has none, was changed, or its world scale changed.
+void PhysicsWorld::UpdateShape(ColliderProxy& proxy) {
     const Collider& collider = *proxy.collider;
     const Vec3 scale = collider.transform().lossyScale();
     if (proxy.shapeStale || !proxy.shape || scale != proxy.scale) {
@@ -413,6 +411,13 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
         proxy.shape = collider.CreateShape(AbsScale(scale));
         proxy.shapeStale = false;
     }
+}
+
+void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
+    DetachFromWorld(proxy);
+    proxy.changed = false;
+    const Collider& collider = *proxy.collider;
+    UpdateShape(proxy);
     proxy.layer = collider.gameObject().layer();
     proxy.parent = collider.transform().parent();
     proxy.childIndex = -1;
@@ -440,7 +445,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
         object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
         object.forceActivationState(ISLAND_SLEEPING);
     }
-    object.setWorldTransform(Pose(ColliderWorldCenter(collider), collider.transform().rotation()));
+    object.setWorldTransform(ColliderPose(collider, *proxy.transform));
     Hear(proxy);
     world_->addCollisionObject(&object, GroupOf(proxy.layer), static_cast<int>(CollisionMask(proxy.layer)));
     proxy.inWorld = true;
@@ -478,7 +483,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
             const Collider& collider = *child->collider;
             child->childIndex = compound.getNumChildShapes();
             child->placedAt = ChainSignature(&collider.transform(), &transform);
-            const btTransform pose = Pose(ColliderWorldCenter(collider), collider.transform().rotation());
+            const btTransform pose = ColliderPose(collider, *child->transform);
             compound.addChildShape(toBody * pose, child->shape.get());
         }
         compound.recalculateLocalAabb();
@@ -663,9 +668,8 @@ void PhysicsWorld::TeleportBody(BodyProxy& proxy) {
 }
 
 void PhysicsWorld::PlaceCollider(ColliderProxy& proxy, bool beforeStep) {
-    const Transform& transform = *proxy.transform;
     btCollisionObject& object = *proxy.object;
-    object.setWorldTransform(Pose(transform.TransformPoint(proxy.collider->center()), transform.rotation()));
+    object.setWorldTransform(ColliderPose(*proxy.collider, *proxy.transform));
     // The step re-boxes awake objects (a body's triggers) itself; static ones are re-boxed here.
     if (!beforeStep || !object.isActive()) world_->updateSingleAabb(&object);
 }

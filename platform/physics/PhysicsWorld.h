@@ -160,6 +160,7 @@ class PhysicsWorld final : public EngineSystem {
     void PrepareFirstPlacement(BodyProxy& proxy);
     // Room for one more object in Bullet's world, taken now.
     void KeepWorldRoom();
+    void UpdateShape(ColliderProxy& proxy);
     void RebuildCollider(ColliderProxy& proxy);
     void RebuildBody(BodyProxy& proxy);
     void DetachFromWorld(ColliderProxy& proxy);
