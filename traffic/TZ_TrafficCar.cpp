@@ -3,6 +3,7 @@
 #include "game/IRaceSession.h"
 #include "game/Seam.h"
 #include "game/TZ_VexaroProperties.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
@@ -13,6 +14,8 @@
 #include "traffic/TZ_TrafficPooling.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace game {
 
@@ -30,16 +33,37 @@ constexpr float kTurnRate = 3.0f;
 constexpr float kProtectionSeconds = 0.5f;
 const platform::Vec3 kSideBoxHalfSize{1.0f, 1.0f, 4.0f};
 
-bool IsTwoWay() {
-    const IRaceSession* session = FindSeam<IRaceSession>();
-    return session != nullptr && session->RaceMode() == Mode::TwoWay;
-}
-
-std::uint32_t TrafficMask() {
-    return TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer;
+bool SameBits(const platform::Quat& a, const platform::Quat& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace
+
+// What the scene tells every traffic car alike: the race mode, the traffic layer, the physics world. The
+// look-ups cost more than a car's own work around its cast, so the first car of a physics step (or,
+// outside the steps, of a frame) makes them for all.
+struct TZ_TrafficCar::SceneView {
+    std::uint64_t frame = ~std::uint64_t{0};
+    std::uint64_t step = 0;
+    bool twoWay = false;
+    std::uint32_t trafficMask = 0;
+    platform::PhysicsWorld* world = nullptr;
+};
+
+const TZ_TrafficCar::SceneView& TZ_TrafficCar::Scene() {
+    platform::Engine& engine = platform::Engine::Current();
+    SceneView& view = engine.Statics().Get<SceneView>();
+    const platform::FrameClock& clock = engine.Clock();
+    if (view.step != clock.physicsSteps || view.frame != clock.frameCount) {
+        const IRaceSession* session = FindSeam<IRaceSession>();
+        view = {.frame = clock.frameCount,
+                .step = clock.physicsSteps,
+                .twoWay = session != nullptr && session->RaceMode() == Mode::TwoWay,
+                .trafficMask = TZ_VexaroProperties::InstanceOrDefaults().trafficCarsLayer,
+                .world = &platform::Physics::World()};
+    }
+    return view;
+}
 
 TZ_TrafficCar::TZ_TrafficCar() {
     RegisterMethod("ChangeLines", &TZ_TrafficCar::ChangeLines);
@@ -73,7 +97,8 @@ void TZ_TrafficCar::MakeTriggerVolume() {
 }
 
 const TZ_TrafficPooling* TZ_TrafficCar::Pool() {
-    if (!pool_) pool_ = TZ_TrafficPooling::Instance();
+    if (const TZ_TrafficPooling* kept = pool_.Get()) return kept;
+    pool_ = TZ_TrafficPooling::Instance();
     return pool_.Get();
 }
 
@@ -95,8 +120,15 @@ void TZ_TrafficCar::FixedUpdate() {
     const float step = platform::Time::FixedDeltaTime();
     // Nothing below moves the car before its heading is turned: one read of its pose serves the step.
     const platform::Quat current = transform().rotation();
-    const platform::Vec3 forward = current * platform::math::Forward();
-    CheckFrontObstacle(forward);
+    // The heading seldom changes from one step to the next: what follows from it alone is worked out
+    // again only when it does.
+    if (!SameBits(current, heading_)) {
+        heading_ = current;
+        forward_ = current * platform::math::Forward();
+        headingHeld_ = false;
+    }
+    const SceneView& scene = Scene();
+    CheckFrontObstacle(forward_, scene);
 
     if (crashed) {
         desiredSpeed = platform::math::Lerp(desiredSpeed, 0.0f, step);
@@ -104,18 +136,24 @@ void TZ_TrafficCar::FixedUpdate() {
         desiredSpeed =
             maximumSpeed * platform::math::Clamp01((distance - kStopDistance) / (kLookAhead - kStopDistance));
     }
-    if (rigid) {
-        const platform::Vec3 target = forward * desiredSpeed;
-        rigid->SetVelocity(platform::math::Lerp(rigid->velocity(), target, kTurnRate * step));
-        rigid->SetAngularVelocity({});
+    if (platform::RigidBody* body = rigid.Get()) {
+        const platform::Vec3 target = forward_ * desiredSpeed;
+        body->SetVelocities(platform::math::Lerp(body->velocity(), target, kTurnRate * step), {});
     }
 
-    if (crashed || IsTwoWay()) return;
+    if (crashed || scene.twoWay) return;
     SteerAcrossLanes();
 
+    // The turn from this heading toward the steering angle that last left it as it was would do so again.
+    if (headingHeld_ && SameBits(steeringAngle, heldSteering_)) return;
     const platform::Quat turned = platform::math::Nlerp(current, steeringAngle, kTurnRate * step);
     // An unchanged heading is not written back: a write would teleport the body for nothing.
-    if (turned != current) transform().SetRotation(turned);
+    if (turned != current) {
+        transform().SetRotation(turned);
+        return;
+    }
+    headingHeld_ = true;
+    heldSteering_ = steeringAngle;
 }
 
 void TZ_TrafficCar::SteerAcrossLanes() {
@@ -161,8 +199,8 @@ bool TZ_TrafficCar::IsSideClear(int direction) {
     if (!lane) return false;
     const platform::Vec3 position = transform().position();
     const platform::Vec3 centre{lane->x, position.y, position.z};
-    for (platform::Collider* collider :
-         platform::Physics::OverlapBox(centre, kSideBoxHalfSize, platform::math::Identity(), TrafficMask())) {
+    for (platform::Collider* collider : platform::Physics::OverlapBox(
+             centre, kSideBoxHalfSize, platform::math::Identity(), Scene().trafficMask)) {
         // The car's own body would otherwise block every change before it arrives.
         if (!collider->transform().IsChildOf(transform())) return false;
     }
@@ -170,10 +208,14 @@ bool TZ_TrafficCar::IsSideClear(int direction) {
 }
 
 void TZ_TrafficCar::CheckFrontObstacle(platform::Vec3 forward) {
+    CheckFrontObstacle(forward, Scene());
+}
+
+void TZ_TrafficCar::CheckFrontObstacle(platform::Vec3 forward, const SceneView& scene) {
     const platform::Vec3 origin = transform().position() + platform::math::Up() * kCastHeight;
     // The sphere starts inside the car's own body: skipping it spares Bullet a penetration test per step.
-    const auto hit = platform::Physics::SphereCast(origin, kCastRadius, forward, kLookAhead, TrafficMask(),
-                                                   platform::TriggerRule::UseDefault, rigid.Get());
+    const auto hit = scene.world->SphereCast(origin, kCastRadius, forward, kLookAhead, scene.trafficMask,
+                                             platform::TriggerRule::UseDefault, rigid.Get());
     if (!hit) {
         distance = kLookAhead;
         return;
@@ -211,8 +253,7 @@ platform::Routine TZ_TrafficCar::ResumeAfterCrash() {
     spawnProtection = 0.0f;
     crashed = false;
     if (rigid) {
-        rigid->SetVelocity({});
-        rigid->SetAngularVelocity({});
+        rigid->SetVelocities({}, {});
     }
     changingLines = ChangingLines::Straight;
     maximumSpeed = platform::Random::Range(_maximumSpeed, 1.5f * _maximumSpeed);

@@ -57,6 +57,9 @@ class TZ_TrafficCar : public platform::Behaviour {
     float spawnProtection = 0.0f;
 
   private:
+    struct SceneView;
+    static const SceneView& Scene();
+    void CheckFrontObstacle(platform::Vec3 forward, const SceneView& scene);
     void MakeTriggerVolume();
     void SteerAcrossLanes();
     int LineCount();
@@ -65,6 +68,12 @@ class TZ_TrafficCar : public platform::Behaviour {
     const TZ_TrafficPooling* Pool();
 
     platform::Ref<TZ_TrafficPooling> pool_;
+    // The heading of the last step, its forward direction, and whether turning it toward heldSteering_
+    // left it unchanged.
+    platform::Quat heading_ = platform::math::Identity();
+    platform::Vec3 forward_ = heading_ * platform::math::Forward();
+    bool headingHeld_ = false;
+    platform::Quat heldSteering_ = platform::math::Identity();
 };
 
 }  // namespace game

@@ -129,6 +129,16 @@ void RigidBody::SetAngularVelocity(Vec3 radiansPerSecond) {
     proxy_->body->activate(true);
 }
 
+void RigidBody::SetVelocities(Vec3 velocity, Vec3 radiansPerSecond) {
+    if (isKinematic_) return;
+    velocity_ = FilterLinear(velocity);
+    angularVelocity_ = FilterAngular(radiansPerSecond);
+    if (proxy_ == nullptr) return;
+    proxy_->body->setLinearVelocity(ToBullet(velocity_));
+    proxy_->body->setAngularVelocity(ToBullet(angularVelocity_));
+    proxy_->body->activate(true);
+}
+
 Vec3 RigidBody::GetPointVelocity(Vec3 worldPoint) const {
     return velocity() + glm::cross(angularVelocity(), worldPoint - worldCenterOfMass());
 }

@@ -81,6 +81,8 @@ class RigidBody final : public Component {
     void SetVelocity(Vec3 velocity);
     Vec3 angularVelocity() const;
     void SetAngularVelocity(Vec3 radiansPerSecond);
+    // SetVelocity and SetAngularVelocity in one call, for code that sets both every step.
+    void SetVelocities(Vec3 velocity, Vec3 radiansPerSecond);
     // Velocity of a world point fixed to the body.
     Vec3 GetPointVelocity(Vec3 worldPoint) const;
 

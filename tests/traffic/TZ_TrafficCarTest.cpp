@@ -108,6 +108,28 @@ TEST_F(TZ_TrafficCarTest, OncomingCarsDriveAlongMinusZByTheSameLawAndNeverSteer)
     EXPECT_EQ(car.currentLine, 0);
 }
 
+TEST_F(TZ_TrafficCarTest, ACarTurnedBetweenStepsDrivesAlongItsNewHeadingAndStraightensFromIt) {
+    TZ_TrafficCar& car = Spawn(1, 0.0f, 20.0f);
+    scene.StepPhysics(10);
+    const platform::Quat across = platform::math::AngleAxis(90.0f, platform::math::Up());
+    car.transform().SetRotation(across);
+    scene.StepPhysics();
+    EXPECT_GT(car.rigid->velocity().x, 0.05f * car.desiredSpeed) << "pushed along +x, its new forward";
+    EXPECT_LT(platform::math::Angle(car.transform().rotation(), platform::math::Identity()), 89.0f);
+}
+
+TEST_F(TZ_TrafficCarTest, TheRaceModeCountsFromTheNextStep) {
+    TZ_TrafficCar& car = Spawn(1, 0.0f);
+    scene.StepPhysics(10);
+    scene.session->mode = TZ_GamePlayHandler::Mode::TwoWay;
+    car.changingLines = ChangingLines::Right;
+    scene.StepPhysics(10);
+    EXPECT_EQ(car.transform().rotation(), platform::math::Identity()) << "two-way traffic never steers";
+    scene.session->mode = TZ_GamePlayHandler::Mode::OneWay;
+    scene.StepPhysics();
+    EXPECT_GT(platform::math::Angle(car.transform().rotation(), platform::math::Identity()), 0.1f);
+}
+
 struct OvertakeCase {
     float gap;
     float speedAhead;

@@ -54,22 +54,31 @@ TEST_F(BodyTest, ContainerShiftMovesChildBodyAndKeepsItsRelativePlaceAndVelocity
 
 TEST_F(BodyTest, FrozenAxesIgnoreForcesContactsAndSetVelocities) {
     Box("Ground", {0.0f, -0.5f, 0.0f}, {40.0f, 1.0f, 40.0f});
-    GameObject& car = Box("Car", {0.0f, 2.0f, 0.0f}, {2.0f, 1.0f, 4.0f}, 1500.0f);
-    RigidBody& body = Body(car);
-    body.SetConstraints(BodyConstraints::FreezePositionY | BodyConstraints::FreezeRotationX |
-                        BodyConstraints::FreezeRotationZ);
-    body.SetVelocity({1.0f, 5.0f, 3.0f});
-    body.SetAngularVelocity({2.0f, 1.0f, 2.0f});
-    body.AddForceAtPosition({0.0f, 0.0f, 1.0e5f}, {1.0f, 1.5f, 0.0f});
-    Steps(20);
-    EXPECT_FLOAT_EQ(car.transform().position().y, 2.0f);
-    EXPECT_FLOAT_EQ(body.velocity().y, 0.0f);
-    const Vec3 up = car.transform().up();
-    EXPECT_NEAR(up.y, 1.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(body.angularVelocity().x, 0.0f);
-    EXPECT_FLOAT_EQ(body.angularVelocity().z, 0.0f);
-    EXPECT_NE(body.angularVelocity().y, 0.0f);
-    EXPECT_GT(car.transform().position().z, 0.6f);
+    // The velocities set one by one or together.
+    for (const bool together : {false, true}) {
+        GameObject& car = Box("Car", {0.0f, 2.0f, 0.0f}, {2.0f, 1.0f, 4.0f}, 1500.0f);
+        RigidBody& body = Body(car);
+        body.SetConstraints(BodyConstraints::FreezePositionY | BodyConstraints::FreezeRotationX |
+                            BodyConstraints::FreezeRotationZ);
+        if (together) {
+            body.SetVelocities({1.0f, 5.0f, 3.0f}, {2.0f, 1.0f, 2.0f});
+        } else {
+            body.SetVelocity({1.0f, 5.0f, 3.0f});
+            body.SetAngularVelocity({2.0f, 1.0f, 2.0f});
+        }
+        body.AddForceAtPosition({0.0f, 0.0f, 1.0e5f}, {1.0f, 1.5f, 0.0f});
+        Steps(20);
+        SCOPED_TRACE(together ? "together" : "one by one");
+        EXPECT_FLOAT_EQ(car.transform().position().y, 2.0f);
+        EXPECT_FLOAT_EQ(body.velocity().y, 0.0f);
+        const Vec3 up = car.transform().up();
+        EXPECT_NEAR(up.y, 1.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(body.angularVelocity().x, 0.0f);
+        EXPECT_FLOAT_EQ(body.angularVelocity().z, 0.0f);
+        EXPECT_NE(body.angularVelocity().y, 0.0f);
+        EXPECT_GT(car.transform().position().z, 0.6f);
+        car.SetActive(false);
+    }
 }
 
 TEST_F(BodyTest, AccelerationIgnoresMassAndDragSlowsDown) {
