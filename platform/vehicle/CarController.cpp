@@ -9,6 +9,7 @@
 #include "platform/vehicle/Vehicles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace platform {
@@ -51,7 +52,7 @@ void CarController::OnDisable() {
 void CarController::RefreshWheels() {
     wheels_.clear();
     steers_.clear();
-    rolled_.clear();
+    poses_.clear();
     const RigidBody* body = rigidBody();
     const float centre = body != nullptr ? body->centerOfMass().z : 0.0f;
     float front = 0.0f;
@@ -60,7 +61,8 @@ void CarController::RefreshWheels() {
         const float z = transform().InverseTransformPoint(wheel->worldCenter()).z;
         wheels_.emplace_back(wheel);
         steers_.push_back(z > centre ? 1 : 0);
-        rolled_.push_back(0.0f);
+        ModelPose& pose = poses_.emplace_back();
+        pose.left = transform().InverseTransformPoint(wheel->transform().position()).x < 0.0f;
         front = std::max(front, z);
         rear = std::min(rear, z);
     }
@@ -218,16 +220,21 @@ void CarController::PoseWheelModels(float deltaTime) {
     for (std::size_t index = 0; index < wheels_.size(); ++index) {
         const WheelCollider* wheel = wheels_[index].Get();
         if (wheel == nullptr) continue;
+        ModelPose& kept = poses_[index];
         // Revolutions per minute to degrees per second: times 360 / 60.
-        rolled_[index] = math::Repeat(rolled_[index] + wheel->rpm() * 6.0f * deltaTime, 360.0f);
+        kept.rolled = math::Repeat(kept.rolled + wheel->rpm() * 6.0f * deltaTime, 360.0f);
         const float hangs = vehicle_.SuspensionLength(static_cast<int>(index));
         const float drop =
             hangs >= 0.0f ? hangs : wheel->suspensionDistance() * wheel->suspensionSpring().targetPosition;
         const Vec3 position = wheel->center() - math::Up() * drop;
-        const Quat pose =
-            math::AngleAxis(wheel->steerAngle(), math::Up()) * math::AngleAxis(rolled_[index], math::Right());
-        const bool left = transform().InverseTransformPoint(wheel->transform().position()).x < 0.0f;
-        const Quat side = left ? kLeftWheelTurn : math::Identity();
+        // The rear wheels never steer and the front ones hold their angle between physics steps.
+        const float steer = wheel->steerAngle();
+        if (std::bit_cast<std::uint32_t>(steer) != kept.steerBits) {
+            kept.steerBits = std::bit_cast<std::uint32_t>(steer);
+            kept.steerTurn = math::AngleAxis(steer, math::Up());
+        }
+        const Quat pose = kept.steerTurn * math::AngleAxis(kept.rolled, math::Right());
+        const Quat side = kept.left ? kLeftWheelTurn : math::Identity();
         for (Transform* model : wheel->transform().children()) {
             model->SetLocalPosition(position);
             model->SetLocalRotation(pose * side);

@@ -7,6 +7,8 @@
 #include "platform/vehicle/CarInputs.h"
 #include "platform/vehicle/RaycastVehicle.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,8 +112,17 @@ class CarController final : public Behaviour {
     mutable KeptLookUp<RigidBody> body_;
     KeptLookUp<CarInputProvider> provider_;
     std::vector<Ref<WheelCollider>> wheels_;
-    std::vector<char> steers_;                // per wheel: in front of the centre of mass
-    std::vector<float> rolled_;               // per wheel: how far its models have rolled, degrees
+    // How a wheel's models stand, kept between frames: how far they have rolled (degrees), whether the
+    // wheel is on the car's left (its models keep the half turn), and the turn of the steering angle
+    // last posed (the same angle, to the bit, gives the same turn).
+    struct ModelPose {
+        float rolled = 0.0f;
+        bool left = false;
+        std::optional<std::uint32_t> steerBits;  // none before the first pose
+        Quat steerTurn = math::Identity();
+    };
+    std::vector<char> steers_;  // per wheel: in front of the centre of mass
+    std::vector<ModelPose> poses_;
     std::vector<WheelCollider*> liveWheels_;  // scratch list of each step, kept to reuse its memory
     float wheelBase_ = 2.6f;
     RaycastVehicle vehicle_;
