@@ -36,9 +36,7 @@ std::vector<TZ_VexaroProperties::Clip> ReadClips(const nlohmann::json& asset, st
 
 }  // namespace
 
-const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
-    auto& cached = platform::EngineStatic<std::unique_ptr<TZ_VexaroProperties>>();
-    if (cached) return cached.get();
+const TZ_VexaroProperties* TZ_VexaroProperties::Load() {
     const nlohmann::json* asset = platform::Assets().LoadData(kAsset);
     if (asset == nullptr || !asset->is_object()) return nullptr;
 
@@ -82,12 +80,13 @@ const TZ_VexaroProperties* TZ_VexaroProperties::Instance() {
     }
     p.trafficCarsLayer = platform::LayerTable::MaskOf(layer);
 
+    auto& cached = Loaded();
     cached = std::move(properties);
     return cached.get();
 }
 
-const TZ_VexaroProperties& TZ_VexaroProperties::InstanceOrDefaults() {
-    if (const TZ_VexaroProperties* loaded = Instance()) return *loaded;
+const TZ_VexaroProperties& TZ_VexaroProperties::LoadOrDefaults() {
+    if (const TZ_VexaroProperties* loaded = Load()) return *loaded;
     auto& defaults = platform::EngineStatic<std::unique_ptr<TZ_VexaroProperties>, struct DefaultsTag>();
     if (!defaults) {
         defaults = std::make_unique<TZ_VexaroProperties>();
