@@ -53,14 +53,12 @@ bool MayPass(const btBroadphaseProxy* entry, const QueryFilter& filter) {
 }
 
 RaycastHit MakeHit(const ColliderProxy& proxy, Vec3 point, Vec3 normal, float distance) {
-    RaycastHit hit;
-    hit.collider = proxy.collider;
-    hit.rigidBody = proxy.body != nullptr ? proxy.body->rigidBody : nullptr;
-    hit.gameObject = &proxy.collider->gameObject();
-    hit.point = point;
-    hit.normal = normal;
-    hit.distance = distance;
-    return hit;
+    return {proxy.collider,
+            proxy.body != nullptr ? proxy.body->rigidBody : nullptr,
+            &proxy.collider->gameObject(),
+            point,
+            normal,
+            distance};
 }
 
 // The collider a ray or sweep result names (a body's compound child by its shape index).
@@ -153,10 +151,25 @@ class GeneralSweep final : public btCollisionWorld::ConvexResultCallback {
     std::optional<SweepContact> contact_;
 };
 
-// Sweeps the sphere against each shape that Bullet's convex sweep would test and that may pass the
-// filter (each child of a body's compound on its own). Bullet walks its broadphase along the sweep's
-// line; the entries in the box around the whole sweep cost less to find, and those whose boxes the
-// line misses (beside a slanted sweep) are left out again here.
+// Calls `function(child, shape, offset)` for each shape of a world object that Bullet's convex sweep
+// tests on its own: the object's shape (child -1, no offset), or each child of its compound with the
+// child's pose in the compound.
+template <typename Function>
+void ForEachShape(const btCollisionObject& object, Function&& function) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (!shape.isCompound()) {
+        function(-1, shape, nullptr);
+        return;
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int child = 0; child < compound.getNumChildShapes(); ++child)
+        function(child, *compound.getChildShape(child), &compound.getChildTransform(child));
+}
+
+// Sweeps the sphere against each shape that Bullet's convex sweep would test and that passes the
+// filter. Bullet walks its broadphase along the sweep's line; the entries in the box around the whole
+// sweep cost less to find, and those whose boxes the line misses (beside a slanted sweep) are left out
+// again here.
 class SweepCollector final : public btBroadphaseAabbCallback {
   public:
     SweepCollector(std::vector<RaycastHit>& out, bool all, QueryFilter filter, const btSphereShape& sphere,
@@ -168,61 +181,93 @@ class SweepCollector final : public btBroadphaseAabbCallback {
           line_(from, to, sphere.getRadius()),
           length_(length) {}
 
-    const SweepLine& line() const { return line_; }
-
+    // An entry of the broadphase's walk in the sweep's box: it and each of its shapes still to be
+    // filtered.
     bool process(const btBroadphaseProxy* entry) override {
-        if (MayPass(entry, filter_)) Visit(*entry);
+        if (!MayPass(entry, filter_) || !line_.Meets(*entry)) return true;
+        const auto& object = *static_cast<const btCollisionObject*>(entry->m_clientObject);
+        const btTransform& pose = object.getWorldTransform();
+        ForEachShape(object, [&](int child, const btCollisionShape& shape, const btTransform* offset) {
+            const ColliderProxy* proxy = Resolve(&object, child);
+            if (!Passes(proxy, filter_)) return;
+            Sweep(*proxy, object, shape, offset != nullptr ? pose * *offset : pose);
+        });
         return true;
     }
 
-    // An entry in the sweep's box that may pass the filter.
-    void Visit(const btBroadphaseProxy& entry) {
-        if (!line_.Meets(entry)) return;
-        const auto& object = *static_cast<const btCollisionObject*>(entry.m_clientObject);
-        const btCollisionShape& shape = *object.getCollisionShape();
-        if (!shape.isCompound()) {
-            Sweep(object, -1, shape, object.getWorldTransform());
-            return;
+    // Sweeps the listed entries whose boxes overlap the sweep's (those Bullet's walk would give, as its
+    // tree tests them) but the ignored body's. Taken from the list they come in another order, which
+    // decides only between equally near hits or for Bullet's own cast: false when the sweep must then be
+    // made again in the walk's order (and when the sweep's box is no box).
+    bool SweepListed(const SweepCandidates& listed) {
+        btVector3 low;
+        btVector3 high;
+        line_.SweptBox(low, high);
+        if (!std::isfinite(low.x()) || !std::isfinite(low.y()) || !std::isfinite(low.z()) ||
+            !std::isfinite(high.x()) || !std::isfinite(high.y()) || !std::isfinite(high.z())) {
+            return false;
         }
-        const auto& compound = static_cast<const btCompoundShape&>(shape);
-        for (int child = 0; child < compound.getNumChildShapes(); ++child) {
-            Sweep(object, child, *compound.getChildShape(child),
-                  object.getWorldTransform() * compound.getChildTransform(child));
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
+        const BodyProxy* ignored = filter_.ignoredBody;
+        for (const SweepCandidates::Entry& candidate : listed.entries) {
+            // Most entries lie beside or far along the sweep: their boxes are tested first.
+            if (!Intersect(candidate.entry->leaf->volume, bounds)) continue;
+            if (ignored == nullptr || candidate.body != ignored) Visit(candidate, listed.shapes.data());
         }
+        return !found_.tied && !found_.castByBullet;
     }
 
-    // Whether the nearest hit depends on the order the entries came in: when two hits are equally near
-    // (the first one met stays, as in Bullet's sweep), or when a shape went through Bullet's own cast,
-    // which is told how near the nearest hit so far is.
-    bool dependsOnOrder() const { return tied_ || castByBullet_; }
+    // Sweeps anew, the entries in the order of the broadphase's walk.
+    void SweepWalked(btDbvtBroadphase& broadphase) {
+        out_.clear();
+        found_ = {};
+        btVector3 low;
+        btVector3 high;
+        line_.SweptBox(low, high);
+        broadphase.aabbTest(low, high, *this);
+    }
 
-    // Adds the nearest hit to the results (every hit is added as it is found when all are asked for).
-    void Finish() {
-        if (nearest_ != nullptr) out_.push_back(Hit(*nearest_, nearestContact_));
+    // The nearest hit (every hit went to the results as it was found when all are asked for).
+    std::optional<RaycastHit> Nearest() const {
+        if (found_.nearest == nullptr) return std::nullopt;
+        return Hit(*found_.nearest, found_.contact);
     }
 
   private:
-    void Sweep(const btCollisionObject& object, int child, const btCollisionShape& shape,
+    // A listed entry in the sweep's box: its listed shapes passed the filter.
+    void Visit(const SweepCandidates::Entry& candidate, const SweepCandidates::Shape* shapes) {
+        if (!line_.Meets(*candidate.entry)) return;
+        const btCollisionObject& object = *candidate.object;
+        const btTransform& pose = object.getWorldTransform();
+        for (std::uint32_t index = candidate.firstShape; index != candidate.endShape; ++index) {
+            const SweepCandidates::Shape& listed = shapes[index];
+            if (listed.offset == nullptr) {
+                Sweep(*listed.proxy, object, *listed.shape, pose);
+            } else {
+                Sweep(*listed.proxy, object, *listed.shape, pose * *listed.offset);
+            }
+        }
+    }
+
+    void Sweep(const ColliderProxy& proxy, const btCollisionObject& object, const btCollisionShape& shape,
                const btTransform& pose) {
-        const ColliderProxy* proxy = Resolve(&object, child);
-        if (!Passes(proxy, filter_)) return;
         const bool box = shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
         const std::optional<SweepContact> contact =
             box ? SweepSphereAgainstBox(line_.from(), line_.motion(), sphere_.getRadius(),
                                         static_cast<const btBoxShape&>(shape), pose)
-                : GeneralSweep(sphere_, line_.from(), line_.to(), closest_).Cast(object, shape, pose);
+                : GeneralSweep(sphere_, line_.from(), line_.to(), found_.closest).Cast(object, shape, pose);
         if (!contact) return;
         if (all_) {
-            if (contact->fraction < closest_) out_.push_back(Hit(*proxy, *contact));
+            if (contact->fraction < found_.closest) out_.push_back(Hit(proxy, *contact));
             return;
         }
-        castByBullet_ = castByBullet_ || !box;
-        if (nearest_ != nullptr && contact->fraction == closest_) tied_ = true;
-        if (!(contact->fraction < closest_)) return;
-        closest_ = contact->fraction;
-        tied_ = false;
-        nearest_ = proxy;
-        nearestContact_ = *contact;
+        found_.castByBullet = found_.castByBullet || !box;
+        if (found_.nearest != nullptr && contact->fraction == found_.closest) found_.tied = true;
+        if (!(contact->fraction < found_.closest)) return;
+        found_.closest = contact->fraction;
+        found_.tied = false;
+        found_.nearest = &proxy;
+        found_.contact = *contact;
     }
 
     RaycastHit Hit(const ColliderProxy& proxy, const SweepContact& contact) const {
@@ -235,11 +280,16 @@ class SweepCollector final : public btBroadphaseAabbCallback {
     const btSphereShape& sphere_;
     SweepLine line_;
     float length_;
-    btScalar closest_ = 1.0f;
-    const ColliderProxy* nearest_ = nullptr;
-    SweepContact nearestContact_;
-    bool tied_ = false;
-    bool castByBullet_ = false;
+    // The nearest hit so far, and whether it depends on the order the entries came in: when two hits
+    // are equally near (the first one met stays, as in Bullet's sweep), or when a shape went through
+    // Bullet's own cast, which is told how near the nearest hit so far is.
+    struct Found {
+        btScalar closest = 1.0f;
+        const ColliderProxy* nearest = nullptr;
+        SweepContact contact;
+        bool tied = false;
+        bool castByBullet = false;
+    } found_;
 };
 
 // The body a world object is or moves with (null for a static collider).
@@ -248,31 +298,40 @@ const BodyProxy* BodyOf(const btCollisionObject& object) {
     return static_cast<const ColliderProxy*>(object.getUserPointer())->body;
 }
 
-// The world's objects that may pass a sweep's filter but for its ignored body, listed anew when the
-// filter, the world's objects or a layer changed since they were last listed.
-const std::vector<SweepCandidates::Entry>& Candidates(SweepCandidates& kept, const btCollisionWorld& world,
-                                                      const btDbvtBroadphase& broadphase,
-                                                      const QueryFilter& filter) {
+// The world's objects and shapes that pass a sweep's filter but for its ignored body, listed anew when
+// the filter, the world's objects or a layer changed since they were last listed.
+const SweepCandidates& Candidates(SweepCandidates& kept, const btCollisionWorld& world,
+                                  const btDbvtBroadphase& broadphase, const QueryFilter& filter) {
     const std::uint64_t sceneChanges = Engine::Current().SceneChanges();
     if (kept.layerMask == filter.layerMask && kept.hitTriggers == filter.hitTriggers &&
         kept.objectCount == world.getNumCollisionObjects() && kept.lastObjectNumber == broadphase.m_gid &&
         kept.sceneChanges == sceneChanges) {
-        return kept.entries;
+        return kept;
     }
     kept.entries.clear();
+    kept.shapes.clear();
     const QueryFilter anyBody{filter.layerMask, filter.hitTriggers, nullptr};
     const btCollisionObjectArray& objects = world.getCollisionObjectArray();
     for (int index = 0; index < objects.size(); ++index) {
         const btCollisionObject& object = *objects[index];
         const btBroadphaseProxy* entry = object.getBroadphaseHandle();
-        if (MayPass(entry, anyBody)) kept.entries.push_back({entry, BodyOf(object)});
+        if (!MayPass(entry, anyBody)) continue;
+        const auto first = static_cast<std::uint32_t>(kept.shapes.size());
+        ForEachShape(object, [&](int child, const btCollisionShape& shape, const btTransform* offset) {
+            const ColliderProxy* proxy = Resolve(&object, child);
+            if (Passes(proxy, anyBody)) kept.shapes.push_back({proxy, &shape, offset});
+        });
+        const auto end = static_cast<std::uint32_t>(kept.shapes.size());
+        if (end != first)
+            kept.entries.push_back(
+                {static_cast<const btDbvtProxy*>(entry), &object, BodyOf(object), first, end});
     }
     kept.layerMask = filter.layerMask;
     kept.hitTriggers = filter.hitTriggers;
     kept.objectCount = world.getNumCollisionObjects();
     kept.lastObjectNumber = broadphase.m_gid;
     kept.sceneChanges = sceneChanges;
-    return kept.entries;
+    return kept;
 }
 
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
@@ -307,10 +366,11 @@ bool PhysicsWorld::HitsTriggers(TriggerRule triggers) const {
     return triggers == TriggerRule::Collide || (triggers == TriggerRule::UseDefault && queriesHitTriggers_);
 }
 
-void PhysicsWorld::PrepareQuery() {
+// Inline: every query starts here, and only this file's queries do.
+inline void PhysicsWorld::PrepareQuery() {
     if (autoSyncTransforms_) {
         SyncMoved(0.0);
-    } else {
+    } else if (topologyChanged_) {
         UpdateTopology();
     }
     hits_.clear();
@@ -350,10 +410,7 @@ std::span<const RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction,
                                                    float maxDistance, std::uint32_t layerMask,
                                                    TriggerRule triggers, const RigidBody* ignoredBody) {
-    Sweep(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody, false);
-    if (hits_.empty()) return std::nullopt;
-    // The one hit is handed over: nothing reads the list again before the next query clears it.
-    return std::move(hits_.front());
+    return Sweep(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody, false);
 }
 
 std::span<const RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction,
@@ -364,12 +421,12 @@ std::span<const RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radiu
     return hits_;
 }
 
-void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                         std::uint32_t layerMask, TriggerRule triggers, const RigidBody* ignoredBody,
-                         bool all) {
+std::optional<RaycastHit> PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                              std::uint32_t layerMask, TriggerRule triggers,
+                                              const RigidBody* ignoredBody, bool all) {
     PrepareQuery();
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return;
+    if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return std::nullopt;
     const Vec3 delta = glm::normalize(direction) * length;
     castSphere_->setUnscaledRadius(radius);
     const BodyProxy* ignored = ignoredBody != nullptr ? ignoredBody->proxy_ : nullptr;
@@ -377,31 +434,9 @@ void PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDis
     const btVector3 to = ToBullet(origin + delta);
     const QueryFilter filter{layerMask, HitsTriggers(triggers), ignored};
     SweepCollector collector(hits_, all, filter, *castSphere_, from, to, length);
-    btVector3 low;
-    btVector3 high;
-    collector.line().SweptBox(low, high);
-    // The entries Bullet's walk would give are those whose boxes overlap the sweep's (as its tree
-    // tests them); taken from the short list they come in another order, which decides only between
-    // equally near hits or for Bullet's own cast: then the sweep is made again in the walk's order.
-    const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
-    if (std::isfinite(low.x()) && std::isfinite(low.y()) && std::isfinite(low.z()) &&
-        std::isfinite(high.x()) && std::isfinite(high.y()) && std::isfinite(high.z())) {
-        for (const SweepCandidates::Entry& candidate :
-             Candidates(sweepCandidates_, *world_, *broadphase_, filter)) {
-            // Most entries lie beside or far along the sweep: their boxes are tested first.
-            const auto& entry = static_cast<const btDbvtProxy&>(*candidate.entry);
-            if (!Intersect(entry.leaf->volume, bounds)) continue;
-            if (ignored == nullptr || candidate.body != ignored) collector.Visit(entry);
-        }
-        if (!collector.dependsOnOrder()) {
-            collector.Finish();
-            return;
-        }
-    }
-    hits_.clear();
-    SweepCollector walked(hits_, all, filter, *castSphere_, from, to, length);
-    broadphase_->aabbTest(low, high, walked);
-    walked.Finish();
+    if (!collector.SweepListed(Candidates(sweepCandidates_, *world_, *broadphase_, filter)))
+        collector.SweepWalked(*broadphase_);
+    return collector.Nearest();
 }
 
 std::span<Collider* const> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation,

@@ -179,9 +179,10 @@ class PhysicsWorld final : public EngineSystem {
     friend struct Collision;
     bool HitsTriggers(TriggerRule triggers) const;
     void PrepareQuery();
-    // A sphere sweep into hits_: the nearest hit, or every hit with `all`.
-    void Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-               TriggerRule triggers, const RigidBody* ignoredBody, bool all);
+    // A sphere sweep: the nearest hit, or with `all` every hit into hits_ (and none returned).
+    std::optional<RaycastHit> Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                                    std::uint32_t layerMask, TriggerRule triggers,
+                                    const RigidBody* ignoredBody, bool all);
     void SortHits();
     // Who hears of a trigger pair with a collider's own object, or with a body.
     void Hear(ColliderProxy& proxy);

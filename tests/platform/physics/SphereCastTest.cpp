@@ -460,6 +460,32 @@ TEST_F(SphereCastTest, ACastSeesWhatChangedSinceTheLastCastAtOnce) {
     EXPECT_EQ(nearest(), "none");
 }
 
+// The cast keeps each listed body's shapes as well; a body's box that grows, a box that joins the body
+// or leaves it, between two casts, is swept as it now stands.
+TEST_F(SphereCastTest, ACastSweepsABodysShapesAsTheyNowStand) {
+    GameObject& car = OffsetBody("Car", {0.0f, 0.0f, 20.0f}, math::Identity(), {2.0f, 1.0f, 2.0f},
+                                 {0.0f, 0.0f, 0.0f}, true, 9);
+    Physics::SyncTransforms();
+    const auto nearest = [] {
+        const std::optional<RaycastHit> hit =
+            Physics::SphereCast({0.0f, 0.0f, 0.0f}, 1.0f, math::Forward(), 50.0f, LayerTable::MaskOf(9));
+        return hit ? hit->collider->name() + " at " + std::to_string(hit->distance) : std::string("none");
+    };
+    EXPECT_EQ(nearest(), "Car at 18.000000");
+    car.GetComponent<BoxCollider>()->SetSize({2.0f, 1.0f, 6.0f});
+    EXPECT_EQ(nearest(), "Car at 16.000000");
+    GameObject& front = GameObject::Create("Front");
+    front.SetLayer(9);
+    front.transform().SetParent(&car.transform(), false);
+    front.transform().SetLocalPosition({0.0f, 0.0f, -8.0f});
+    front.AddComponent<BoxCollider>().SetSize({2.0f, 1.0f, 2.0f});
+    EXPECT_EQ(nearest(), "Front at 10.000000");
+    front.SetActive(false);
+    EXPECT_EQ(nearest(), "Car at 16.000000");
+    car.GetComponent<BoxCollider>()->SetCenter({0.0f, 0.0f, -2.0f});
+    EXPECT_EQ(nearest(), "Car at 14.000000");
+}
+
 // Of two equally near boxes the cast names the one met first on the broadphase's walk, whichever
 // entered the world first.
 TEST_F(SphereCastTest, OfTwoEquallyNearBoxesTheOneTheBroadphaseMeetsFirstIsHit) {
