@@ -158,7 +158,7 @@ void BuildCarSelection(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameOb
     platform::Slider& position =
         ui::MakeSlider(menu, "CarIndexSlider", "", {0.0f, -330.0f}, 0.0f, cars - 1.0f, {500.0f, 24.0f});
     position.SetWholeNumbers(true);
-    position.SetInteractable(false);
+    ui::ShowAsGauge(position);
     game::CarSlider& slider = menu.AddComponent<game::CarSlider>();
     slider.carIndexSlider = position;
     slider.mainMenuHandler = handler;
@@ -373,7 +373,7 @@ void BuildUpgrades(GameObject& panel, TZ_ModHandler& screen) {
         if (row.bar != nullptr) {
             platform::Slider& bar =
                 ui::MakeSlider(line, "Bar", "", {25.0f, 0.0f}, 0.0f, 1.0f, {110.0f, 24.0f});
-            bar.SetInteractable(false);
+            ui::ShowAsGauge(bar);
             *row.bar = bar;
         }
         Button& buy = PricedButton(line, "BuyUpgrade", "UPGRADE", {195.0f, 0.0f}, {200.0f, 120.0f});
@@ -652,7 +652,7 @@ MainMenuParts BuildMainMenuScene() {
     ui::Backdrop(loading, "Backdrop", {0.05f, 0.06f, 0.09f, 1.0f});
     ui::Label(loading, "Text", "LOADING", {0.0f, 80.0f}, {800.0f, 100.0f}, 64);
     platform::Slider& bar = ui::MakeSlider(loading, "LoadingBar", "", {0.0f, -60.0f}, 0.0f, 1.0f);
-    bar.SetInteractable(false);
+    ui::ShowAsGauge(bar);
     handler.loadingBar = bar;
     AddLoadingSpinner(loading, {0.0f, -220.0f});
 

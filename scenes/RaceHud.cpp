@@ -122,10 +122,11 @@ game::TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
     panel.timeLeft = Badge("TimeLeft", root, {0.0f, 370.0f}, platform::Color{0.1f, 0.1f, 0.1f, 0.7f}, "TIME");
 
     platform::GameObject& gauge = Element("BombGauge", root, {60.0f, 300.0f}, {480.0f, 36.0f});
-    gauge.AddComponent<platform::Image>().SetColor(platform::Color{0.2f, 0.2f, 0.2f, 0.8f});
+    // Dark, so that the lighter charge stands out on it over the day sky as over the night.
+    gauge.AddComponent<platform::Image>().SetColor(platform::Color{0.12f, 0.12f, 0.14f, 0.95f});
     PlateLabel("BombCaption", gauge.transform(), {-310.0f, 0.0f}, {120.0f, 50.0f}, 30).SetText("BOMB");
     auto& slider = gauge.AddComponent<platform::Slider>();
-    slider.SetInteractable(false);
+    ui::ShowAsGauge(slider);
     slider.SetValueWithoutNotify(1.0f);
     panel.bombSlider = slider;
     // Hidden until the spawn: the HUD shows nothing before the player's car exists.

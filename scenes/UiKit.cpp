@@ -147,4 +147,9 @@ platform::Slider& MakeSlider(GameObject& parent, std::string name, std::string c
     return slider;
 }
 
+void ShowAsGauge(platform::Slider& slider) {
+    slider.SetInteractable(true);
+    if (platform::Graphic* picture = slider.targetGraphic()) picture->SetRaycastTarget(false);
+}
+
 }  // namespace scenes::ui

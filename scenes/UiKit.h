@@ -78,5 +78,9 @@ platform::Toggle& MakeToggle(platform::GameObject& parent, std::string name, std
 platform::Slider& MakeSlider(platform::GameObject& parent, std::string name, std::string caption,
                              platform::Vec2 position, float minimum, float maximum,
                              platform::Vec2 size = {500.0f, 40.0f});
+// Makes a slider a gauge that the game fills and the player only reads: it stays interactable, so it
+// is drawn in its own colours and not in the greyed look of a control that is switched off, and its
+// picture takes no pointer, so no press or drag moves it.
+void ShowAsGauge(platform::Slider& slider);
 
 }  // namespace scenes::ui

@@ -2,10 +2,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/ui/Contrast.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/SceneRenderer.h"
+#include "race/TZ_PlayerHandler.h"
 #include "scenes/RaceScene.h"
 
 #include "tests/app/WindowTestSupport.h"
@@ -101,6 +103,31 @@ TEST_F(RaceFrameTest, NightIsDarkerThanDay) {
     const Vec3 dark = car->transform().position() + Vec3{0.0f, 0.0f, 150.0f};
     EXPECT_GT(Mean(frame, Around(OnScreen({lit.x, 0.0f, lit.z}), 2.0f)).luminance(),
               Mean(frame, Around(OnScreen({dark.x, 0.0f, dark.z}), 2.0f)).luminance() + 5.0f);
+}
+
+// The bomb's charge reads by day: the charged part of the gauge stands out from the part it has lost
+// (at least the 3:1 that a part of a control needs), as a gauge the player reads, not as a control
+// switched off, which would be drawn greyed and see-through over the sky.
+TEST_F(RaceFrameTest, TheBombGaugeShowsItsChargeByDay) {
+    platform::Preferences().SetInt("SelectedModeIndex", 3);  // bomb
+    Race(scenes::kDayRaceScene);
+    platform::GameObject* car = platform::GameObject::FindWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    car->GetComponent<game::TZ_PlayerHandler>()->bombHealth = 50.0f;
+    Frames(1);
+    const platform::Picture frame = Shoot("race_day_bomb_gauge");
+    const platform::Rect gauge = ScreenRect("BombGauge");
+    const auto part = [&](float from, float to) {
+        const Rgb mean =
+            Mean(frame, {{gauge.min.x + gauge.size().x * from, gauge.min.y + gauge.size().y * 0.25f},
+                         {gauge.min.x + gauge.size().x * to, gauge.max.y - gauge.size().y * 0.25f}});
+        return platform::Color{mean.r / 255.0f, mean.g / 255.0f, mean.b / 255.0f, 1.0f};
+    };
+    const platform::Color charged = part(0.1f, 0.4f);
+    const platform::Color spent = part(0.6f, 0.9f);
+    EXPECT_GE(platform::ContrastRatio(charged, spent), 3.0f)
+        << "charged " << charged.r << " " << charged.g << " " << charged.b << ", spent " << spent.r << " "
+        << spent.g << " " << spent.b;
 }
 
 }  // namespace
