@@ -311,16 +311,26 @@ void BuildDecals(GameObject& panel, TZ_ModHandler& screen) {
     }
 }
 
-// A button whose price sits on a badge: the price label's nearest image, which the button hides once the
-// item needs no price any more.
-Button& PricedButton(GameObject& parent, std::string name, std::string caption, Vec2 position, Vec2 size) {
+// What a priced button hides once its item needs no price any more: the price label's nearest image.
+enum class PriceGoes {
+    WithBadge,   // the badge it stands on: the item stays on offer, without a price (a wheel to fit)
+    WithButton,  // the whole button: nothing is left to buy (an upgrade at its last step)
+};
+
+// A button whose price sits on a badge at its foot.
+Button& PricedButton(GameObject& parent, std::string name, std::string caption, Vec2 position, Vec2 size,
+                     PriceGoes goes) {
     GameObject& object = ui::Element(parent, std::move(name), position, size);
     object.AddComponent<platform::Image>().SetColor(ui::kButton);
     Button& button = object.AddComponent<Button>();
     const float badge = std::min(kPriceStripHeight, size.y * 0.45f);
-    GameObject& strip = ui::Element(object, "PriceBadge", {0.0f, (badge - size.y) * 0.5f}, {size.x, badge});
+    const Vec2 badgePosition{0.0f, (badge - size.y) * 0.5f};
+    GameObject& strip = ui::Element(object, "PriceBadge", badgePosition, {size.x, badge});
     strip.AddComponent<platform::Image>().SetColor(ui::kAccent);
-    ui::Label(strip, "Price", "", {}, {size.x - 12.0f, badge - 6.0f}, 28).SetColor(ui::InkOn(ui::kAccent));
+    const bool onBadge = goes == PriceGoes::WithBadge;
+    ui::Label(onBadge ? strip : object, "Price", "", onBadge ? Vec2{} : badgePosition,
+              {size.x - 12.0f, badge - 6.0f}, 28)
+        .SetColor(ui::InkOn(ui::kAccent));
     ui::Label(object, "Caption", std::move(caption), {0.0f, badge * 0.5f},
               {size.x - 12.0f, size.y - badge - 8.0f}, 30);
     return button;
@@ -342,7 +352,7 @@ void BuildWheels(GameObject& panel) {
         const std::string model =
             catalogue->wheels[index].wheel ? catalogue->wheels[index].wheel->name() : "";
         Button& tile = PricedButton(panel, "Wheel" + std::to_string(index), WheelCaption(model),
-                                    TileAt(static_cast<int>(index)), kTile);
+                                    TileAt(static_cast<int>(index)), kTile, PriceGoes::WithBadge);
         auto& wheel = tile.gameObject().AddComponent<game::TZ_UIModificationWheel>();
         wheel.wheelIndex = static_cast<int>(index);
         UiBinding::OnClick(tile, wheel, [](game::TZ_UIModificationWheel& item) { item.OnClick(); });
@@ -376,10 +386,14 @@ void BuildUpgrades(GameObject& panel, TZ_ModHandler& screen) {
             ui::ShowAsGauge(bar);
             *row.bar = bar;
         }
-        Button& buy = PricedButton(line, "BuyUpgrade", "UPGRADE", {195.0f, 0.0f}, {200.0f, 120.0f});
-        auto& upgrade = buy.gameObject().AddComponent<game::TZ_UIModificationUpgrade>();
+        // A step that the car on display has taken to the end takes its button away. The button's
+        // component sits on the line, so that it goes on looking at each car shown and brings the
+        // button back for one that can take the step.
+        Button& buy = PricedButton(line, "BuyUpgrade", "UPGRADE", {195.0f, 0.0f}, {200.0f, 120.0f},
+                                   PriceGoes::WithButton);
+        auto& upgrade = line.AddComponent<game::TZ_UIModificationUpgrade>();
         upgrade.upgradeClass = row.upgradeClass;
-        upgrade.priceLabel = *buy.GetComponentInChildren<platform::Text>(true);
+        upgrade.priceLabel = *buy.transform().Find("Price")->gameObject().GetComponent<platform::Text>();
         UiBinding::OnClick(buy, upgrade, [](game::TZ_UIModificationUpgrade& item) { item.OnClick(); });
         y -= 140.0f;
     }

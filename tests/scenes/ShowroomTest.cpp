@@ -88,5 +88,37 @@ TEST_F(ShowroomTest, TheTestDriveVideosAreOfferedForACarForSaleOnly) {
     EXPECT_FALSE(Offered("Test Drive")) << "the car on loan";
 }
 
+// An upgrade taken to its last step, and nitro once bought, offer nothing more: their buy button goes,
+// where it went on reading UPGRADE over an empty price badge and took presses that did nothing. A car
+// that can still take the step offers it again.
+TEST_F(ShowroomTest, AnUpgradeAtItsLastStepOffersNothingMoreToBuy) {
+    ClaimedTodaysDailyReward();
+    store().SetInt("Currency", 100000);
+    Open(scenes::kMainMenuScene);
+    const std::string upgrades = "TZ_ModHandler/ModCarPanel/UPGRADESClass/";
+    const auto buy = [&](const char* upgrade) { return upgrades + "Upgrade" + upgrade + "/BuyUpgrade"; };
+    TapWhenReady("CarSelection/Customize");
+    Tap("TZ_ModHandler/ModCarPanel/MainCustomLayout/UPGRADES");
+    for (int step = 1; step <= 5; ++step) {
+        ASSERT_TRUE(Offered(buy("ENGINE"))) << "engine step " << step;
+        Tap(buy("ENGINE"));
+    }
+    Tap(buy("NITRO"));
+    Frames(1);
+    EXPECT_EQ(Coins(), 100000 - 6 * 2500);
+    EXPECT_EQ(TextOf(upgrades + "UpgradeENGINE/Level"), "5");
+    EXPECT_FALSE(Offered(buy("ENGINE"))) << "the engine at its last step";
+    EXPECT_FALSE(Offered(buy("NITRO"))) << "nitro bought";
+    for (const char* open : {"HANDLING", "BRAKE", "SPEED"}) EXPECT_TRUE(Offered(buy(open))) << open;
+
+    Tap("TZ_ModHandler/ModCarPanel/BackButton");
+    ShowCar(1);
+    TapWhenReady("CarSelection/BuyCar");
+    TapWhenReady("CarSelection/Customize");
+    Tap("TZ_ModHandler/ModCarPanel/MainCustomLayout/UPGRADES");
+    Frames(1);
+    for (const char* open : {"ENGINE", "NITRO"}) EXPECT_TRUE(Offered(buy(open))) << open << ", another car";
+}
+
 }  // namespace
 }  // namespace scenes_testing
