@@ -90,6 +90,8 @@ ResultRow Row(GameObject& parent, std::string name, std::string caption, float y
 constexpr Vec2 kResultsPosition{-240.0f, 0.0f};
 constexpr Vec2 kResultsSize{1160.0f, 840.0f};
 constexpr Vec2 kPauseButtonsPosition{700.0f, -20.0f};
+// The side panel under the column: as tall as any screen the canvas may be laid out on.
+constexpr Vec2 kSidePanelSize{540.0f, 2.0f * ui::kReferenceResolution.y};
 constexpr const char* kPauseButton = "PauseButton";
 
 game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) {
@@ -102,6 +104,11 @@ game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) 
 
     GameObject& buttons = Element(pausedMenu, "PausedButtons", kPauseButtonsPosition, {500.0f, 700.0f});
     buttons.SetActive(false);
+    // The column stands on an opaque panel the height of the screen: the race's controls and badges
+    // where it goes (the horn, the high-speed badge) would otherwise peek out dimmed between its buttons.
+    Element(buttons, "SidePanel", {0.0f, -kPauseButtonsPosition.y}, kSidePanelSize)
+        .AddComponent<platform::Image>()
+        .SetColor({kPanel.r, kPanel.g, kPanel.b, 1.0f});
     // The title goes with the buttons, so that the options panel has the screen to itself.
     Label(buttons, "Title", "PAUSED", {0.0f, 380.0f}, {500.0f, 100.0f}, 72);
     UiBinding::OnClick(MakeButton(buttons, "ResumeButton", "RESUME", {0.0f, 240.0f}, {500.0f, 100.0f}),

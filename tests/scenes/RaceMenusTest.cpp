@@ -3,6 +3,9 @@
 #include "platform/engine/FrameClock.h"
 #include "platform/engine/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "race/CrashedController.h"
 #include "race/TZ_PlayerHandler.h"
@@ -40,6 +43,12 @@ class RaceMenusTest : public GameEngineTest {
     }
 
     static bool Active(const char* name) { return platform::GameObject::Find(name) != nullptr; }
+    static platform::Rect ScreenRect(const platform::Transform& element) {
+        return element.gameObject().GetComponent<platform::RectTransform>()->screenRect();
+    }
+    static platform::Rect ScreenRect(const char* name) {
+        return ScreenRect(platform::GameObject::Find(name)->transform());
+    }
     static bool TitleShown() {
         const platform::GameObject* buttons = platform::GameObject::Find("PausedButtons");
         const platform::Transform* title = buttons != nullptr ? buttons->transform().Find("Title") : nullptr;
@@ -103,6 +112,48 @@ TEST_F(RaceMenusTest, ThePauseButtonOpensAndTheResumeButtonClosesThePauseMenu) {
     Click("ResumeButton");
     EXPECT_FALSE(Active("PausedMenu"));
     EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+}
+
+// The pause menu's column of buttons stands where the race has its horn and its high-speed badge.
+// Between the buttons, while the pause menu and after the finish the end menu is up, the player sees
+// the menu's own opaque panel, not the race dimmed under it (the horn peeked out there).
+TEST_F(RaceMenusTest, BetweenTheMenusButtonsThePlayerSeesTheMenuNotTheDimmedRace) {
+    ASSERT_NE(session, nullptr);
+    StepFrames(3 * 64);  // the horn has faded in with the race
+    const platform::Rect horn = ScreenRect("HornButton");
+    const auto expectTheMenuBetweenItsButtons = [&](const char* menu) {
+        const platform::Transform& column = platform::GameObject::Find("PausedButtons")->transform();
+        std::vector<platform::Rect> shown;
+        for (const char* part :
+             {"Title", "ResumeButton", "RestartButton", "MainMenuButton", "OptionsButton", "CameraButton"}) {
+            const platform::Transform* element = column.Find(part);
+            if (element != nullptr && element->gameObject().activeInHierarchy())
+                shown.push_back(ScreenRect(*element));
+        }
+        ASSERT_GE(shown.size(), 4u) << menu;
+        int onTheHorn = 0;
+        for (std::size_t below = 1; below < shown.size(); ++below) {
+            const platform::Vec2 gap{(horn.min.x + horn.max.x) * 0.5f,
+                                     (shown[below - 1].min.y + shown[below].max.y) * 0.5f};
+            onTheHorn += horn.Contains(gap) ? 1 : 0;
+            const platform::Graphic* seen = platform::EventSystem::Current().Raycast(gap);
+            ASSERT_NE(seen, nullptr) << menu;
+            EXPECT_TRUE(seen->transform().IsChildOf(column) && seen->visibleAlpha() == 1.0f)
+                << menu << ": at " << gap.y << " the player sees " << seen->gameObject().name()
+                << " at alpha " << seen->visibleAlpha();
+        }
+        EXPECT_GT(onTheHorn, 0) << menu << ": a gap lies over the horn";
+    };
+
+    Click("PauseButton");
+    expectTheMenuBetweenItsButtons("the pause menu");
+    Click("ResumeButton");
+
+    session->CrashedPlayer(*session->player, {4500, 360, 710, 607});
+    Click("ContinueButton");
+    StepFrames(64 * 3);  // the 2 s finish wait
+    ASSERT_TRUE(Active("PausedButtons")) << "the end menu";
+    expectTheMenuBetweenItsButtons("the end menu");
 }
 
 // The pause menu says it is paused and offers to resume; after the finish, as the end menu beside the
