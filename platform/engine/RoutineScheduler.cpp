@@ -42,25 +42,25 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine, std::st
     Advance(index, Phase::Update);
     --depth_;
     const bool finished = entries_[index].stopped;
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0 && sweepDue_) Sweep();
     return finished ? RoutineHandle{} : RoutineHandle{id};
 }
 
 void RoutineScheduler::Stop(const Behaviour& owner, RoutineHandle handle) {
     for (Entry& entry : entries_) {
-        if (entry.id == handle.id && entry.owner == &owner) entry.stopped = true;
+        if (entry.id == handle.id && entry.owner == &owner) MarkStopped(entry);
     }
 }
 
 void RoutineScheduler::StopNamed(const Behaviour& owner, std::string_view name) {
     for (Entry& entry : entries_) {
-        if (entry.owner == &owner && entry.name == name) entry.stopped = true;
+        if (entry.owner == &owner && entry.name == name) MarkStopped(entry);
     }
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     for (Entry& entry : entries_) {
-        if (entry.owner == &owner) entry.stopped = true;
+        if (entry.owner == &owner) MarkStopped(entry);
     }
 }
 
@@ -79,9 +79,27 @@ void RoutineScheduler::Run(Phase phase) {
     ++depth_;
     // Routines started during this pass were stepped by Start and wait for a later phase or frame.
     const std::size_t count = entries_.size();
-    for (std::size_t index = 0; index < count; ++index) Advance(index, phase);
+    for (std::size_t index = 0; index < count; ++index) {
+        if (entries_[index].waitsFor == phase) Advance(index, phase);
+    }
     --depth_;
-    if (depth_ == 0) Sweep();
+    if (depth_ == 0 && sweepDue_) Sweep();
+}
+
+RoutineScheduler::Phase RoutineScheduler::PhaseOf(RoutineWait::Kind kind) {
+    switch (kind) {
+        case RoutineWait::Kind::EndOfFrame:
+            return Phase::EndOfFrame;
+        case RoutineWait::Kind::PhysicsStep:
+            return Phase::PhysicsStep;
+        default:
+            return Phase::Update;
+    }
+}
+
+void RoutineScheduler::MarkStopped(Entry& entry) {
+    entry.stopped = true;
+    sweepDue_ = true;
 }
 
 bool RoutineScheduler::Ready(const RoutineWait& wait, Phase phase) const {
@@ -117,12 +135,15 @@ void RoutineScheduler::Advance(std::size_t index, Phase phase) {
             innermost = innermost.promise().child;
 
         try {
-            if (!Ready(innermost.promise().wait, phase)) return;
+            if (!Ready(innermost.promise().wait, phase)) {
+                entries_[index].waitsFor = PhaseOf(innermost.promise().wait.kind);
+                return;
+            }
         } catch (const std::exception& error) {
             Entry& entry = entries_[index];
             Log::Error("Exception in a wait condition of {} on '{}': {}", entry.owner->TypeName(),
                        entry.owner->name(), error.what());
-            entry.stopped = true;
+            MarkStopped(entry);
             return;
         }
 
@@ -148,12 +169,14 @@ void RoutineScheduler::Advance(std::size_t index, Phase phase) {
                            entry.owner->name());
             }
         }
-        entry.stopped = true;
+        MarkStopped(entry);
     }
 }
 
 void RoutineScheduler::Sweep() {
-    // In-place compaction that keeps start order and allocates nothing.
+    // In-place compaction that keeps start order and allocates nothing. A stopped entry still
+    // running waits for the next sweep.
+    sweepDue_ = false;
     std::size_t kept = 0;
     for (std::size_t index = 0; index < entries_.size(); ++index) {
         Entry& entry = entries_[index];
@@ -161,6 +184,7 @@ void RoutineScheduler::Sweep() {
             entry.root.destroy();
             continue;
         }
+        sweepDue_ = sweepDue_ || entry.stopped;
         if (kept != index) entries_[kept] = std::move(entry);
         ++kept;
     }

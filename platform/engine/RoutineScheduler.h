@@ -55,7 +55,13 @@ class RoutineScheduler {
         Routine::Handle root;
         bool stopped = false;
         bool running = false;
+        // The phase in which the innermost routine's wait can end (every wait it can be left with
+        // after a step ends in one phase only): a pass of another phase leaves the entry alone.
+        Phase waitsFor = Phase::Update;
     };
+
+    static Phase PhaseOf(RoutineWait::Kind kind);
+    void MarkStopped(Entry& entry);
 
     bool Ready(const RoutineWait& wait, Phase phase) const;
     void Advance(std::size_t index, Phase phase);
@@ -63,7 +69,8 @@ class RoutineScheduler {
 
     std::vector<Entry> entries_;
     std::uint64_t nextId_ = 1;
-    int depth_ = 0;  // nesting of Run/Start calls; entries are swept only at depth 0
+    int depth_ = 0;          // nesting of Run/Start calls; entries are swept only at depth 0
+    bool sweepDue_ = false;  // an entry was stopped since the last sweep
 };
 
 }  // namespace platform
