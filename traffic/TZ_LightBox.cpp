@@ -18,19 +18,22 @@ void TZ_LightBox::Awake() {
 }
 
 void TZ_LightBox::Update() {
-    if (!_light || !boxRenderer) return;
-    const platform::Color color = _light->color;
-    const float intensity = _light->intensity;
+    const platform::Light* light = _light.Get();
+    platform::MeshRenderer* renderer = boxRenderer.Get();
+    if (light == nullptr || renderer == nullptr) return;
+    const platform::Color color = light->color;
+    const float intensity = light->intensity;
     const platform::Color glow{color.r * intensity, color.g * intensity, color.b * intensity,
                                color.a * intensity};
-    // The renderer's own instance, so that lamps sharing a material glow each in their own colour.
-    const auto material = boxRenderer->material();
-    if (!material) return;
-    // Bit for bit, so that a zero's sign or a NaN is written as before.
-    if (material == glowing_ && material->colorWrites() == glowingAt_ &&
+    // Bit for bit, so that a zero's sign or a NaN is written as before. Checked before the
+    // renderer's instance is asked for: most frames nothing changed.
+    if (glowing_ && renderer->OwnMaterial() == glowing_.get() && glowing_->colorWrites() == glowingAt_ &&
         std::memcmp(&glow, &glow_, sizeof glow) == 0) {
         return;
     }
+    // The renderer's own instance, so that lamps sharing a material glow each in their own colour.
+    const auto material = renderer->material();
+    if (!material) return;
     material->SetColor("_BaseColor", glow);
     material->SetColor("_EmissionColor", glow);
     glow_ = glow;

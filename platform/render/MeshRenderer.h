@@ -39,6 +39,9 @@ class MeshRenderer final : public Component {
     void SetSharedMaterial(std::shared_ptr<Material> material);
 
     std::shared_ptr<Material> material();
+    // What material() would hand out without making a copy: the first slot when it is the renderer's
+    // own instance already; null otherwise. Makes nothing (for a caller checking every frame).
+    const Material* OwnMaterial() const;
     void SetMaterial(std::shared_ptr<Material> material);
     std::vector<std::shared_ptr<Material>> materials();
 

@@ -82,6 +82,7 @@ TEST_F(TZ_LightBoxTest, TheGlowIsWrittenAgainOverAnotherWriterAndOntoANewMateria
     struct Case {
         const char* what;
         std::function<void()> act;
+        bool freshInstance = false;  // the box makes an instance of its own to glow on
     };
     const std::vector<Case> cases = {
         {"another writer", [&] { renderer->material()->SetColor("_EmissionColor", Color::Black()); }},
@@ -93,12 +94,24 @@ TEST_F(TZ_LightBoxTest, TheGlowIsWrittenAgainOverAnotherWriterAndOntoANewMateria
          }},
         {"a new material",
          [&] { renderer->SetMaterial(std::make_shared<platform::Material>("Other", "Lit")); }},
+        // The renderer let its instance go and was given it back as a shared one: the box glows on
+        // a fresh instance of its own, the one it would have been handed.
+        {"its instance back as a shared one",
+         [&] {
+             const auto own = renderer->material();
+             renderer->SetSharedMaterial(shared);
+             renderer->SetSharedMaterial(own);
+         },
+         true},
     };
     for (const Case& c : cases) {
         c.act();
+        const auto shown = renderer->sharedMaterial();
         engine.Step(1.0 / 60.0);
+        EXPECT_NE(renderer->OwnMaterial(), nullptr) << c.what << ": the box glows on its own instance";
         for (const char* property : {"_BaseColor", "_EmissionColor"})
             EXPECT_EQ(renderer->material()->GetColor(property), glow) << c.what << ", " << property;
+        EXPECT_EQ(renderer->sharedMaterial() != shown, c.freshInstance) << c.what;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,6 +135,70 @@ TEST_F(MeshRendererTest, MaterialGivenAsOwnIsNotCopied) {
     EXPECT_EQ(renderer.material(), nullptr);
     renderer.SetMaterial(given);
     EXPECT_EQ(renderer.material(), given);
+}
+
+// OwnMaterial answers, without making anything, whether material() would hand out the first slot as it
+// is: only for an instance the renderer owns.
+TEST_F(MeshRendererTest, OwnMaterialIsTheFirstSlotOnlyWhenMaterialWouldMakeNoCopy) {
+    auto shared = std::make_shared<Material>("Lamp", "Lit");
+    struct Case {
+        const char* what;
+        std::function<MeshRenderer&()> make;
+        bool owned;
+    };
+    const std::vector<Case> cases = {
+        {"no material", [&]() -> MeshRenderer& { return MakeRenderer("Empty"); }, false},
+        {"a shared material",
+         [&]() -> MeshRenderer& {
+             MeshRenderer& renderer = MakeRenderer("Shared");
+             renderer.SetSharedMaterial(shared);
+             return renderer;
+         },
+         false},
+        {"its instance",
+         [&]() -> MeshRenderer& {
+             MeshRenderer& renderer = MakeRenderer("Own");
+             renderer.SetSharedMaterial(shared);
+             renderer.material();
+             return renderer;
+         },
+         true},
+        {"a material given as its own",
+         [&]() -> MeshRenderer& {
+             MeshRenderer& renderer = MakeRenderer("Given");
+             renderer.SetMaterial(std::make_shared<Material>("Chrome", "Lit"));
+             return renderer;
+         },
+         true},
+        {"the original's instance, on a copy",
+         [&]() -> MeshRenderer& {
+             MeshRenderer& original = MakeRenderer("Original");
+             original.SetSharedMaterial(shared);
+             original.material();
+             return Instantiate(original);
+         },
+         false},
+        {"its instance, let go and given back",
+         [&]() -> MeshRenderer& {
+             MeshRenderer& renderer = MakeRenderer("Returned");
+             renderer.SetSharedMaterial(shared);
+             const auto own = renderer.material();
+             renderer.SetSharedMaterial(shared);
+             renderer.SetSharedMaterial(own);
+             return renderer;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer& renderer = c.make();
+        const auto before = renderer.sharedMaterial();
+        const Material* own = renderer.OwnMaterial();
+        EXPECT_EQ(renderer.sharedMaterial(), before) << c.what << ": nothing was made";
+        EXPECT_EQ(own, c.owned ? before.get() : nullptr) << c.what;
+        if (before) {
+            EXPECT_EQ(renderer.material() == before, c.owned) << c.what << ": material() agrees";
+        }
+    }
 }
 
 }  // namespace
