@@ -27,6 +27,11 @@ constexpr float kHandbrakeFactor = 2.0f;
 constexpr float kEngineBraking = 0.02f;  // share of the brake torque while coasting
 constexpr float kReverseSwitchKmh = 3.0f;
 constexpr float kBrakePressed = 0.1f;
+// The speed of a velocity along the car's forward axis, km/h.
+float KmhAlong(const Transform& car, Vec3 velocity) {
+    return glm::dot(velocity, car.forward()) * kKmhPerMs;
+}
+
 // The models of left wheels are turned half round, to show their outer face.
 const Quat kLeftWheelTurn = math::AngleAxis(180.0f, math::Up());
 
@@ -86,8 +91,10 @@ void CarController::FixedUpdate() {
     const float deltaTime = Time::FixedDeltaTime();
     inputs_ = ReadInputs(deltaTime);
     if (body->isKinematic()) return;
-    Drive(deltaTime);
-    ApplyHelpers(*body);
+    // The wheels touch the road as the last world step left them, for the drive and the helpers alike.
+    const int grounded = groundedWheelCount();
+    Drive(*body, grounded, deltaTime);
+    ApplyHelpers(*body, grounded);
     UpdateEngine();
 }
 
@@ -119,9 +126,9 @@ CarInputs CarController::ReadInputs(float deltaTime) {
     return read;
 }
 
-void CarController::Drive(float deltaTime) {
-    RigidBody& body = *rigidBody();
-    const float along = forwardSpeed();
+void CarController::Drive(RigidBody& body, int groundedWheels, float deltaTime) {
+    const Vec3 velocity = body.velocity();
+    const float along = KmhAlong(transform(), velocity);
     if (direction_ > 0 && inputs_.brake > 0.1f && inputs_.throttle < 0.1f && along < kReverseSwitchKmh) {
         direction_ = -1;
     } else if (direction_ < 0 && inputs_.throttle > 0.1f && along > -kReverseSwitchKmh) {
@@ -137,7 +144,6 @@ void CarController::Drive(float deltaTime) {
     const float wheelTorque = drive * maxEngineTorque * kDriveRatio * fade * (nitro ? kNitroForce : 1.0f) *
                               static_cast<float>(direction_);
 
-    const Vec3 velocity = body.velocity();
     const float metresPerSecond = glm::length(velocity);
     float lock = steerAngle * math::kDegToRad;
     if (metresPerSecond > 1.0f) {
@@ -167,14 +173,14 @@ void CarController::Drive(float deltaTime) {
     }
     body.AddForce(-velocity * metresPerSecond * aerodynamicDrag);
     // Downforce presses the wheels that touch the road; on a car off its wheels it would be a thrust.
-    const float grounded = static_cast<float>(groundedWheelCount()) /
-                           static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
+    const float grounded =
+        static_cast<float>(groundedWheels) / static_cast<float>(std::max<std::size_t>(wheels_.size(), 1));
     body.AddForce(-transform().up() * metresPerSecond * metresPerSecond * downforce * grounded);
     body.WakeUp();
 }
 
-void CarController::ApplyHelpers(RigidBody& body) {
-    if (groundedWheelCount() < 2) return;
+void CarController::ApplyHelpers(RigidBody& body, int groundedWheels) {
+    if (groundedWheels < 2) return;
     const Quat rotation = body.rotation();
     Vec3 spin = glm::inverse(rotation) * body.angularVelocity();
     const float keep = 1.0f - std::clamp(steerHelperAngularStrength, 0.0f, 1.0f);
@@ -272,7 +278,7 @@ float CarController::speed() const {
 
 float CarController::forwardSpeed() const {
     const RigidBody* body = rigidBody();
-    return body != nullptr ? glm::dot(body->velocity(), transform().forward()) * kKmhPerMs : 0.0f;
+    return body != nullptr ? KmhAlong(transform(), body->velocity()) : 0.0f;
 }
 
 bool CarController::braking() const {

@@ -102,8 +102,8 @@ class CarController final : public Behaviour {
 
   private:
     CarInputs ReadInputs(float deltaTime);
-    void Drive(float deltaTime);
-    void ApplyHelpers(RigidBody& body);
+    void Drive(RigidBody& body, int groundedWheels, float deltaTime);
+    void ApplyHelpers(RigidBody& body, int groundedWheels);
     void UpdateEngine();
     void ApplyLights();
     void PoseWheelModels(float deltaTime);

@@ -99,12 +99,14 @@ RaycastVehicle::~RaycastVehicle() {
 
 bool RaycastVehicle::Sync(RigidBody& body, std::span<WheelCollider* const> wheels, bool rebuild) {
     btRigidBody* bulletBody = body.bulletBody();
+    // Built on the body as it stands: the body lives in the world the vehicle was added to (an engine
+    // keeps one physics world), so the step need not search the engine for it.
+    if (vehicle_ && bulletBody != nullptr && bulletBody == body_ && !rebuild) return true;
     PhysicsWorld* world = Physics::FindWorld();
     if (bulletBody == nullptr || world == nullptr) {
         Release();
         return false;
     }
-    if (vehicle_ && bulletBody == body_ && !rebuild) return true;
     Release();
     world_ = &world->bulletWorld();
     body_ = bulletBody;
