@@ -73,15 +73,14 @@ void TZ_PlayerHandler::FixGroundGap() {
     transform().SetPosition(position);
 }
 
-bool TZ_PlayerHandler::RunActive() const {
-    const TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
+bool TZ_PlayerHandler::RunActive(const TZ_GamePlayHandler* session) const {
     return session != nullptr && !crashed && session->gameStarted;
 }
 
 void TZ_PlayerHandler::Update() {
     TZ_GamePlayHandler* session = TZ_GamePlayHandler::Instance();
     if (session == nullptr) return;
-    if (RunActive()) RunStep(*session, platform::Time::DeltaTime());
+    if (RunActive(session)) RunStep(*session, platform::Time::DeltaTime());
     StuckCheck(*session);
 }
 
@@ -160,7 +159,7 @@ void TZ_PlayerHandler::StuckCheck(const TZ_GamePlayHandler& session) {
 }
 
 void TZ_PlayerHandler::FixedUpdate() {
-    if (!RunActive()) return;
+    if (!RunActive(TZ_GamePlayHandler::Instance())) return;
     const platform::Transform* marker = carController ? carController->centerOfMassMarker() : nullptr;
     const platform::Vec3 origin = marker != nullptr ? marker->position() : transform().position();
     const TZ_VexaroProperties& tuning = TZ_VexaroProperties::InstanceOrDefaults();

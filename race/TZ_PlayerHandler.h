@@ -92,7 +92,7 @@ class TZ_PlayerHandler : public platform::Behaviour, public IWorldShiftListener 
     platform::Ref<platform::AudioSource> hornSource;
 
   private:
-    bool RunActive() const;
+    bool RunActive(const TZ_GamePlayHandler* session) const;
     void FixGroundGap();
     void RunStep(TZ_GamePlayHandler& session, float frameTime);
     void BombStep(float frameTime);

@@ -235,11 +235,12 @@ void CarController::PoseWheelModels(float deltaTime) {
         const Vec3 position = wheel->center() - math::Up() * drop;
         // The rear wheels never steer and the front ones hold their angle between physics steps.
         const float steer = wheel->steerAngle();
+        // The axes are unit vectors already: glm's turn is math::AngleAxis's without normalising the axis.
         if (std::bit_cast<std::uint32_t>(steer) != kept.steerBits) {
             kept.steerBits = std::bit_cast<std::uint32_t>(steer);
-            kept.steerTurn = math::AngleAxis(steer, math::Up());
+            kept.steerTurn = glm::angleAxis(steer * math::kDegToRad, math::Up());
         }
-        const Quat pose = kept.steerTurn * math::AngleAxis(kept.rolled, math::Right());
+        const Quat pose = kept.steerTurn * glm::angleAxis(kept.rolled * math::kDegToRad, math::Right());
         const Quat side = kept.left ? kLeftWheelTurn : math::Identity();
         for (Transform* model : wheel->transform().children()) {
             model->SetLocalPosition(position);
