@@ -95,7 +95,7 @@ void CarController::FixedUpdate() {
     const int grounded = groundedWheelCount();
     Drive(*body, grounded, deltaTime);
     ApplyHelpers(*body, grounded);
-    UpdateEngine();
+    UpdateEngine(*body);
 }
 
 void CarController::Update() {
@@ -201,12 +201,12 @@ void CarController::ApplyHelpers(RigidBody& body, int groundedWheels) {
     body.SetVelocity({turned.x, velocity.y, turned.z});
 }
 
-void CarController::UpdateEngine() {
+void CarController::UpdateEngine(const RigidBody& body) {
     if (!engineRunning) {
         engineRpm_ = 0.0f;
         return;
     }
-    const float along = std::abs(forwardSpeed());
+    const float along = std::abs(KmhAlong(transform(), body.velocity()));
     float within = 0.0f;
     if (direction_ < 0) {
         gear_ = -1;

@@ -104,7 +104,7 @@ class CarController final : public Behaviour {
     CarInputs ReadInputs(float deltaTime);
     void Drive(RigidBody& body, int groundedWheels, float deltaTime);
     void ApplyHelpers(RigidBody& body, int groundedWheels);
-    void UpdateEngine();
+    void UpdateEngine(const RigidBody& body);
     void ApplyLights();
     void PoseWheelModels(float deltaTime);
 

@@ -127,27 +127,36 @@ void RaycastVehicle::Release() {
     body_ = nullptr;
 }
 
+btWheelInfo* RaycastVehicle::Wheel(int index) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return nullptr;
+    // Bullet's getWheelInfo is a call into its library for an element of its public list of wheels.
+    return &vehicle_->m_wheelInfo[index];
+}
+
 void RaycastVehicle::SetWheel(int index, float engineForce, float brakeImpulse, float steerRadians) {
-    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return;
-    vehicle_->applyEngineForce(engineForce, index);
-    vehicle_->setBrake(brakeImpulse, index);
-    vehicle_->setSteeringValue(steerRadians, index);
+    btWheelInfo* wheel = Wheel(index);
+    if (wheel == nullptr) return;
+    // What Bullet's applyEngineForce, setBrake and setSteeringValue set.
+    wheel->m_engineForce = engineForce;
+    wheel->m_brake = brakeImpulse;
+    wheel->m_steering = steerRadians;
 }
 
 bool RaycastVehicle::IsGrounded(int index) const {
-    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return false;
-    return vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
+    const btWheelInfo* wheel = Wheel(index);
+    return wheel != nullptr && wheel->m_raycastInfo.m_isInContact;
 }
 
 float RaycastVehicle::WheelRpm(int index, float fixedDeltaTime) const {
-    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels() || fixedDeltaTime <= 0.0f) return 0.0f;
-    const float radiansPerSecond = vehicle_->getWheelInfo(index).m_deltaRotation / fixedDeltaTime;
+    const btWheelInfo* wheel = Wheel(index);
+    if (wheel == nullptr || fixedDeltaTime <= 0.0f) return 0.0f;
+    const float radiansPerSecond = wheel->m_deltaRotation / fixedDeltaTime;
     return radiansPerSecond * 60.0f / (2.0f * std::numbers::pi_v<float>);
 }
 
 float RaycastVehicle::SuspensionLength(int index) const {
-    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return -1.0f;
-    return vehicle_->getWheelInfo(index).m_raycastInfo.m_suspensionLength;
+    const btWheelInfo* wheel = Wheel(index);
+    return wheel != nullptr ? wheel->m_raycastInfo.m_suspensionLength : -1.0f;
 }
 
 int RaycastVehicle::wheelCount() const {

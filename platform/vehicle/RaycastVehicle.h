@@ -7,6 +7,7 @@ class btRaycastVehicle;
 class btRigidBody;
 class btVehicleRaycaster;
 class btDynamicsWorld;
+struct btWheelInfo;
 
 namespace platform {
 
@@ -47,6 +48,9 @@ class RaycastVehicle {
     int wheelCount() const;
 
   private:
+    // Wheel `index` of the built vehicle, or null.
+    btWheelInfo* Wheel(int index) const;
+
     btDynamicsWorld* world_ = nullptr;
     btRigidBody* body_ = nullptr;
     std::unique_ptr<btVehicleRaycaster> raycaster_;
