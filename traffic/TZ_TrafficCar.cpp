@@ -146,9 +146,9 @@ void TZ_TrafficCar::FixedUpdate() {
 
     // The turn from this heading toward the steering angle that last left it as it was would do so again.
     if (headingHeld_ && SameBits(steeringAngle, heldSteering_)) return;
-    const platform::Quat turned = platform::math::Nlerp(current, steeringAngle, kTurnRate * step);
+    const platform::Quat turned = platform::math::Nlerp(heading_, steeringAngle, kTurnRate * step);
     // An unchanged heading is not written back: a write would teleport the body for nothing.
-    if (turned != current) {
+    if (turned != heading_) {
         transform().SetRotation(turned);
         return;
     }
@@ -159,11 +159,18 @@ void TZ_TrafficCar::FixedUpdate() {
 void TZ_TrafficCar::SteerAcrossLanes() {
     const int lines = LineCount();
     currentLine = lines > 0 ? std::clamp(currentLine, 0, lines - 1) : 0;
+    if (changingLines == ChangingLines::Straight) {
+        steeringAngle = platform::math::Identity();
+        return;
+    }
+    ChangeLane(lines);
+}
+
+void TZ_TrafficCar::ChangeLane(int lines) {
     // Where the car stands across the road matters only while it changes lane.
     const auto x = [this] { return transform().position().x; };
     switch (changingLines) {
         case ChangingLines::Straight:
-            steeringAngle = platform::math::Identity();
             break;
         case ChangingLines::Right: {
             const auto target = LinePosition(currentLine + 1);

@@ -62,6 +62,8 @@ class TZ_TrafficCar : public platform::Behaviour {
     void CheckFrontObstacle(platform::Vec3 forward, const SceneView& scene);
     void MakeTriggerVolume();
     void SteerAcrossLanes();
+    // Steers toward the lane of changingLines, or gives the change up, among `lines` lanes.
+    void ChangeLane(int lines);
     int LineCount();
     std::optional<platform::Vec3> LinePosition(int index);
     // The scene's pool, kept while it lives: the lane logic asks it every step.

@@ -61,12 +61,6 @@ float Angle(Quat a, Quat b) {
     return 2.0f * std::acos(dot) * kRadToDeg;
 }
 
-float Clamp01(float value) {
-    return std::clamp(value, 0.0f, 1.0f);
-}
-float Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
 float InverseLerp(float a, float b, float value) {
     return a == b ? 0.0f : Clamp01((value - a) / (b - a));
 }
@@ -114,10 +108,6 @@ float Repeat(float value, float length) {
 float PingPong(float value, float length) {
     const float t = Repeat(value, length * 2.0f);
     return length - std::abs(t - length);
-}
-
-Vec3 Lerp(Vec3 a, Vec3 b, float t) {
-    return a + (b - a) * Clamp01(t);
 }
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {

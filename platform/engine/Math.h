@@ -5,6 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 namespace platform {
 
 using Vec2 = glm::vec2;
@@ -44,8 +46,13 @@ Quat AngleAxis(float degrees, Vec3 axis);
 Quat LookRotation(Vec3 forward, Vec3 up = Up());
 float Angle(Quat a, Quat b);
 
-float Clamp01(float value);
-float Lerp(float a, float b, float t);  // t clamped to [0, 1]
+// Inline: the traffic and the cars call these for every body every step.
+inline float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {  // t clamped to [0, 1]
+    return a + (b - a) * Clamp01(t);
+}
 float InverseLerp(float a, float b, float value);
 float MoveTowards(float current, float target, float maxDelta);
 float DeltaAngle(float current, float target);  // shortest signed difference in degrees
@@ -55,7 +62,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 float Repeat(float value, float length);
 float PingPong(float value, float length);
 
-Vec3 Lerp(Vec3 a, Vec3 b, float t);
+inline Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance);
 Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
                 float maxSpeed = 1e30f);
