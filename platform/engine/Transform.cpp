@@ -32,7 +32,24 @@ void Transform::MarkMoved() {
     if (moved_) return;
     moved_ = true;
     ++worldVersion_;
+    for (TransformWatch* watch = watches_; watch != nullptr; watch = watch->nextWatch_)
+        watch->OnTransformMoved();
     for (Transform* child : children_) child->MarkMoved();
+}
+
+void Transform::AddWatch(TransformWatch& watch) {
+    watch.nextWatch_ = watches_;
+    watches_ = &watch;
+}
+
+void Transform::RemoveWatch(TransformWatch& watch) {
+    for (TransformWatch** link = &watches_; *link != nullptr; link = &(*link)->nextWatch_) {
+        if (*link == &watch) {
+            *link = watch.nextWatch_;
+            watch.nextWatch_ = nullptr;
+            return;
+        }
+    }
 }
 
 void Transform::WorkOutWorldValues() const {
@@ -66,13 +83,12 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     Touch();
 }
 
-Vec3 Transform::TransformPoint(Vec3 localPoint) const {
-    // Each transform up the chain places the point in its parent's frame.
-    Vec3 point = InParent(localPoint);
+Vec3 Transform::ParentPointToWorld(Vec3 point) const {
     if (parent_ == nullptr) return point;
     // A point that lands exactly on this transform's origin (a collider's or a body's centre, mostly)
     // goes on up the chain as the origin does: it ends at the kept position.
     if (std::memcmp(&point, &localPosition_, sizeof point) == 0) return position();
+    // Each transform up the chain places the point in its parent's frame.
     for (const Transform* node = parent_; node != nullptr; node = node->parent_)
         point = node->InParent(point);
     return point;

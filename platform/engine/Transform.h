@@ -12,6 +12,23 @@ namespace platform {
 
 enum class Space { World, Self };
 
+// Hears when a transform's world placement may have changed (see Transform::AddWatch). It is told at
+// the first change after each read of the world values, so a watcher that reads them (any of position,
+// rotation, lossyScale, worldVersion) once it has heard is told of every later change too.
+class TransformWatch {
+  public:
+    TransformWatch() = default;
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+    virtual ~TransformWatch() = default;
+
+    virtual void OnTransformMoved() = 0;
+
+  private:
+    friend class Transform;
+    TransformWatch* nextWatch_ = nullptr;
+};
+
 // Position, rotation and scale of a game object relative to its parent. Every game object has exactly
 // one, created with it. World position, rotation and scale are worked out from the parent chain on the
 // first read after this transform or an ancestor changed, and kept until the next such change: a
@@ -53,7 +70,11 @@ class Transform final : public Component {
     Vec3 right() const { return rotation() * math::Right(); }
     Vec3 up() const { return rotation() * math::Up(); }
 
-    Vec3 TransformPoint(Vec3 localPoint) const;
+    Vec3 TransformPoint(Vec3 localPoint) const { return ParentPointToWorld(PointInParent(localPoint)); }
+    // TransformPoint in its two halves: a local point placed in the parent's frame, which depends on
+    // this transform's own values alone (it changes only with version()), then placed in the world.
+    Vec3 PointInParent(Vec3 localPoint) const { return InParent(localPoint); }
+    Vec3 ParentPointToWorld(Vec3 pointInParent) const;
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
     Vec3 TransformDirection(Vec3 localDirection) const { return rotation() * localDirection; }
     Vec3 InverseTransformDirection(Vec3 worldDirection) const;
@@ -86,6 +107,10 @@ class Transform final : public Component {
         Refresh();
         return worldVersion_;
     }
+    // A watch is told of this transform's moves until it is removed; the watcher removes it before
+    // either of them goes. A watch watches one transform at a time.
+    void AddWatch(TransformWatch& watch);
+    void RemoveWatch(TransformWatch& watch);
 
     // The engine copies a transform's values itself when it copies the object; links are rebuilt.
     Transform(const Transform&) = delete;
@@ -115,6 +140,7 @@ class Transform final : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    TransformWatch* watches_ = nullptr;  // linked through TransformWatch::nextWatch_
 
     // The world values as last worked out, valid while not moved_.
     mutable Vec3 position_{};

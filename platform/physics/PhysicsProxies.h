@@ -3,6 +3,7 @@
 // The physics world's records of colliders and bodies, shared by its source files only.
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Transform.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -15,7 +16,6 @@ namespace platform {
 
 class Collider;
 class RigidBody;
-class Transform;
 struct BodyProxy;
 
 // Who would hear of a trigger pair with this side, for the pair rule: whether a listener of its
@@ -33,8 +33,18 @@ inline constexpr int kColliderObject = 0;
 inline constexpr int kBodyObject = 1;
 
 // The world's record of a collider: its Bullet shape, and its own collision object when it is static
-// or a trigger (solid colliders of a body are children of the body's shape instead).
-struct ColliderProxy {
+// or a trigger (solid colliders of a body are children of the body's shape instead). While it is in the
+// world with an object of its own it watches its transform, and each move puts it on the world's list
+// of colliders to place again (once until the world takes the list).
+struct ColliderProxy final : TransformWatch {
+    static constexpr std::uint64_t kNoCentre = ~std::uint64_t{0};
+
+    void OnTransformMoved() override {
+        if (queued) return;
+        queued = true;
+        movedList->push_back(this);
+    }
+
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's, for the step's checks
     std::uint64_t id = 0;            // registration order; orders pairs and hits deterministically
@@ -46,13 +56,19 @@ struct ColliderProxy {
     // for a collider with its own object, its transform's world version.
     std::uint64_t placedAt = 0;
     const Transform* parent = nullptr;
+    // Its centre in its transform's parent's frame, worked out at that transform's version (see
+    // Transform::PointInParent); kNoCentre when not yet worked out.
+    Vec3 centreInParent{};
+    std::uint64_t centreVersion = kNoCentre;
     Vec3 scale{1.0f, 1.0f, 1.0f};
     int layer = 0;
     TriggerHearing hearing;  // of its own collision object
     bool inWorld = false;
-    bool changed = true;         // owner or settings to take over: placed anew
-    bool shapeStale = true;      // the shape itself to build anew (size or scale)
-    std::size_t parkedSlot = 0;  // where the parked list holds it, while parked
+    std::vector<ColliderProxy*>* movedList = nullptr;  // while it watches its transform
+    bool queued = false;                               // on the moved list
+    bool changed = true;                               // owner or settings to take over: placed anew
+    bool shapeStale = true;                            // the shape itself to build anew (size or scale)
+    std::size_t parkedSlot = 0;                        // where the parked list holds it, while parked
 };
 
 // The world's record of a rigid body.

@@ -63,6 +63,18 @@ inline btTransform ColliderPose(const Collider& collider, const Transform& trans
     return Pose(transform.TransformPoint(collider.center()), transform.rotation());
 }
 
+// Where a collider with an object of its own stands, as ColliderPose has it. Its centre's place in its
+// parent's frame is kept from one placement to the next while its transform's own values stay: a
+// trigger riding a body moves with the body only.
+btTransform ObjectPose(ColliderProxy& proxy) {
+    const Transform& transform = *proxy.transform;
+    if (proxy.centreVersion != transform.version()) {
+        proxy.centreInParent = transform.PointInParent(proxy.collider->center());
+        proxy.centreVersion = transform.version();
+    }
+    return Pose(transform.ParentPointToWorld(proxy.centreInParent), transform.rotation());
+}
+
 Vec3 AbsScale(Vec3 scale) {
     return glm::abs(scale);
 }
@@ -163,11 +175,13 @@ PhysicsWorld::PhysicsWorld()
     collision_.contacts_.reserve(16);
     hits_.reserve(64);
     overlaps_.reserve(64);
+    movedColliders_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     for (auto& proxy : colliders_) {
         DetachFromWorld(*proxy);
+        Watch(*proxy, false);
         proxy->collider->proxy_ = nullptr;
     }
     for (auto& proxy : bodies_) {
@@ -237,6 +251,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (proxy == nullptr) return;
     MarkPairsDead(*proxy);
     DetachFromWorld(*proxy);
+    Watch(*proxy, false);
     if (proxy->body != nullptr) proxy->body->rebuild = true;
     proxy->body = nullptr;
     collider.proxy_ = nullptr;
@@ -400,6 +415,11 @@ void PhysicsWorld::UpdateTopology() {
     for (auto& body : bodies_) {
         if (body->rebuild) RebuildBody(*body);
     }
+    chainedChildren_.clear();
+    for (auto& proxy : colliders_) {
+        if (proxy->object == nullptr && proxy->body != nullptr && proxy->transform != proxy->body->transform)
+            chainedChildren_.push_back(proxy.get());
+    }
 }
 
 // A collider's shape is made anew when it has none, was changed, or its world scale changed.
@@ -424,8 +444,10 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
     if (proxy.body != nullptr && !collider.isTrigger()) {
         proxy.placedAt = ChainSignature(&collider.transform(), &proxy.body->rigidBody->transform());
         proxy.object.reset();
+        Watch(proxy, false);
         return;
     }
+    Watch(proxy, true);
     proxy.placedAt = collider.transform().worldVersion();
     if (!proxy.object) proxy.object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *proxy.object;
@@ -445,7 +467,9 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
         object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
         object.forceActivationState(ISLAND_SLEEPING);
     }
-    object.setWorldTransform(ColliderPose(collider, *proxy.transform));
+    // The centre may have moved in the collider.
+    proxy.centreVersion = ColliderProxy::kNoCentre;
+    object.setWorldTransform(ObjectPose(proxy));
     Hear(proxy);
     world_->addCollisionObject(&object, GroupOf(proxy.layer), static_cast<int>(CollisionMask(proxy.layer)));
     proxy.inWorld = true;
@@ -669,49 +693,46 @@ void PhysicsWorld::TeleportBody(BodyProxy& proxy) {
 
 void PhysicsWorld::PlaceCollider(ColliderProxy& proxy, bool beforeStep) {
     btCollisionObject& object = *proxy.object;
-    object.setWorldTransform(ColliderPose(*proxy.collider, *proxy.transform));
+    object.setWorldTransform(ObjectPose(proxy));
     // The step re-boxes awake objects (a body's triggers) itself; static ones are re-boxed here.
     if (!beforeStep || !object.isActive()) world_->updateSingleAabb(&object);
+}
+
+void PhysicsWorld::Watch(ColliderProxy& proxy, bool watch) {
+    if (watch == (proxy.movedList != nullptr)) return;
+    if (watch) {
+        proxy.movedList = &movedColliders_;
+        proxy.transform->AddWatch(proxy);
+        return;
+    }
+    proxy.transform->RemoveWatch(proxy);
+    proxy.movedList = nullptr;
+    if (proxy.queued) {
+        std::erase(movedColliders_, &proxy);
+        proxy.queued = false;
+    }
 }
 
 void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
     UpdateTopology();
     // Layers, parents and bodies entering the world all count as scene changes (Engine::SceneChanges):
     // while the count stays the same, a collider's layer, parent, root and owner are those it was
-    // placed with, and only its moves need a look.
+    // placed with, and only the colliders that moved need a look.
     const std::uint64_t sceneChanges = Engine::Current().SceneChanges();
     const bool sceneChanged = sceneChanges != syncedSceneChanges_;
     syncedSceneChanges_ = sceneChanges;
-    // A live collider is marked changed only together with the topology (UpdateTopology takes every
-    // mark off), so the topology is marked where a mark is made.
-    auto change = [this](ColliderProxy& proxy) {
-        proxy.changed = true;
-        topologyChanged_ = true;
-    };
-    for (auto& owned : colliders_) {
-        ColliderProxy& proxy = *owned;
-        Transform& transform = *proxy.transform;
-        if (sceneChanged &&
-            (proxy.layer != transform.gameObject().layer() || proxy.parent != transform.parent())) {
-            change(proxy);
-        }
-        if (proxy.body != nullptr && proxy.object == nullptr) {
-            // A child of a body's shape: only moves relative to the body matter.
-            const std::uint64_t signature = ChainSignature(&transform, proxy.body->transform);
-            if (signature != proxy.placedAt) change(proxy);
-        } else if (transform.worldVersion() != proxy.placedAt) {
-            // A static collider moved under a body (an ancestor re-parented) now belongs to it.
-            const bool adopted =
-                sceneChanged && proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
-            const bool newRoot = sceneChanged && &transform.root() != proxy.hearing.root;
-            if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
-                change(proxy);
-            } else {
-                PlaceCollider(proxy, fixedDeltaTime > 0.0);
-                proxy.placedAt = transform.worldVersion();
-            }
-        }
+    const bool beforeStep = fixedDeltaTime > 0.0;
+    if (sceneChanged) {
+        for (auto& owned : colliders_) SyncCollider(*owned, true, beforeStep);
+    } else {
+        // In registration order, as the whole list would go: the broadphase is updated in that order.
+        std::sort(movedColliders_.begin(), movedColliders_.end(),
+                  [](const ColliderProxy* left, const ColliderProxy* right) { return left->id < right->id; });
+        for (ColliderProxy* proxy : movedColliders_) SyncCollider(*proxy, false, beforeStep);
+        for (ColliderProxy* proxy : chainedChildren_) SyncCollider(*proxy, false, beforeStep);
     }
+    for (ColliderProxy* proxy : movedColliders_) proxy->queued = false;
+    movedColliders_.clear();
     for (auto& owned : bodies_) {
         BodyProxy& proxy = *owned;
         Transform& transform = *proxy.transform;
@@ -744,6 +765,35 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
             }
         }
         proxy.preStepVelocity = ToVec3(body.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::SyncCollider(ColliderProxy& proxy, bool sceneChanged, bool beforeStep) {
+    // A live collider is marked changed only together with the topology (UpdateTopology takes every
+    // mark off), so the topology is marked where a mark is made.
+    auto change = [this](ColliderProxy& changed) {
+        changed.changed = true;
+        topologyChanged_ = true;
+    };
+    Transform& transform = *proxy.transform;
+    if (sceneChanged &&
+        (proxy.layer != transform.gameObject().layer() || proxy.parent != transform.parent())) {
+        change(proxy);
+    }
+    if (proxy.body != nullptr && proxy.object == nullptr) {
+        // A child of a body's shape: only moves relative to the body matter.
+        const std::uint64_t signature = ChainSignature(&transform, proxy.body->transform);
+        if (signature != proxy.placedAt) change(proxy);
+    } else if (transform.worldVersion() != proxy.placedAt) {
+        // A static collider moved under a body (an ancestor re-parented) now belongs to it.
+        const bool adopted = sceneChanged && proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
+        const bool newRoot = sceneChanged && &transform.root() != proxy.hearing.root;
+        if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
+            change(proxy);
+        } else {
+            PlaceCollider(proxy, beforeStep);
+            proxy.placedAt = transform.worldVersion();
+        }
     }
 }
 

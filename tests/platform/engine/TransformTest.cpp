@@ -263,5 +263,37 @@ TEST_F(TransformTest, AChildReadAfterItsOwnMoveAndThenItsParentsHasMovedForBoth)
     EXPECT_EQ(leaf.worldVersion(), still) << "reading does not move it";
 }
 
+// Counts what it is told.
+struct CountingWatch final : TransformWatch {
+    void OnTransformMoved() override { ++told; }
+    int told = 0;
+};
+
+TEST_F(TransformTest, AWatchHearsTheFirstMoveAfterEachReadFromItsTransformOrAnAncestor) {
+    Transform& root = GameObject::Create("root").transform();
+    Transform& leaf = GameObject::Create("leaf").transform();
+    leaf.SetParent(&root, false);
+    CountingWatch first;
+    CountingWatch second;
+    leaf.AddWatch(first);
+    leaf.AddWatch(second);
+    leaf.worldVersion();
+
+    leaf.SetLocalPosition({0, 0, 1});
+    root.SetPosition({1, 0, 0});
+    EXPECT_EQ(first.told, 1) << "told once until read";
+    EXPECT_EQ(second.told, 1) << "every watch of the transform is told";
+    ExpectNear(leaf.position(), {1, 0, 1}, "read");
+    root.SetLocalScale({2, 2, 2});
+    EXPECT_EQ(first.told, 2) << "the ancestor's change after the read";
+
+    leaf.RemoveWatch(first);
+    leaf.worldVersion();
+    root.SetPosition({3, 0, 0});
+    EXPECT_EQ(first.told, 2) << "a removed watch hears nothing";
+    EXPECT_EQ(second.told, 3);
+    leaf.RemoveWatch(second);
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -237,8 +237,41 @@ INSTANTIATE_TEST_SUITE_P(
                         29.0f},
         HierarchyChange{"TheArmIsDestroyed",
                         [](Transform&, Transform& arm, Transform&) { Destroy(arm.gameObject()); },
-                        std::nullopt}),
+                        std::nullopt},
+        HierarchyChange{"TheBlockMovesThenIsSwitchedOff",
+                        [](Transform&, Transform&, Transform& block) {
+                            block.SetLocalPosition({0.0f, 0.0f, 20.0f});
+                            block.gameObject().SetActive(false);
+                        },
+                        std::nullopt},
+        HierarchyChange{"TheBlockMovesIsSwitchedOffAndComesBack",
+                        [](Transform&, Transform&, Transform& block) {
+                            block.SetLocalPosition({0.0f, 0.0f, 20.0f});
+                            block.gameObject().SetActive(false);
+                            block.gameObject().SetActive(true);
+                        },
+                        19.0f}),
     [](const ::testing::TestParamInfo<HierarchyChange>& change) { return std::string(change.param.name); });
+
+// Moves its object after the frame's physics step, then has it destroyed at the frame's end.
+class MovesThenGoes final : public Component {
+  public:
+    void LateUpdate() override {
+        transform().SetLocalPosition({0.0f, 0.0f, 20.0f});
+        Destroy(gameObject());
+    }
+};
+
+TEST_F(QueryGeometryTest, AColliderThatMovesAndGoesBetweenStepsIsForgotten) {
+    GameObject& block = Box("Block", {0.0f, 0.0f, 10.0f}, {2.0f, 2.0f, 2.0f});
+    Box("Far", {0.0f, 0.0f, 50.0f}, {2.0f, 2.0f, 2.0f});
+    Steps(1);
+    block.AddComponent<MovesThenGoes>();
+    Steps(3);
+    const std::optional<RaycastHit> hit = Physics::Raycast({}, math::Forward(), 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 49.0f, 1e-3f);
+}
 
 TEST_F(QueryGeometryTest, ATriggerOnABodyFollowsTheBodyAndTheBodysContainer) {
     GameObject& container = GameObject::Create("Container");
