@@ -234,8 +234,10 @@ class SweepCollector final : public btBroadphaseAabbCallback {
     }
 
   private:
-    // A listed entry in the sweep's box: its listed shapes passed the filter.
-    void Visit(const SweepCandidates::Entry& candidate, const SweepCandidates::Shape* shapes) {
+    // A listed entry in the sweep's box: its listed shapes passed the filter. Out of the scan's loop,
+    // which then keeps what it reads for every entry at hand instead of saving it around each visit.
+    [[gnu::noinline]] void Visit(const SweepCandidates::Entry& candidate,
+                                 const SweepCandidates::Shape* shapes) {
         if (!line_.Meets(*candidate.entry)) return;
         const btCollisionObject& object = *candidate.object;
         const btTransform& pose = object.getWorldTransform();
@@ -251,23 +253,37 @@ class SweepCollector final : public btBroadphaseAabbCallback {
 
     void Sweep(const ColliderProxy& proxy, const btCollisionObject& object, const btCollisionShape& shape,
                const btTransform& pose) {
-        const bool box = shape.getShapeType() == BOX_SHAPE_PROXYTYPE;
-        const std::optional<SweepContact> contact =
-            box ? SweepSphereAgainstBox(line_.from(), line_.motion(), sphere_.getRadius(),
-                                        static_cast<const btBoxShape&>(shape), pose)
-                : GeneralSweep(sphere_, line_.from(), line_.to(), found_.closest).Cast(object, shape, pose);
-        if (!contact) return;
-        if (all_) {
-            if (contact->fraction < found_.closest) out_.push_back(Hit(proxy, *contact));
+        if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            SweepByBullet(proxy, object, shape, pose);
             return;
         }
-        found_.castByBullet = found_.castByBullet || !box;
-        if (found_.nearest != nullptr && contact->fraction == found_.closest) found_.tied = true;
-        if (!(contact->fraction < found_.closest)) return;
-        found_.closest = contact->fraction;
+        const std::optional<SweepContact> contact = SweepSphereAgainstBox(
+            line_.from(), line_.motion(), sphere_.getRadius(), static_cast<const btBoxShape&>(shape), pose);
+        if (contact) Keep(proxy, *contact);
+    }
+
+    // A shape that is no box, by Bullet's own cast.
+    void SweepByBullet(const ColliderProxy& proxy, const btCollisionObject& object,
+                       const btCollisionShape& shape, const btTransform& pose) {
+        const std::optional<SweepContact> contact =
+            GeneralSweep(sphere_, line_.from(), line_.to(), found_.closest).Cast(object, shape, pose);
+        if (!contact) return;
+        if (!all_) found_.castByBullet = true;
+        Keep(proxy, *contact);
+    }
+
+    // A contact found: every one is a hit when all are asked for, else the nearest so far is kept.
+    void Keep(const ColliderProxy& proxy, const SweepContact& contact) {
+        if (all_) {
+            if (contact.fraction < found_.closest) out_.push_back(Hit(proxy, contact));
+            return;
+        }
+        if (found_.nearest != nullptr && contact.fraction == found_.closest) found_.tied = true;
+        if (!(contact.fraction < found_.closest)) return;
+        found_.closest = contact.fraction;
         found_.tied = false;
         found_.nearest = &proxy;
-        found_.contact = *contact;
+        found_.contact = contact;
     }
 
     RaycastHit Hit(const ColliderProxy& proxy, const SweepContact& contact) const {
