@@ -68,6 +68,9 @@ class PreferenceStore {
     bool Save();
 
     bool IsInMemory() const { return database_ == nullptr; }
+    // Whether what is written now may be lost: the last commit into the file failed, or the file could
+    // not be opened and the store lives in memory only. A store meant to live in memory loses nothing.
+    bool SavingFails() const { return commitFailing_ || (backedByFile_ && database_ == nullptr); }
     bool HasPendingChanges() const { return deleteAllPending_ || !dirty_.empty(); }
 
   private:

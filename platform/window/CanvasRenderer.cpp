@@ -358,21 +358,52 @@ void CanvasRenderer::AddGlyphs(const Affine2& placement, std::span<const PlacedG
     }
 }
 
-void CanvasRenderer::DrawAdStandIn(Vec2 viewport) {
-    const float unit = std::min(viewport.x / 1280.0f, viewport.y / 720.0f);  // as the canvases scale
-    const Color ink{0.93f, 0.95f, 0.98f, 1.0f};
-    const Vec2 centre = viewport * 0.5f;
+namespace {
+
+// The size of a window's own lines, as the canvases scale from 1280 x 720.
+float LineUnit(Vec2 viewport) {
+    return std::min(viewport.x / 1280.0f, viewport.y / 720.0f);
+}
+
+constexpr Color kWindowInk{0.93f, 0.95f, 0.98f, 1.0f};
+
+}  // namespace
+
+template <typename Lay>
+void CanvasRenderer::DrawAlone(Vec2 viewport, const Lay& lay) {
     // Lines laid out before the atlas started over point at cells that are gone: lay them out again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::uint64_t generation = texture_.generation();
         vertices_.clear();
-        AddPlain({}, {{0.0f, 0.0f}, viewport}, Color{0.06f, 0.07f, 0.10f, 1.0f});
-        AddLine("AD", static_cast<int>(std::round(120.0f * unit)), centre + Vec2{0.0f, 50.0f * unit}, ink);
-        AddLine("The game goes on when the ad closes", static_cast<int>(std::round(32.0f * unit)),
-                centre - Vec2{0.0f, 60.0f * unit}, ink);
+        lay();
         if (texture_.generation() == generation) break;
     }
     Submit(viewport);
+}
+
+void CanvasRenderer::DrawAdStandIn(Vec2 viewport) {
+    const float unit = LineUnit(viewport);
+    const Vec2 centre = viewport * 0.5f;
+    DrawAlone(viewport, [&] {
+        AddPlain({}, {{0.0f, 0.0f}, viewport}, Color{0.06f, 0.07f, 0.10f, 1.0f});
+        AddLine("AD", static_cast<int>(std::round(120.0f * unit)), centre + Vec2{0.0f, 50.0f * unit},
+                kWindowInk);
+        AddLine("The game goes on when the ad closes", static_cast<int>(std::round(32.0f * unit)),
+                centre - Vec2{0.0f, 60.0f * unit}, kWindowInk);
+    });
+}
+
+void CanvasRenderer::DrawSaveNotice(Vec2 viewport) {
+    constexpr std::string_view kNotice = "PROGRESS NOT SAVED";
+    const float unit = LineUnit(viewport);
+    const int pixelSize = static_cast<int>(std::round(18.0f * unit));
+    DrawAlone(viewport, [&] {
+        // At the foot of the screen, below the menus' bottom row of buttons.
+        const Vec2 plate = atlas_.Layout(kNotice, pixelSize).size + Vec2{24.0f, 8.0f} * unit;
+        const Vec2 centre{viewport.x * 0.5f, plate.y * 0.5f};
+        AddPlain({}, {centre - plate * 0.5f, centre + plate * 0.5f}, kSaveNoticePlate);
+        AddLine(kNotice, pixelSize, centre, kWindowInk);
+    });
 }
 
 void CanvasRenderer::Submit(Vec2 viewport) {

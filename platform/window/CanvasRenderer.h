@@ -53,10 +53,18 @@ class CanvasRenderer {
     // What the window shows in place of the game while a full-screen ad has the screen: the sandbox
     // network draws no ad of its own, so an opaque stand-in says what the player waits for.
     void DrawAdStandIn(Vec2 viewport);
+    // Over the frame drawn: a notice at the foot of the screen that the player's progress is not being
+    // kept (the store's file cannot be written), which only the log would tell otherwise.
+    void DrawSaveNotice(Vec2 viewport);
+    static constexpr Color kSaveNoticePlate{0.72f, 0.1f, 0.1f, 1.0f};
 
     int drawnQuads() const { return static_cast<int>(vertices_.size() / 6); }
 
   private:
+    // Lays out quads of their own with `lay` (called with no arguments) and draws them.
+    template <typename Lay>
+    void DrawAlone(Vec2 viewport, const Lay& lay);
+
     struct Vertex {
         Vec2 position;
         Vec2 uv;

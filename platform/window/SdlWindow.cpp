@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/window/BodyPoses.h"
@@ -20,7 +21,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <span>
@@ -77,9 +77,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           std::max(options.width, 1), std::max(options.height, 1),
-                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window->window_ = SDL_CreateWindow(
+            options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 1),
+            std::max(options.height, 1), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window->window_ == nullptr) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
         window->context_ = SDL_GL_CreateContext(window->window_);
         if (window->context_ == nullptr)
@@ -87,7 +87,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         window->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
         if (!options.vsync) SDL_GL_SetSwapInterval(0);
         SDL_DisplayMode mode;
-        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->window_), &mode) == 0 && mode.refresh_rate > 0)
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window->window_), &mode) == 0 &&
+            mode.refresh_rate > 0)
             window->refreshSeconds_ = 1.0 / mode.refresh_rate;
 
         window->scene_ = std::make_unique<SceneRenderer>();
@@ -159,7 +160,8 @@ bool SdlWindow::ProcessInput() {
         const Vec2 pixels = size();
         const float scaleX = pixels.x / static_cast<float>(std::max(pointsWide, 1));
         const float scaleY = pixels.y / static_cast<float>(std::max(pointsHigh, 1));
-        return Vec2{(static_cast<float>(x) + 0.5f) * scaleX, pixels.y - (static_cast<float>(y) + 0.5f) * scaleY};
+        return Vec2{(static_cast<float>(x) + 0.5f) * scaleX,
+                    pixels.y - (static_cast<float>(y) + 0.5f) * scaleY};
     };
     // A full-screen ad takes the screen, and with it the keys and the pointer: what is held when it
     // comes up is let go without a click, and the game hears no input under it.
@@ -266,9 +268,11 @@ void SdlWindow::DrawFrame() {
         return;
     }
     const FrameClock& clock = Engine::Current().Clock();
-    const auto fraction = static_cast<float>(std::clamp(clock.fixedAccumulator / FrameClock::kFixedDeltaTime, 0.0, 1.0));
+    const auto fraction =
+        static_cast<float>(std::clamp(clock.fixedAccumulator / FrameClock::kFixedDeltaTime, 0.0, 1.0));
     scene_->Draw(viewport, poses_, fraction);
     canvas_->Draw(viewport, pointerHeld_ ? pressed_.Get() : nullptr);
+    if (Engine::Current().Preferences().SavingFails()) canvas_->DrawSaveNotice(viewport);
 }
 
 Picture SdlWindow::ReadPixels() const {
@@ -276,16 +280,18 @@ Picture SdlWindow::ReadPixels() const {
     Picture picture;
     picture.width = static_cast<int>(viewport.x);
     picture.height = static_cast<int>(viewport.y);
-    picture.rgba.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4);
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
+                        4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     // GL reads bottom row first; pictures keep the top row first.
     const std::size_t stride = static_cast<std::size_t>(picture.width) * 4;
     for (int row = 0; row < picture.height / 2; ++row) {
-        std::swap_ranges(picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * stride),
-                         picture.rgba.begin() + static_cast<std::ptrdiff_t>((row + 1) * stride),
-                         picture.rgba.begin() + static_cast<std::ptrdiff_t>((picture.height - 1 - row) * stride));
+        std::swap_ranges(
+            picture.rgba.begin() + static_cast<std::ptrdiff_t>(row * stride),
+            picture.rgba.begin() + static_cast<std::ptrdiff_t>((row + 1) * stride),
+            picture.rgba.begin() + static_cast<std::ptrdiff_t>((picture.height - 1 - row) * stride));
     }
     return picture;
 }
@@ -303,7 +309,8 @@ double SdlWindow::Present() {
     using Seconds = std::chrono::duration<double>;
     const int target = Application::TargetFrameRate();
     const double shortest = target > 0 ? 1.0 / target : vsync_ ? 0.0 : refreshSeconds_;
-    const auto earliest = lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(shortest));
+    const auto earliest =
+        lastPresent_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(shortest));
     if (std::chrono::steady_clock::now() < earliest) std::this_thread::sleep_until(earliest);
     const auto now = std::chrono::steady_clock::now();
     const double delta = std::clamp(Seconds(now - lastPresent_).count(), 0.0, kLongestFrame);

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/window/Picture.h"
 #include "platform/window/SdlWindow.h"
@@ -16,7 +17,6 @@
 #include "scenes/RaceScenario.h"
 
 #include "tests/support/PhoneSizes.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,7 +41,7 @@ class WindowFixture : public ::testing::Test {
 
     void SetUp() override {
         engine_ = std::make_unique<platform::Engine>(
-            platform::Engine::Options{nullptr, scenes::ShippedAssetFolder()});
+            platform::Engine::Options{OpenStore(), scenes::ShippedAssetFolder()});
         scenes::SetUpGame(*engine_);
         std::string error;
         window_ = platform::SdlWindow::Open(
@@ -77,6 +77,9 @@ class WindowFixture : public ::testing::Test {
         EXPECT_GT(point.z, 0.0f) << "in front of the camera";
         return {point.x, point.y};
     }
+
+    // The engine's store: in memory, unless a test keeps its progress in a file.
+    virtual std::unique_ptr<platform::PreferenceStore> OpenStore() { return nullptr; }
 
     int width_ = kWidth;
     int height_ = kHeight;

@@ -2,8 +2,8 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/store/StoreLock.h"
 
-#include "FaultyVfs.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FaultyVfs.h"
 #include "tests/support/TempFolder.h"
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -218,6 +218,7 @@ TEST_F(PreferenceStoreTest, InMemoryStoreKeepsValuesAcrossCommits) {
     store->CommitPending();
     store->Save();
     EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_FALSE(store->SavingFails()) << "a store meant for memory loses nothing";
     EXPECT_EQ(store->GetInt("keep"), 1);
     EXPECT_FALSE(store->HasKey("drop"));
     store->DeleteAll();
@@ -459,6 +460,7 @@ TEST_P(UnopenableFileTest, KeepsItsBytesAndTheStoreRunsInMemory) {
         LogCapture capture;
         auto store = PreferenceStore::OpenFile(file_);
         EXPECT_TRUE(store->IsInMemory());
+        EXPECT_TRUE(store->SavingFails()) << "what is written now is lost at the end";
         ASSERT_EQ(capture.Count(LogLevel::Error), 1u);
         EXPECT_TRUE(capture.Contains(LogLevel::Error, "memory only"));
         EXPECT_EQ(store->GetInt("Currency"), GetParam().showsStoredValues ? 1234 : 0);
@@ -540,6 +542,7 @@ TEST_P(FailingCommitTest, SaveReportsTheFailureAndKeepsEveryChangeForLater) {
         EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
     }
     EXPECT_TRUE(store->HasPendingChanges());
+    EXPECT_TRUE(store->SavingFails());
     EXPECT_EQ(store->GetInt("Currency"), 250);
     EXPECT_FALSE(store->HasKey("AurexOwned"));
     EXPECT_EQ(RawDatabase(file_).Rows(), committed);
@@ -548,6 +551,7 @@ TEST_P(FailingCommitTest, SaveReportsTheFailureAndKeepsEveryChangeForLater) {
     fault.reset();
     EXPECT_TRUE(store->Save());
     EXPECT_FALSE(store->HasPendingChanges());
+    EXPECT_FALSE(store->SavingFails());
     EXPECT_EQ(RawDatabase(file_).Rows(),
               (std::map<std::string, std::string>{{"Currency", "integer:250"},
                                                   {"SelectedScene", "text:HighwayNight"}}));

@@ -1,4 +1,4 @@
-#include "FaultyVfs.h"
+#include "tests/support/FaultyVfs.h"
 
 #include <string_view>
 
