@@ -87,6 +87,10 @@ class AudioSource final : public Component {
     };
 
     void Advance(double realDelta, bool listenerPaused, std::uint64_t frame);
+    // Nothing for Advance to do: no voice sounds and no end is waited for (most sources, most frames).
+    bool Idle() const {
+        return !playback_.playing && playback_.oneShots.empty() && !playback_.destroyWhenFinished;
+    }
     bool CanPlay(const char* operation) const;
 
     Playback playback_;

@@ -30,8 +30,8 @@ void AudioSystem::OnLateFrame(double deltaTime, double unscaledDeltaTime) {
     const std::uint64_t frame = Engine::Current().Clock().frameCount;
     // Index loop: advancing never registers sources, but a finished one-shot may request its destruction.
     for (std::size_t index = 0; index < sources_.size(); ++index) {
-        if (AudioSource* source = sources_[index].Get())
-            source->Advance(unscaledDeltaTime, listenerPaused, frame);
+        AudioSource* source = sources_[index].Get();
+        if (source != nullptr && !source->Idle()) source->Advance(unscaledDeltaTime, listenerPaused, frame);
     }
 }
 

@@ -157,7 +157,7 @@ void Engine::ForEachActive(const char* name, FrameCallback hook, Callback callba
     const std::size_t count = listed.size();
     for (std::size_t index = 0; index < count; ++index) {
         Component* component = listed[index];
-        if (component == nullptr || !component->started_ || !component->enableNotified_) continue;
+        if (component == nullptr || !component->runsFrames_) continue;
         Guard(*component, name, [&] { callback(*component); });
     }
 }
@@ -177,6 +177,7 @@ void Engine::RunPendingStarts() {
             IsDoomed(*component))
             continue;
         component->started_ = true;
+        component->runsFrames_ = true;
         Guard(*component, "Start", [component] { component->Start(); });
     }
     pendingStarts_.clear();
@@ -269,6 +270,7 @@ void Engine::AwakeAndEnable(Component& component) {
     if (component.enabled_ && !component.enableNotified_ && object.activeInHierarchy_ &&
         !component.destroyed_ && !IsDoomed(component)) {
         component.enableNotified_ = true;
+        component.runsFrames_ = component.started_;
         Guard(component, "OnEnable", [&] { component.OnEnable(); });
         if (!component.started_ && !WaitsForStart(component)) {
             component.startSlot_ = pendingStarts_.size();
@@ -292,6 +294,7 @@ bool Engine::IsDoomed(const Component& component) {
 void Engine::Disable(Component& component) {
     if (!component.enableNotified_) return;
     component.enableNotified_ = false;
+    component.runsFrames_ = false;
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
