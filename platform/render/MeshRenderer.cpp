@@ -40,13 +40,6 @@ std::shared_ptr<Material> MeshRenderer::material() {
     return materials_.empty() ? nullptr : OwnSlot(0);
 }
 
-const Material* MeshRenderer::OwnMaterial() const {
-    if (materials_.empty() || !materials_.front()) return nullptr;
-    const bool owned =
-        std::find(owned_.list.begin(), owned_.list.end(), materials_.front()) != owned_.list.end();
-    return owned ? materials_.front().get() : nullptr;
-}
-
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
     SetSharedMaterial(material);
     const bool owned = std::find(owned_.list.begin(), owned_.list.end(), material) != owned_.list.end();

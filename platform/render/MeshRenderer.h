@@ -41,7 +41,14 @@ class MeshRenderer final : public Component {
     std::shared_ptr<Material> material();
     // What material() would hand out without making a copy: the first slot when it is the renderer's
     // own instance already; null otherwise. Makes nothing (for a caller checking every frame).
-    const Material* OwnMaterial() const;
+    const Material* OwnMaterial() const {
+        if (materials_.empty()) return nullptr;
+        const Material* first = materials_.front().get();
+        for (const auto& own : owned_.list) {  // never null
+            if (own.get() == first) return first;
+        }
+        return nullptr;
+    }
     void SetMaterial(std::shared_ptr<Material> material);
     std::vector<std::shared_ptr<Material>> materials();
 
