@@ -109,19 +109,24 @@ void TZ_UIGameplayPanel::ShowNumber(const platform::Ref<platform::Text>& label, 
     platform::Text* text = label.Get();
     if (text == nullptr) return;
     ShownNumber& shown = shown_[slot];
-    // The label's own text is compared too: what another writer put there is written over as before.
-    if (digits && digits == shown.digits && &culture == shown.culture && text->text() == shown.text) return;
-    shown.text = format();
+    // The label's own text is checked too: what another writer put there is written over as before.
+    if (digits && digits == shown.digits && &culture == shown.culture && text->textStamp() == shown.textStamp)
+        return;
+    text->SetText(format());
     shown.digits = digits;
     shown.culture = &culture;
-    text->SetText(shown.text);
+    shown.textStamp = text->textStamp();
 }
 
 void TZ_UIGameplayPanel::ShowFixed(const platform::Ref<platform::Text>& label, Shown slot, float value,
                                    int decimals, const platform::Culture& culture) {
     static constexpr std::array<std::string_view, 3> kFormats{"F0", "F1", "F2"};
-    ShowNumber(label, slot, platform::NumberText::FixedPointDigits(value, decimals), culture,
-               [&] { return culture.Format(value, kFormats.at(static_cast<std::size_t>(decimals))); });
+    const std::optional<std::int64_t> digits = platform::NumberText::FixedPointDigits(value, decimals);
+    // Known digits make the text Format would, without the value's exact expansion.
+    ShowNumber(label, slot, digits, culture, [&] {
+        return digits ? culture.FormatFixedPoint(*digits, decimals)
+                      : culture.Format(value, kFormats.at(static_cast<std::size_t>(decimals)));
+    });
 }
 
 void TZ_UIGameplayPanel::LateUpdate() {

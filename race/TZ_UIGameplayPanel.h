@@ -65,7 +65,7 @@ class TZ_UIGameplayPanel : public platform::Behaviour {
     struct ShownNumber {
         std::optional<std::int64_t> digits;  // none: formatted whatever comes
         const platform::Culture* culture = nullptr;
-        std::string text;
+        std::uint64_t textStamp = 0;  // the label's, after the write (see Text::textStamp)
     };
     enum Shown { kScore, kSpeed, kDistance, kHighSpeed, kOppositeDirection, kTimeLeft, kCombo, kShownCount };
 

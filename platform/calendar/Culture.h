@@ -29,6 +29,11 @@ class Culture {
 
     std::string Format(double value, std::string_view format) const;
     std::string FormatInteger(std::int64_t value, std::string_view format = "") const;
+    // The fixed-point text of NumberText::FixedPointDigits' digits with `decimals` places: what
+    // Format(value, "F<decimals>") gives for a value with those digits.
+    std::string FormatFixedPoint(std::int64_t digits, int decimals) const {
+        return NumberText::FixedPointText(digits, decimals, numbers_);
+    }
     std::optional<double> ParseNumber(std::string_view text) const;
 
     std::string FormatDateTime(DateTime moment) const;

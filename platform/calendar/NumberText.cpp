@@ -248,4 +248,18 @@ std::optional<std::int64_t> NumberText::FixedPointDigits(double value, int decim
     return value < 0.0 ? -digits : digits;
 }
 
+std::string NumberText::FixedPointText(std::int64_t digits, int decimals, const NumberSymbols& symbols) {
+    // The magnitude in unsigned arithmetic, so that the smallest int64 has one too.
+    const std::uint64_t magnitude =
+        digits < 0 ? 0 - static_cast<std::uint64_t>(digits) : static_cast<std::uint64_t>(digits);
+    std::string text = std::to_string(magnitude);
+    const auto places = static_cast<std::size_t>(std::clamp(decimals, 0, 15));
+    // At least one whole digit, as "0.05".
+    if (text.size() <= places) text.insert(0, places + 1 - text.size(), '0');
+    if (places > 0) text.insert(text.size() - places, 1, symbols.decimalSeparator);
+    // Digits of a value that shows as zero are 0, and 0 has no sign.
+    if (digits < 0) text.insert(0, 1, '-');
+    return text;
+}
+
 }  // namespace platform

@@ -42,6 +42,9 @@ class NumberText {
     // rounding for certain (within a few units in the last place of a half), beyond 2^52, and for NaN
     // and infinities.
     static std::optional<std::int64_t> FixedPointDigits(double value, int decimals);
+    // The fixed-point text of such digits with `decimals` (0 to 15) places: the text Format makes of a
+    // value with those digits, without working out the value's exact expansion.
+    static std::string FixedPointText(std::int64_t digits, int decimals, const NumberSymbols& symbols);
 };
 
 }  // namespace platform

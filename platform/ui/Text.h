@@ -2,6 +2,8 @@
 
 #include "platform/ui/Graphic.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -27,7 +29,13 @@ class Text final : public Graphic {
     Text() = default;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) {
+        text_ = std::move(text);
+        stamp_ = NextStamp();
+    }
+    // A number that no other write of a label's text was given (0 before the first): a label showing
+    // the stamp it had shows the same text, with no compare of the text (a copy keeps both).
+    std::uint64_t textStamp() const { return stamp_; }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size; }
     // Half the font size unless set.
@@ -39,7 +47,13 @@ class Text final : public Graphic {
     void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
 
   private:
+    static std::uint64_t NextStamp() {
+        static std::atomic<std::uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
     std::string text_;
+    std::uint64_t stamp_ = 0;
     int fontSize_ = 14;
     int minFontSize_ = 0;
     bool wrap_ = true;

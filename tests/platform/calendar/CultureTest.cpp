@@ -105,6 +105,9 @@ TEST(CultureTest, FixedPointDigitsTellTheTextWithoutFormatting) {
             SCOPED_TRACE(format + " of " + text);
             EXPECT_EQ(texts.try_emplace(*digits, text).first->second, text);
             EXPECT_EQ(digitsOf.try_emplace(text, *digits).first->second, *digits);
+            // The digits make the same text without the value, in each culture's symbols.
+            EXPECT_EQ(Culture::Invariant().FormatFixedPoint(*digits, decimals), text);
+            EXPECT_EQ(DeDe().FormatFixedPoint(*digits, decimals), DeDe().Format(value, format));
         }
     }
     struct Open {
@@ -126,6 +129,11 @@ TEST(CultureTest, FixedPointDigitsTellTheTextWithoutFormatting) {
     EXPECT_EQ(NumberText::FixedPointDigits(1.0051, 2), 101);
     EXPECT_EQ(NumberText::FixedPointDigits(-0.004, 2), 0) << "no sign for a value that shows as zero";
     EXPECT_EQ(NumberText::FixedPointDigits(-1234.56, 1), -12346);
+    EXPECT_EQ(DeDe().FormatFixedPoint(-12346, 1), "-1234,6");
+    EXPECT_EQ(Culture::Invariant().FormatFixedPoint(-5, 2), "-0.05");
+    EXPECT_EQ(Culture::Invariant().FormatFixedPoint(0, 3), "0.000");
+    EXPECT_EQ(Culture::Invariant().FormatFixedPoint(std::numeric_limits<std::int64_t>::min(), 0),
+              "-9223372036854775808");
 }
 
 TEST(CultureTest, IntegersTakeMinimumDigitsAndFixedDecimals) {
