@@ -74,6 +74,8 @@ void Feed(Key key, bool press) {
     EngineStatic<InputState>().pending.push_back({key, press, CurrentFrame() + 1});
 }
 
+// Whether a key of the button passes `test` (given the key's state); the state is brought up to date
+// once for all of them.
 template <typename Test>
 bool AnyButtonKey(std::string_view button, Test test) {
     const InputState& state = Current();
@@ -82,7 +84,18 @@ bool AnyButtonKey(std::string_view button, Test test) {
         Log::Error("Input button '{}' is not set up", button);
         return false;
     }
-    return std::any_of(found->second.begin(), found->second.end(), test);
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](Key key) { return key != Key::Count && test(state.keys.at(Index(key))); });
+}
+
+bool Held(const KeyState& key) {
+    return key.held;
+}
+bool WentDown(const KeyState& key) {
+    return InFrame(key.downFrame);
+}
+bool WentUp(const KeyState& key) {
+    return InFrame(key.upFrame);
 }
 
 }  // namespace
@@ -95,25 +108,25 @@ void Input::ReleaseKey(Key key) {
 }
 
 bool Input::GetKey(Key key) {
-    return key != Key::Count && Current().keys.at(Index(key)).held;
+    return key != Key::Count && Held(Current().keys.at(Index(key)));
 }
 
 bool Input::GetKeyDown(Key key) {
-    return key != Key::Count && InFrame(Current().keys.at(Index(key)).downFrame);
+    return key != Key::Count && WentDown(Current().keys.at(Index(key)));
 }
 
 bool Input::GetKeyUp(Key key) {
-    return key != Key::Count && InFrame(Current().keys.at(Index(key)).upFrame);
+    return key != Key::Count && WentUp(Current().keys.at(Index(key)));
 }
 
 bool Input::GetButton(std::string_view button) {
-    return AnyButtonKey(button, GetKey);
+    return AnyButtonKey(button, Held);
 }
 bool Input::GetButtonDown(std::string_view button) {
-    return AnyButtonKey(button, GetKeyDown);
+    return AnyButtonKey(button, WentDown);
 }
 bool Input::GetButtonUp(std::string_view button) {
-    return AnyButtonKey(button, GetKeyUp);
+    return AnyButtonKey(button, WentUp);
 }
 
 void Input::SetButtonKeys(std::string button, std::vector<Key> keys) {
