@@ -6,6 +6,60 @@
 #include <cstring>
 
 namespace platform {
+namespace {
+
+// The quaternion products of the transform chain, four lanes at a time. Each lane does what GLM's
+// quaternion-times-vector and quaternion-times-quaternion do, on the same operands in the same order
+// (a subtraction as the addition of the negated product, which is what IEEE subtraction is), so the
+// results are GLM's to the bit, but for the sign of a NaN; in about half the instructions. The moving
+// traffic's transforms do several of these for every car every physics step.
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+
+Lanes LanesOf(Vec3 v) {
+    return Lanes{v.x, v.y, v.z, 0.0f};
+}
+// GLM keeps a quaternion's parts in the lanes' order.
+static_assert(sizeof(Quat) == sizeof(Lanes));
+Lanes LanesOf(Quat q) {
+    Lanes lanes;
+    std::memcpy(&lanes, &q, sizeof q);
+    return lanes;
+}
+Vec3 Vec3Of(Lanes v) {
+    return {v[0], v[1], v[2]};
+}
+Quat QuatOf(Lanes q) {
+    return {q[3], q[0], q[1], q[2]};
+}
+
+template <int x, int y, int z, int w>
+Lanes Swizzle(Lanes v) {
+    return __builtin_shufflevector(v, v, x, y, z, w);
+}
+
+// glm::cross of the first three lanes: (a.y b.z - b.y a.z, a.z b.x - b.z a.x, a.x b.y - b.x a.y).
+Lanes Cross(Lanes a, Lanes b) {
+    return Swizzle<1, 2, 0, 3>(a) * Swizzle<2, 0, 1, 3>(b) - Swizzle<1, 2, 0, 3>(b) * Swizzle<2, 0, 1, 3>(a);
+}
+
+// q * v: v + (cross(q.xyz, v) q.w + cross(q.xyz, cross(q.xyz, v))) 2.
+Lanes Turn(Lanes q, Lanes v) {
+    const Lanes uv = Cross(q, v);
+    const Lanes uuv = Cross(q, uv);
+    return v + (uv * Swizzle<3, 3, 3, 3>(q) + uuv) * 2.0f;
+}
+
+// p * q: each lane the sum of four products from left to right, the last three of w subtracted.
+Lanes Compose(Lanes p, Lanes q) {
+    const Lanes subtractedInW{1.0f, 1.0f, 1.0f, -1.0f};
+    const Lanes first = Swizzle<3, 3, 3, 3>(p) * q;
+    const Lanes second = Swizzle<0, 1, 2, 0>(p) * Swizzle<3, 3, 3, 0>(q) * subtractedInW;
+    const Lanes third = Swizzle<1, 2, 0, 1>(p) * Swizzle<2, 0, 1, 1>(q) * subtractedInW;
+    const Lanes fourth = Swizzle<2, 0, 1, 2>(p) * Swizzle<1, 2, 0, 2>(q);
+    return first + second + third - fourth;
+}
+
+}  // namespace
 
 void Transform::SetLocalPosition(Vec3 position) {
     localPosition_ = position;
@@ -57,7 +111,7 @@ void Transform::WorkOutWorldValues() const {
     if (parent_ != nullptr) {
         parent_->Refresh();
         position_ = parent_->TransformPoint(localPosition_);
-        rotation_ = parent_->rotation_ * localRotation_;
+        rotation_ = QuatOf(Compose(LanesOf(parent_->rotation_), LanesOf(localRotation_)));
         lossyScale_ = parent_->lossyScale_ * localScale_;
     } else {
         position_ = localPosition_;
@@ -83,6 +137,17 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     Touch();
 }
 
+Vec3 Transform::InParent(Vec3 point) const {
+    // localPosition_ + localRotation_ * (localScale_ * point)
+    return Vec3Of(LanesOf(localPosition_) +
+                  Turn(LanesOf(localRotation_), LanesOf(localScale_) * LanesOf(point)));
+}
+
+Quat Transform::LocalRotationFor(Quat rotation) const {
+    if (parent_ == nullptr) return rotation;
+    return QuatOf(Compose(LanesOf(glm::inverse(parent_->rotation())), LanesOf(rotation)));
+}
+
 Vec3 Transform::ParentPointToWorld(Vec3 point) const {
     if (parent_ == nullptr) return point;
     // A point that lands exactly on this transform's origin (a collider's or a body's centre, mostly)
@@ -96,7 +161,8 @@ Vec3 Transform::ParentPointToWorld(Vec3 point) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 worldPoint) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
-    const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    const Vec3 unrotated =
+        Vec3Of(Turn(LanesOf(glm::inverse(localRotation_)), LanesOf(inParent) - LanesOf(localPosition_)));
     // A zero scale axis collapses; map it to 0 rather than dividing by zero.
     auto divide = [](float value, float scale) { return scale != 0.0f ? value / scale : 0.0f; };
     return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y),

@@ -124,14 +124,12 @@ class Transform final : public Component {
         if (moved_) WorkOutWorldValues();
     }
     void WorkOutWorldValues() const;
-    Vec3 InParent(Vec3 point) const { return localPosition_ + localRotation_ * (localScale_ * point); }
+    Vec3 InParent(Vec3 point) const;
     // The local values that place this transform at a world position or rotation under its parent.
     Vec3 LocalPositionFor(Vec3 position) const {
         return parent_ ? parent_->InverseTransformPoint(position) : position;
     }
-    Quat LocalRotationFor(Quat rotation) const {
-        return parent_ ? glm::inverse(parent_->rotation()) * rotation : rotation;
-    }
+    Quat LocalRotationFor(Quat rotation) const;
     void Unlink();
 
     Vec3 localPosition_{};

@@ -1,6 +1,10 @@
 #include "EngineTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -261,6 +265,50 @@ TEST_F(TransformTest, AChildReadAfterItsOwnMoveAndThenItsParentsHasMovedForBoth)
     ExpectNear(leaf.position(), {20, 0, 6}, "the root's second move");
     const std::uint64_t still = leaf.worldVersion();
     EXPECT_EQ(leaf.worldVersion(), still) << "reading does not move it";
+}
+
+TEST_F(TransformTest, WorldValuesAndPointsBroughtBackAreWhatGlmGivesToTheBit) {
+    // The chain's products are worked out four lanes at a time: they must be GLM's own, for ordinary
+    // values and for signed zeros, tiny and denormal ones, huge ones and infinities alike.
+    const float values[] = {
+        0.0f,    -0.0f,    1.0f,      -1.0f,    0.5f,      -7.25f, 3.0e4f,
+        1.0e20f, 1.0e-30f, -1.0e-38f, 1.0e-45f, -3.0e-41f, 0.1f,   std::numeric_limits<float>::infinity()};
+    std::mt19937 random(7);
+    auto any = [&] {
+        if (random() % 2 == 0) return values[random() % std::size(values)];
+        return std::uniform_real_distribution<float>(-100.0f, 100.0f)(random);
+    };
+    auto anyVector = [&] { return Vec3{any(), any(), any()}; };
+    Transform& parent = GameObject::Create("parent").transform();
+    Transform& child = GameObject::Create("child").transform();
+    child.SetParent(&parent, false);
+    int compared = 0;
+    for (int round = 0; round < 20000; ++round) {
+        parent.SetLocalPosition(anyVector());
+        parent.SetLocalRotation(Quat(any(), any(), any(), any()));
+        parent.SetLocalScale(anyVector());
+        child.SetLocalPosition(anyVector());
+        child.SetLocalRotation(Quat(any(), any(), any(), any()));
+        const Vec3 point = anyVector();
+        const Vec3 unrotated = glm::inverse(parent.localRotation()) * (point - parent.localPosition());
+        const Vec3 scale = parent.localScale();
+        auto divide = [](float value, float by) { return by != 0.0f ? value / by : 0.0f; };
+        const Vec3 brought{divide(unrotated.x, scale.x), divide(unrotated.y, scale.y),
+                           divide(unrotated.z, scale.z)};
+        const WorldValues expected = FromChain(child);
+        const WorldValues kept{child.position(), child.rotation(), child.lossyScale()};
+        const Vec3 back = parent.InverseTransformPoint(point);
+        // A NaN's sign may differ; a NaN anywhere leaves nothing to compare.
+        auto finite = [](const auto& value) {
+            const float* parts = &value[0];
+            return std::all_of(parts, parts + value.length(), [](float part) { return !std::isnan(part); });
+        };
+        if (!finite(expected.position) || !finite(expected.rotation) || !finite(brought)) continue;
+        ++compared;
+        EXPECT_TRUE(kept == expected) << "round " << round;
+        EXPECT_TRUE(Same(back, brought)) << "round " << round;
+    }
+    EXPECT_GT(compared, 5000);
 }
 
 // Counts what it is told.
