@@ -34,8 +34,8 @@ inline constexpr int kBodyObject = 1;
 
 // The world's record of a collider: its Bullet shape, and its own collision object when it is static
 // or a trigger (solid colliders of a body are children of the body's shape instead). While it is in the
-// world with an object of its own it watches its transform, and each move puts it on the world's list
-// of colliders to place again (once until the world takes the list).
+// world as a static collider it watches its transform, and each move puts it on the world's list of
+// colliders to place again (once until the world takes the list).
 struct ColliderProxy final : TransformWatch {
     static constexpr std::uint64_t kNoCentre = ~std::uint64_t{0};
 

@@ -415,10 +415,13 @@ void PhysicsWorld::UpdateTopology() {
     for (auto& body : bodies_) {
         if (body->rebuild) RebuildBody(*body);
     }
-    chainedChildren_.clear();
+    everyStep_.clear();
     for (auto& proxy : colliders_) {
-        if (proxy->object == nullptr && proxy->body != nullptr && proxy->transform != proxy->body->transform)
-            chainedChildren_.push_back(proxy.get());
+        if (proxy->body == nullptr) continue;
+        // A trigger riding a body moves with it, mostly every step; a child of the body's shape below
+        // the body's own object moves in the body with any transform between.
+        if (proxy->object != nullptr || proxy->transform != proxy->body->transform)
+            everyStep_.push_back(proxy.get());
     }
 }
 
@@ -447,7 +450,7 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
         Watch(proxy, false);
         return;
     }
-    Watch(proxy, true);
+    Watch(proxy, proxy.body == nullptr);
     proxy.placedAt = collider.transform().worldVersion();
     if (!proxy.object) proxy.object = std::make_unique<btCollisionObject>();
     btCollisionObject& object = *proxy.object;
@@ -728,8 +731,16 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
         // In registration order, as the whole list would go: the broadphase is updated in that order.
         std::sort(movedColliders_.begin(), movedColliders_.end(),
                   [](const ColliderProxy* left, const ColliderProxy* right) { return left->id < right->id; });
-        for (ColliderProxy* proxy : movedColliders_) SyncCollider(*proxy, false, beforeStep);
-        for (ColliderProxy* proxy : chainedChildren_) SyncCollider(*proxy, false, beforeStep);
+        auto moved = movedColliders_.begin();
+        auto syncMovedBefore = [&](std::uint64_t id) {
+            for (; moved != movedColliders_.end() && (*moved)->id < id; ++moved)
+                SyncCollider(**moved, false, beforeStep);
+        };
+        for (ColliderProxy* proxy : everyStep_) {
+            syncMovedBefore(proxy->id);
+            SyncCollider(*proxy, false, beforeStep);
+        }
+        syncMovedBefore(nextId_);
     }
     for (ColliderProxy* proxy : movedColliders_) proxy->queued = false;
     movedColliders_.clear();

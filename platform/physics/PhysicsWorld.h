@@ -166,7 +166,7 @@ class PhysicsWorld final : public EngineSystem {
     void DetachFromWorld(ColliderProxy& proxy);
     void DetachFromWorld(BodyProxy& proxy);
     void TeleportBody(BodyProxy& proxy);
-    // A collider with its own object watches its transform (see ColliderProxy); the others do not.
+    // A static collider watches its transform (see ColliderProxy); the others do not.
     void Watch(ColliderProxy& proxy, bool watch);
     void SyncMoved(double fixedDeltaTime);
     void SyncCollider(ColliderProxy& proxy, bool sceneChanged, bool beforeStep);
@@ -222,11 +222,10 @@ class PhysicsWorld final : public EngineSystem {
     std::uint64_t nextId_ = 1;
     bool topologyChanged_ = false;
     std::uint64_t syncedSceneChanges_ = 0;  // Engine::SceneChanges at the last sync
-    // What a sync looks at while the scene stays the same: the colliders with objects of their own
-    // whose transforms moved since, and the body's children below the body's own object (their pose
-    // in the body changes with any transform between).
+    // What a sync looks at while the scene stays the same: the static colliders whose transforms
+    // moved since, and, in registration order, the colliders of bodies that may move any step.
     std::vector<ColliderProxy*> movedColliders_;
-    std::vector<ColliderProxy*> chainedChildren_;
+    std::vector<ColliderProxy*> everyStep_;
 
     // Reused between steps so that a steady state allocates nothing.
     std::vector<ContactRecord> records_;

@@ -273,6 +273,31 @@ TEST_F(QueryGeometryTest, AColliderThatMovesAndGoesBetweenStepsIsForgotten) {
     EXPECT_NEAR(hit->distance, 49.0f, 1e-3f);
 }
 
+TEST_F(QueryGeometryTest, ATriggerFollowsItsParentBeforeAndAfterItsBodyGoesAndComesBack) {
+    GameObject& car = Box("Car", {0.0f, 0.0f, 100.0f}, {2.0f, 1.0f, 4.0f}, 1000.0f);
+    Body(car).SetUseGravity(false);
+    GameObject& volume = Trigger("Volume", {0.0f, 0.0f, 110.0f}, {1.0f, 1.0f, 1.0f});
+    volume.transform().SetParent(&car.transform(), true);
+    const auto volumeAt = [](float z) {
+        for (Collider* found : Physics::OverlapBox({0.0f, 0.0f, z}, {0.6f, 0.6f, 0.1f})) {
+            if (found->name() == "Volume") return true;
+        }
+        return false;
+    };
+    // Each move of the car between steps, with the body on, off (the volume is then a static
+    // collider under a plain parent) and on again.
+    for (const bool bodyOn : {true, false, true}) {
+        Body(car).SetEnabled(bodyOn);
+        Steps(1);
+        for (const float z : {120.0f, 140.0f}) {
+            car.transform().SetPosition({0.0f, 0.0f, z});
+            Steps(1);
+            EXPECT_TRUE(volumeAt(z + 10.0f)) << "body " << (bodyOn ? "on" : "off") << ", car at " << z;
+            EXPECT_FALSE(volumeAt(z - 10.0f)) << "body " << (bodyOn ? "on" : "off") << ", car at " << z;
+        }
+    }
+}
+
 TEST_F(QueryGeometryTest, ATriggerOnABodyFollowsTheBodyAndTheBodysContainer) {
     GameObject& container = GameObject::Create("Container");
     GameObject& car = Box("Car", {0.0f, 0.0f, 100.0f}, {2.0f, 1.0f, 4.0f}, 1000.0f);
