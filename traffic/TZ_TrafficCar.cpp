@@ -52,7 +52,8 @@ struct TZ_TrafficCar::SceneView {
 
 const TZ_TrafficCar::SceneView& TZ_TrafficCar::Scene() {
     platform::Engine& engine = platform::Engine::Current();
-    SceneView& view = engine.Statics().Get<SceneView>();
+    if (scene_ == nullptr) scene_ = &engine.Statics().Get<SceneView>();
+    SceneView& view = *scene_;
     const platform::FrameClock& clock = engine.Clock();
     if (view.step != clock.physicsSteps || view.frame != clock.frameCount) {
         const IRaceSession* session = FindSeam<IRaceSession>();

@@ -58,7 +58,7 @@ class TZ_TrafficCar : public platform::Behaviour {
 
   private:
     struct SceneView;
-    static const SceneView& Scene();
+    const SceneView& Scene();
     void CheckFrontObstacle(platform::Vec3 forward, const SceneView& scene);
     void MakeTriggerVolume();
     void SteerAcrossLanes();
@@ -70,6 +70,8 @@ class TZ_TrafficCar : public platform::Behaviour {
     const TZ_TrafficPooling* Pool();
 
     platform::Ref<TZ_TrafficPooling> pool_;
+    // The engine's view, found once: the engine keeps it as long as it lives, so as long as the car.
+    SceneView* scene_ = nullptr;
     // The heading of the last step, its forward direction, and whether turning it toward heldSteering_
     // left it unchanged.
     platform::Quat heading_ = platform::math::Identity();
