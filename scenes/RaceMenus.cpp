@@ -129,6 +129,11 @@ game::TZ_UIOptionsHandler& BuildPauseMenu(GameObject& canvas, RaceMenus& menus) 
     handler.pausedMenu = pausedMenu;
     handler.pausedButtons = buttons;
     handler.optionsMenu = options;
+    // The menu opens on its buttons. The pause button and Escape resume the race from the options panel
+    // too, which leaves the panel open: it goes when the buttons come back, not to lie over them.
+    UiBinding::OnEnabled(buttons, handler, [](game::TZ_UIOptionsHandler& menu) {
+        if (menu.optionsMenu) menu.optionsMenu->SetActive(false);
+    });
     handler.restartButton = restart.gameObject();
     menus.optionsPlace = options;
 

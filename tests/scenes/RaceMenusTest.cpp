@@ -156,6 +156,24 @@ TEST_F(RaceMenusTest, BetweenTheMenusButtonsThePlayerSeesTheMenuNotTheDimmedRace
     expectTheMenuBetweenItsButtons("the end menu");
 }
 
+// The pause button (and Escape, which presses it) resumes the race from the options panel as well. The
+// next pause opens the menu on its buttons, not on the options panel left open over them.
+TEST_F(RaceMenusTest, ThePauseMenuOpensOnItsButtonsAfterTheRaceWasResumedFromTheOptions) {
+    Click("PauseButton");
+    Click("OptionsButton");
+    ASSERT_TRUE(Active("OptionsMenu"));
+    Click("PauseButton");
+    ASSERT_FALSE(Active("PausedMenu")) << "the race resumed";
+    EXPECT_EQ(platform::Time::TimeScale(), 1.0f);
+
+    Click("PauseButton");
+    EXPECT_TRUE(Active("PausedButtons"));
+    EXPECT_FALSE(Active("OptionsMenu"));
+    Click("OptionsButton");
+    EXPECT_TRUE(Active("OptionsMenu")) << "and the options open again from there";
+    EXPECT_FALSE(Active("PausedButtons"));
+}
+
 // The pause menu says it is paused and offers to resume; after the finish, as the end menu beside the
 // results, it offers the rest only: the run is over.
 TEST_F(RaceMenusTest, TheEndMenuHasNeitherThePauseTitleNorResume) {
