@@ -317,6 +317,16 @@ enum class PriceGoes {
     WithButton,  // the whole button: nothing is left to buy (an upgrade at its last step)
 };
 
+// A press that leaves the customisation screen as its back button does: no category open, the screen
+// hidden.
+void LeavesCustomisation(Button& button, TZ_ModHandler& screen, GameObject& panel) {
+    const Ref<GameObject> target = panel;
+    UiBinding::OnClick(button, screen, [target](TZ_ModHandler& modHandler) {
+        modHandler.ChooseClass(nullptr);
+        if (target) target->SetActive(false);
+    });
+}
+
 // A button whose price sits on a badge at its foot.
 Button& PricedButton(GameObject& parent, std::string name, std::string caption, Vec2 position, Vec2 size,
                      PriceGoes goes) {
@@ -477,11 +487,7 @@ void BuildCustomisation(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameO
                                          "Siren", std::array{"NONE", "POLICE", "AMBER"}, kSirenPrice);
 
     Button& back = Back(root, handler, carSelection);
-    const Ref<GameObject> panel = root;
-    UiBinding::OnClick(back, screen, [panel](TZ_ModHandler& modHandler) {
-        modHandler.ChooseClass(nullptr);
-        if (panel) panel->SetActive(false);
-    });
+    LeavesCustomisation(back, screen, root);
     customisation.backButton = back;
     handler.modCarPanel = root;
     OpenOn(*parts.customizeButton, handler, root);
@@ -577,9 +583,13 @@ void BuildTopBar(MainMenuParts& parts, TZ_MainMenuHandler& handler, GameObject& 
                                            {230.0f, ui::kTopBarHeight});
     OpenOn(optionsButton, handler, options);
     parts.optionsButton = optionsButton;
-    OpenOn(ui::MakeButton(canvas, "CreditsButton", "CREDITS", {-320.0f, ui::kTopBarY},
-                          {230.0f, ui::kTopBarHeight}),
-           handler, credits);
+    Button& creditsButton = ui::MakeButton(canvas, "CreditsButton", "CREDITS", {-320.0f, ui::kTopBarY},
+                                           {230.0f, ui::kTopBarHeight});
+    OpenOn(creditsButton, handler, credits);
+    // The options and the credits take the place of the customisation screen, which the menus' switch
+    // leaves open: it would lie over them and take their presses.
+    for (Button* opens : {&optionsButton, &creditsButton})
+        LeavesCustomisation(*opens, *parts.customisation.screen, *handler.modCarPanel);
     UiBinding::OnClick(
         ui::MakeButton(canvas, "QuitButton", "QUIT", {-70.0f, ui::kTopBarY}, {230.0f, ui::kTopBarHeight}),
         handler, [](TZ_MainMenuHandler& menu) { menu.QuitGame(); });

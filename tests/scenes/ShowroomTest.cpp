@@ -120,5 +120,26 @@ TEST_F(ShowroomTest, AnUpgradeAtItsLastStepOffersNothingMoreToBuy) {
     for (const char* open : {"ENGINE", "NITRO"}) EXPECT_TRUE(Offered(buy(open))) << open << ", another car";
 }
 
+// The top bar's options and credits, pressed on the customisation screen, take its place: the screen
+// stayed open over them, its category list over the options' steering choices, which no press reached.
+TEST_F(ShowroomTest, TheOptionsAndTheCreditsTakeThePlaceOfTheCustomisationScreen) {
+    ClaimedTodaysDailyReward();
+    Open(scenes::kMainMenuScene);
+    const std::string customisation = "TZ_ModHandler/ModCarPanel";
+    TapWhenReady("CarSelection/Customize");
+    ASSERT_TRUE(Shown(customisation));
+    Tap("OptionsButton");
+    EXPECT_FALSE(Shown(customisation)) << "the options";
+    for (const char* choice : {"Touchscreen", "Accelerometer", "SteeringWheel", "Joystick"})
+        EXPECT_TRUE(Offered(std::string("OptionsMenu/OptionsPanel/") + choice)) << choice;
+    Tap("OptionsMenu/BackButton");
+    EXPECT_TRUE(Offered("CarSelection/Customize"));
+
+    Tap("CarSelection/Customize");
+    Tap("CreditsButton");
+    EXPECT_FALSE(Shown(customisation)) << "the credits";
+    EXPECT_TRUE(Offered("Credits/BackButton"));
+}
+
 }  // namespace
 }  // namespace scenes_testing
