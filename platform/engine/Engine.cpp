@@ -88,6 +88,17 @@ void Engine::ThrowNoEngine() {
     throw std::logic_error("no engine exists");
 }
 
+void Engine::LogCallbackFailure(const Component& component, const char* callback) {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Error("Exception in {}.{} on '{}': {}", component.TypeName(), callback, component.name(),
+                   error.what());
+    } catch (...) {
+        Log::Error("Unknown exception in {}.{} on '{}'", component.TypeName(), callback, component.name());
+    }
+}
+
 bool Engine::Exists() {
     return current_ != nullptr;
 }

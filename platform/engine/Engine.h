@@ -178,6 +178,9 @@ class Engine {
     void ForEachSystem(Callback callback);
 
     [[noreturn]] static void ThrowNoEngine();
+    // Logs the exception being handled, thrown by the callback of the component (out of line, so that a
+    // guarded call costs its caller nothing more than the call).
+    static void LogCallbackFailure(const Component& component, const char* callback);
 
     static Engine* current_;
 
@@ -239,11 +242,8 @@ template <typename F>
 void Engine::Guard(const Component& component, const char* callback, F&& call) {
     try {
         call();
-    } catch (const std::exception& error) {
-        Log::Error("Exception in {}.{} on '{}': {}", component.TypeName(), callback, component.name(),
-                   error.what());
     } catch (...) {
-        Log::Error("Unknown exception in {}.{} on '{}'", component.TypeName(), callback, component.name());
+        LogCallbackFailure(component, callback);
     }
 }
 

@@ -242,14 +242,23 @@ class Thrower : public Behaviour {
     void Update() override { throw std::runtime_error("broken on purpose"); }
 };
 
+// Throws what is no std::exception.
+class OddThrower : public Behaviour {
+  public:
+    void LateUpdate() override { throw 7; }
+};
+
 TEST_F(LifecycleTest, AnExceptionInOneComponentIsLoggedAndTheOthersKeepRunning) {
     GameObject& object = GameObject::Create("mixed");
     object.AddComponent<Thrower>();
+    object.AddComponent<OddThrower>();
     object.AddComponent<Probe>("p").recordFrames = true;
     TakeJournal();
     engine.Step(1.0 / 60.0);
     EXPECT_EQ(TakeJournal(), (Calls{"p.Start", "p.Update", "p.LateUpdate"}));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Thrower.Update on 'mixed': broken on purpose"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Unknown exception in "));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "OddThrower.LateUpdate on 'mixed'"));
 }
 
 // Overrides one frame hook more than its base.
