@@ -92,7 +92,7 @@ void AdvoraAdsService::Awake() {
 }
 
 void AdvoraAdsService::Update() {
-    if (!adsRemoved_ && AdsRemoved()) {
+    if (!adsRemoved_ && adsRemovedStored_.Get()) {
         adsRemoved_ = true;
         DestroyBanner();
     }

@@ -2,6 +2,7 @@
 
 #include "game/IAdPrivacy.h"
 #include "game/IRewardedVideoService.h"
+#include "game/StoredValues.h"
 #include "platform/ads/AdObjects.h"
 #include "platform/ads/AdRecords.h"
 #include "platform/core/ConcurrentQueue.h"
@@ -221,7 +222,8 @@ class AdvoraAdsService : public platform::Behaviour, public IRewardedVideoServic
     Bound<platform::BannerAd> bannerAd_;
     bool bannerLoading_ = false;
     bool bannerRequested_ = false;
-    bool adsRemoved_ = false;     // "RemoveAds" was seen at 1 and the banner removed
+    bool adsRemoved_ = false;  // "RemoveAds" was seen at 1 and the banner removed
+    StoredValues::KeptFlag adsRemovedStored_{RemoveAdsKey, false};  // AdsRemoved(), asked every frame
     bool rewardPending_ = false;  // the rewarded show in progress has not paid yet
     std::optional<std::string> requestedRewardedPlacement_;
     std::array<platform::RoutineHandle, 4> retries_{};

@@ -30,6 +30,16 @@ bool StoredValues::Flag(std::string_view key, bool fallback) {
     return IntIn(key, 0, 1, fallback ? 1 : 0) == 1;
 }
 
+bool StoredValues::KeptFlag::Get() {
+    const platform::PreferenceStore& store = platform::Preferences();
+    if (&store != store_ || store.Writes() != writes_) {
+        value_ = Flag(key_, fallback_);
+        store_ = &store;
+        writes_ = store.Writes();
+    }
+    return value_;
+}
+
 void StoredValues::WarnOnce(std::string_view key, const std::string& value, const std::string& range,
                             const std::string& used) {
     auto& warned = platform::EngineStatic<std::set<std::string, std::less<>>, struct WarnedTag>();

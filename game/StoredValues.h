@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+
+namespace platform {
+class PreferenceStore;
+}
 
 namespace game {
 
@@ -22,6 +28,21 @@ class StoredValues {
     static bool Flag(std::string_view key, bool fallback);
     // A stored volume, 0 to 1.
     static float Volume(std::string_view key, float fallback) { return FloatIn(key, 0.0f, 1.0f, fallback); }
+
+    // A switch asked for every frame: the same answer as Flag(key, fallback), read again only once the
+    // store took a write since.
+    class KeptFlag {
+      public:
+        KeptFlag(std::string key, bool fallback) : key_(std::move(key)), fallback_(fallback) {}
+        bool Get();
+
+      private:
+        std::string key_;
+        bool fallback_;
+        bool value_ = false;
+        const platform::PreferenceStore* store_ = nullptr;  // none read yet
+        std::uint64_t writes_ = 0;
+    };
 
   private:
     static void WarnOnce(std::string_view key, const std::string& value, const std::string& range,

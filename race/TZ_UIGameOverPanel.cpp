@@ -3,7 +3,6 @@
 #include "game/IResultsTimer.h"
 #include "game/IRewardedVideo.h"
 #include "game/Seam.h"
-#include "game/StoredValues.h"
 #include "game/TZ_API.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
@@ -82,7 +81,7 @@ platform::Routine TZ_UIGameOverPanel::ShowResults(RunTotals totals, TZ_GamePlayH
 }
 
 void TZ_UIGameOverPanel::Update() {
-    if (StoredValues::Flag("TestDriveActive", false)) SetActive(restartButton, false);
+    if (testDriveActive_.Get()) SetActive(restartButton, false);
 }
 
 void TZ_UIGameOverPanel::ShowRewardedAd() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/IResultsReward.h"
+#include "game/StoredValues.h"
 #include "platform/engine/Behaviour.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
@@ -70,6 +71,7 @@ class TZ_UIGameOverPanel : public platform::Behaviour, public IResultsReward {
 
     platform::SubscriptionId diedSubscription_ = 0;
     bool rewardGranted_ = false;
+    StoredValues::KeptFlag testDriveActive_{"TestDriveActive", false};  // asked every frame
 };
 
 }  // namespace game

@@ -388,6 +388,7 @@ PreferenceStore::Entry& PreferenceStore::Assign(std::string_view key) {
     entry->second.deleted = false;
     entry->second.typeWarned = false;
     Touch(entry);
+    ++writes_;
     return entry->second;
 }
 
@@ -414,12 +415,14 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     if (entry == entries_.end() || entry->second.deleted) return;
     entry->second.deleted = true;
     Touch(entry);
+    ++writes_;
 }
 
 void PreferenceStore::DeleteAll() {
     entries_.clear();
     dirty_.clear();
     deleteAllPending_ = true;
+    ++writes_;
 }
 
 bool PreferenceStore::Step(sqlite3_stmt* statement) {

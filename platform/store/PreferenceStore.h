@@ -72,6 +72,9 @@ class PreferenceStore {
     // not be opened and the store lives in memory only. A store meant to live in memory loses nothing.
     bool SavingFails() const { return commitFailing_ || (backedByFile_ && database_ == nullptr); }
     bool HasPendingChanges() const { return deleteAllPending_ || !dirty_.empty(); }
+    // How many sets and deletes the store took: a reader that keeps what it read knows it is still what
+    // the store holds while this count stays the same.
+    std::uint64_t Writes() const { return writes_; }
 
   private:
     using Value = std::variant<int, float, std::string>;
@@ -119,6 +122,7 @@ class PreferenceStore {
     EntryMap entries_;
     std::vector<EntryMap::iterator> dirty_;  // kept between commits so a commit does not allocate
     bool deleteAllPending_ = false;
+    std::uint64_t writes_ = 0;
     bool commitFailing_ = false;  // logs one error per run of failed commits, not one per frame
     bool logUnsynced_ = false;    // commits since the log was last made durable
     bool copyDeferred_ = false;   // the last save could not copy the whole log into the database
