@@ -79,8 +79,13 @@ void RoutineScheduler::Run(Phase phase) {
     ++depth_;
     // Routines started during this pass were stepped by Start and wait for a later phase or frame.
     const std::size_t count = entries_.size();
+    const FrameClock& clock = Engine::Current().Clock();
     for (std::size_t index = 0; index < count; ++index) {
-        if (entries_[index].waitsFor == phase) Advance(index, phase);
+        const Entry& entry = entries_[index];
+        if (entry.waitsFor != phase) continue;
+        // Most waits are timed and far from their end: told without walking to the innermost routine.
+        if (!entry.stopped && entry.wait != nullptr && ClockShort(*entry.wait, clock)) continue;
+        Advance(index, phase);
     }
     --depth_;
     if (depth_ == 0 && sweepDue_) Sweep();
@@ -94,6 +99,17 @@ RoutineScheduler::Phase RoutineScheduler::PhaseOf(RoutineWait::Kind kind) {
             return Phase::PhysicsStep;
         default:
             return Phase::Update;
+    }
+}
+
+bool RoutineScheduler::ClockShort(const RoutineWait& wait, const FrameClock& clock) {
+    switch (wait.kind) {
+        case RoutineWait::Kind::GameSeconds:
+            return clock.gameTime < wait.until;
+        case RoutineWait::Kind::RealSeconds:
+            return clock.realtimeSinceStartup < wait.until;
+        default:
+            return false;
     }
 }
 
@@ -137,6 +153,7 @@ void RoutineScheduler::Advance(std::size_t index, Phase phase) {
         try {
             if (!Ready(innermost.promise().wait, phase)) {
                 entries_[index].waitsFor = PhaseOf(innermost.promise().wait.kind);
+                entries_[index].wait = &innermost.promise().wait;
                 return;
             }
         } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 namespace platform {
 
 class Behaviour;
+struct FrameClock;
 
 // Identifies one started routine; an empty handle (id 0) stands for a routine that never started.
 struct RoutineHandle {
@@ -58,9 +59,14 @@ class RoutineScheduler {
         // The phase in which the innermost routine's wait can end (every wait it can be left with
         // after a step ends in one phase only): a pass of another phase leaves the entry alone.
         Phase waitsFor = Phase::Update;
+        // That wait, in the innermost routine's frame (which lives until the routine resumes or the
+        // entry is swept); null before the first wait.
+        const RoutineWait* wait = nullptr;
     };
 
     static Phase PhaseOf(RoutineWait::Kind kind);
+    // A wait for a clock that has not reached its time yet: not ready, whatever else Ready would ask.
+    static bool ClockShort(const RoutineWait& wait, const FrameClock& clock);
     void MarkStopped(Entry& entry);
 
     bool Ready(const RoutineWait& wait, Phase phase) const;
