@@ -137,10 +137,10 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
     Touch();
 }
 
-Vec3 Transform::InParent(Vec3 point) const {
-    // localPosition_ + localRotation_ * (localScale_ * point)
+Vec3 Transform::PointInParent(Vec3 localPoint) const {
+    // localPosition_ + localRotation_ * (localScale_ * localPoint)
     return Vec3Of(LanesOf(localPosition_) +
-                  Turn(LanesOf(localRotation_), LanesOf(localScale_) * LanesOf(point)));
+                  Turn(LanesOf(localRotation_), LanesOf(localScale_) * LanesOf(localPoint)));
 }
 
 Quat Transform::LocalRotationFor(Quat rotation) const {
@@ -155,7 +155,7 @@ Vec3 Transform::ParentPointToWorld(Vec3 point) const {
     if (std::memcmp(&point, &localPosition_, sizeof point) == 0) return position();
     // Each transform up the chain places the point in its parent's frame.
     for (const Transform* node = parent_; node != nullptr; node = node->parent_)
-        point = node->InParent(point);
+        point = node->PointInParent(point);
     return point;
 }
 

@@ -73,7 +73,7 @@ class Transform final : public Component {
     Vec3 TransformPoint(Vec3 localPoint) const { return ParentPointToWorld(PointInParent(localPoint)); }
     // TransformPoint in its two halves: a local point placed in the parent's frame, which depends on
     // this transform's own values alone (it changes only with version()), then placed in the world.
-    Vec3 PointInParent(Vec3 localPoint) const { return InParent(localPoint); }
+    Vec3 PointInParent(Vec3 localPoint) const;
     Vec3 ParentPointToWorld(Vec3 pointInParent) const;
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
     Vec3 TransformDirection(Vec3 localDirection) const { return rotation() * localDirection; }
@@ -124,7 +124,6 @@ class Transform final : public Component {
         if (moved_) WorkOutWorldValues();
     }
     void WorkOutWorldValues() const;
-    Vec3 InParent(Vec3 point) const;
     // The local values that place this transform at a world position or rotation under its parent.
     Vec3 LocalPositionFor(Vec3 position) const {
         return parent_ ? parent_->InverseTransformPoint(position) : position;
