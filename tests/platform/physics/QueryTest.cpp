@@ -78,7 +78,16 @@ std::string KindName(const ::testing::TestParamInfo<Kind>& kind) {
 INSTANTIATE_TEST_SUITE_P(EachQuery, QueryTest, ::testing::Values(Kind::Ray, Kind::Sphere, Kind::Box),
                          KindName);
 
-class QueryGeometryTest : public PhysicsTest {};
+class QueryGeometryTest : public PhysicsTest {
+  protected:
+    // Whether the collider named "Volume" reaches across the road's axis at `z` (a thin slab there).
+    static bool VolumeAt(float z) {
+        for (Collider* found : Physics::OverlapBox({0.0f, 0.0f, z}, {0.6f, 0.6f, 0.1f})) {
+            if (found->name() == "Volume") return true;
+        }
+        return false;
+    }
+};
 
 TEST_F(QueryGeometryTest, RayReportsPointNormalDistanceAndOwners) {
     GameObject& car = Box("Car", {1.0f, 0.0f, 20.0f}, {2.0f, 1.0f, 4.0f}, 1500.0f);
@@ -278,12 +287,6 @@ TEST_F(QueryGeometryTest, ATriggerFollowsItsParentBeforeAndAfterItsBodyGoesAndCo
     Body(car).SetUseGravity(false);
     GameObject& volume = Trigger("Volume", {0.0f, 0.0f, 110.0f}, {1.0f, 1.0f, 1.0f});
     volume.transform().SetParent(&car.transform(), true);
-    const auto volumeAt = [](float z) {
-        for (Collider* found : Physics::OverlapBox({0.0f, 0.0f, z}, {0.6f, 0.6f, 0.1f})) {
-            if (found->name() == "Volume") return true;
-        }
-        return false;
-    };
     // Each move of the car between steps, with the body on, off (the volume is then a static
     // collider under a plain parent) and on again.
     for (const bool bodyOn : {true, false, true}) {
@@ -292,8 +295,8 @@ TEST_F(QueryGeometryTest, ATriggerFollowsItsParentBeforeAndAfterItsBodyGoesAndCo
         for (const float z : {120.0f, 140.0f}) {
             car.transform().SetPosition({0.0f, 0.0f, z});
             Steps(1);
-            EXPECT_TRUE(volumeAt(z + 10.0f)) << "body " << (bodyOn ? "on" : "off") << ", car at " << z;
-            EXPECT_FALSE(volumeAt(z - 10.0f)) << "body " << (bodyOn ? "on" : "off") << ", car at " << z;
+            EXPECT_TRUE(VolumeAt(z + 10.0f)) << "body " << (bodyOn ? "on" : "off") << ", car at " << z;
+            EXPECT_FALSE(VolumeAt(z - 10.0f)) << "body " << (bodyOn ? "on" : "off") << ", car at " << z;
         }
     }
 }
@@ -306,22 +309,16 @@ TEST_F(QueryGeometryTest, ATriggerOnABodyFollowsTheBodyAndTheBodysContainer) {
     Body(car).SetVelocity({0.0f, 0.0f, 10.0f});
     GameObject& volume = Trigger("Volume", {0.0f, 0.0f, 110.0f}, {1.0f, 1.0f, 1.0f});
     volume.transform().SetParent(&car.transform(), true);
-    const auto volumeAt = [](float z) {
-        for (Collider* found : Physics::OverlapBox({0.0f, 0.0f, z}, {0.6f, 0.6f, 0.1f})) {
-            if (found->name() == "Volume") return true;
-        }
-        return false;
-    };
     Steps(5);
     const float carZ = car.transform().position().z;
     EXPECT_NEAR(carZ, 101.0f, 1e-3f);
     // Placed before the step that moved the body last: where the body was one step earlier.
-    EXPECT_TRUE(volumeAt(carZ + 10.0f - 0.2f));
+    EXPECT_TRUE(VolumeAt(carZ + 10.0f - 0.2f));
     container.transform().SetPosition({0.0f, 0.0f, -100.0f});
     Steps(1);
     EXPECT_NEAR(car.transform().position().z, carZ + 0.2f - 100.0f, 1e-3f);
-    EXPECT_TRUE(volumeAt(carZ + 10.0f - 100.0f));
-    EXPECT_FALSE(volumeAt(carZ + 10.0f));
+    EXPECT_TRUE(VolumeAt(carZ + 10.0f - 100.0f));
+    EXPECT_FALSE(VolumeAt(carZ + 10.0f));
 }
 
 }  // namespace
