@@ -50,7 +50,16 @@ struct TZ_TrafficCar::SceneView {
     platform::PhysicsWorld* world = nullptr;
 };
 
-const TZ_TrafficCar::SceneView& TZ_TrafficCar::Scene() {
+// The view as this step or frame sees it; asked by every car each step, so the common case of a view
+// already made costs no more than the comparison.
+inline const TZ_TrafficCar::SceneView& TZ_TrafficCar::Scene() {
+    const platform::FrameClock& clock = platform::Engine::Current().Clock();
+    if (scene_ != nullptr && scene_->step == clock.physicsSteps && scene_->frame == clock.frameCount)
+        return *scene_;
+    return RenewScene();
+}
+
+const TZ_TrafficCar::SceneView& TZ_TrafficCar::RenewScene() {
     platform::Engine& engine = platform::Engine::Current();
     if (scene_ == nullptr) scene_ = &engine.Statics().Get<SceneView>();
     SceneView& view = *scene_;

@@ -59,6 +59,7 @@ class TZ_TrafficCar : public platform::Behaviour {
   private:
     struct SceneView;
     const SceneView& Scene();
+    const SceneView& RenewScene();
     void CheckFrontObstacle(platform::Vec3 forward, const SceneView& scene);
     void MakeTriggerVolume();
     void SteerAcrossLanes();

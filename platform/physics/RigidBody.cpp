@@ -13,6 +13,20 @@ namespace platform {
 using bullet::ToBullet;
 using bullet::ToVec3;
 
+namespace {
+
+// Bullet's activate(true), asked several times a step by every driven body, is a call out of the
+// library that only clears the sleep timer of a body already awake: that much is done here.
+void Activate(btRigidBody& body) {
+    if (body.getActivationState() == ACTIVE_TAG) {
+        body.setDeactivationTime(0.0f);
+    } else {
+        body.activate(true);
+    }
+}
+
+}  // namespace
+
 RigidBody::RigidBody(const RigidBody& other)
     : Component(other),
       mass_(other.mass_),
@@ -114,7 +128,7 @@ void RigidBody::SetVelocity(Vec3 velocity) {
     velocity_ = FilterLinear(velocity);
     if (proxy_ == nullptr) return;
     proxy_->body->setLinearVelocity(ToBullet(velocity_));
-    proxy_->body->activate(true);
+    Activate(*proxy_->body);
 }
 
 Vec3 RigidBody::angularVelocity() const {
@@ -126,7 +140,7 @@ void RigidBody::SetAngularVelocity(Vec3 radiansPerSecond) {
     angularVelocity_ = FilterAngular(radiansPerSecond);
     if (proxy_ == nullptr) return;
     proxy_->body->setAngularVelocity(ToBullet(angularVelocity_));
-    proxy_->body->activate(true);
+    Activate(*proxy_->body);
 }
 
 void RigidBody::SetVelocities(Vec3 velocity, Vec3 radiansPerSecond) {
@@ -136,7 +150,7 @@ void RigidBody::SetVelocities(Vec3 velocity, Vec3 radiansPerSecond) {
     if (proxy_ == nullptr) return;
     proxy_->body->setLinearVelocity(ToBullet(velocity_));
     proxy_->body->setAngularVelocity(ToBullet(angularVelocity_));
-    proxy_->body->activate(true);
+    Activate(*proxy_->body);
 }
 
 Vec3 RigidBody::GetPointVelocity(Vec3 worldPoint) const {
@@ -169,7 +183,7 @@ void RigidBody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
             body.applyImpulse(ToBullet(force * mass_), arm);
             break;
     }
-    body.activate(true);
+    Activate(body);
 }
 
 void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
@@ -190,7 +204,7 @@ void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
             body.setAngularVelocity(body.getAngularVelocity() + ToBullet(FilterAngular(torque)));
             break;
     }
-    body.activate(true);
+    Activate(body);
 }
 
 void RigidBody::AddRelativeTorque(Vec3 localTorque, ForceMode mode) {
@@ -214,7 +228,7 @@ bool RigidBody::IsSleeping() const {
 }
 
 void RigidBody::WakeUp() {
-    if (proxy_ != nullptr) proxy_->body->activate(true);
+    if (proxy_ != nullptr) Activate(*proxy_->body);
 }
 
 btRigidBody* RigidBody::bulletBody() const {
