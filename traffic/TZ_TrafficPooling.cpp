@@ -12,6 +12,7 @@
 #include "traffic/TZ_TrafficCar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace game {
@@ -26,6 +27,32 @@ constexpr float kSecondsPerDifficultyStep = 60.0f;
 constexpr float kMaximumDifficultyGain = 2.0f;
 constexpr float kOncomingLaneX = -2.0f;
 constexpr float kMinimumBoosterSpacing = 40.0f;
+
+// The most a transform's own values stretch a length on its way into the parent's frame (its rotation
+// is a unit one).
+float Stretch(const platform::Transform& transform) {
+    const platform::Vec3 scale = glm::abs(transform.localScale());
+    return std::max({scale.x, scale.y, scale.z});
+}
+
+// Whether the world box of `box` lies surely before or beyond `bounds` along the road, told without
+// working its placement out: every level of its transform chain turns a length and stretches it by at
+// most its largest scale, so the whole box lies within a reach of its parent's world position. The
+// margin takes in the rounding of the full placement many times over.
+bool SurelyApartAlongRoad(const platform::BoxCollider& box, const platform::Bounds& bounds) {
+    const platform::Transform& own = box.transform();
+    const platform::Transform* parent = own.parent();
+    if (parent == nullptr) return false;
+    float stretch = 1.0f;
+    for (const platform::Transform* node = parent; node != nullptr; node = node->parent())
+        stretch *= Stretch(*node);
+    const float reach =
+        stretch * (glm::length(own.localPosition()) +
+                   Stretch(own) * (glm::length(box.center()) + 0.5f * glm::length(box.size())));
+    const float z = parent->position().z;
+    const float margin = 1.0f + 1e-4f * (std::abs(z) + reach);
+    return z - reach - margin > bounds.max().z || z + reach + margin < bounds.min().z;
+}
 
 bool RaceRunning() {
     const IRaceSession* session = FindSeam<IRaceSession>();
@@ -117,7 +144,11 @@ bool TZ_TrafficPooling::CheckIfClipping(const platform::BoxCollider& trafficCarB
         const TZ_TrafficCar* other = entry.Get();
         if (other == nullptr || !other->gameObject().activeInHierarchy()) continue;
         if (own.IsChildOf(other->transform()) || !other->triggerCollider) continue;
-        if (TZ_BoundsExtension::ContainBounds(own, ownBox, other->triggerCollider->bounds())) return true;
+        // Most cars are far ahead or behind: their boxes need not be worked out to tell they cannot
+        // touch this one.
+        const platform::BoxCollider& otherBox = *other->triggerCollider;
+        if (SurelyApartAlongRoad(otherBox, ownBox)) continue;
+        if (TZ_BoundsExtension::ContainBounds(own, ownBox, otherBox.bounds())) return true;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "platform/engine/Random.h"
 #include "platform/physics/BoxCollider.h"
+#include "traffic/TZ_BoundsExtension.h"
 #include "traffic/TZ_TrafficCar.h"
 #include "traffic/TZ_TrafficPooling.h"
 
@@ -164,6 +165,49 @@ TEST_F(TZ_TrafficPoolingTest, ClippingIsTheOverlapOfTriggerBoxesOfActiveCars) {
     Car(1).transform().SetPosition({});
     Car(1).gameObject().SetActive(false);
     EXPECT_FALSE(pool->CheckIfClipping(first)) << "inactive cars and the car's own box do not count";
+}
+
+TEST_F(TZ_TrafficPoolingTest, ClippingPassesOverFarCarsOnlyWhereTheFullBoxTestFindsNoOverlap) {
+    Build({-2.5f, 2.5f}, 2);
+    Car(0).gameObject().SetActive(true);
+    Car(1).gameObject().SetActive(true);
+    const platform::BoxCollider& first = *Car(0).triggerCollider;
+    const platform::BoxCollider& second = *Car(1).triggerCollider;
+    // The answer as the boxes themselves give it, with both worked out in full.
+    const auto overlapping = [&] {
+        return TZ_BoundsExtension::ContainBounds(first.transform(), first.bounds(), second.bounds());
+    };
+    platform::Transform& container = pool->container->transform();
+    platform::Transform& volume = second.transform();
+    const Vec3 one{1.0f, 1.0f, 1.0f};
+    struct Case {
+        Vec3 containerScale;
+        Vec3 carScale;
+        Vec3 volumeScale;
+        float carTurn;  // degrees about the up axis
+    };
+    // Every stretch of the chain that carries the second box along the road counts: the container's, the
+    // car's, its volume's own, turned or not.
+    for (const Case& c :
+         {Case{one, one, one, 0.0f}, Case{{1.0f, 1.0f, 3.0f}, one, one, 0.0f},
+          Case{one, {0.5f, 1.0f, 4.0f}, one, 90.0f}, Case{one, one, {1.0f, 1.0f, 6.0f}, 180.0f},
+          Case{{2.0f, 1.0f, 0.5f}, {3.0f, 1.0f, 1.0f}, {1.0f, 2.0f, 1.0f}, 37.0f}}) {
+        container.SetLocalScale(c.containerScale);
+        Car(0).transform().SetLocalScale(one / c.containerScale);
+        Car(1).transform().SetLocalScale(c.carScale);
+        volume.SetLocalScale(c.volumeScale);
+        Car(1).transform().SetRotation(platform::math::AngleAxis(c.carTurn, platform::math::Up()));
+        int overlaps = 0;
+        int apart = 0;
+        for (float z = -150.0f; z <= 150.0f; z += 0.125f) {
+            Car(1).transform().SetPosition({0.5f, 0.0f, z});
+            const bool expected = overlapping();
+            EXPECT_EQ(pool->CheckIfClipping(first), expected) << "car turned " << c.carTurn << " at z " << z;
+            (expected ? overlaps : apart) += 1;
+        }
+        EXPECT_GT(overlaps, 0);
+        EXPECT_GT(apart, 0);
+    }
 }
 
 TEST_F(TZ_TrafficPoolingTest, DifficultyGrowsOverTwoMinutesOfRacingAndRespawnsUseLastFramesValue) {
