@@ -19,6 +19,7 @@
 #include "race/TZ_UIGameOverPanel.h"
 #include "race/TZ_UIOptionsHandler.h"
 #include "rewards/TimerTo3X.h"
+#include "scenes/ShownWithPanel.h"
 #include "scenes/UiBinding.h"
 #include "scenes/UiKit.h"
 
@@ -282,6 +283,11 @@ RaceMenus BuildRaceMenus(const RaceMenusSettings& settings) {
     UiBinding::OnClick(resultsRestart, pauseMenu,
                        [](game::TZ_UIOptionsHandler& menu) { menu.RestartGame(); });
     menus.pauseMenu = pauseMenu;
+    // The end menu's options take the results' place while they are open: the results lie above them
+    // and would hide their steering and quality choices and take every press, their BACK included.
+    ShownWithPanel& besideTheOptions = menus.optionsPlace->AddComponent<ShownWithPanel>();
+    besideTheOptions.whileShown = false;
+    besideTheOptions.companions.emplace_back(menus.results->content->AddComponent<platform::CanvasGroup>());
     // The end menu offers what follows a finished run: no pause title and nothing to resume.
     if (settings.session) {
         UiBinding::OnEnabled(*pauseMenu.pausedButtons, *settings.session,

@@ -1,6 +1,8 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/ui/Toggle.h"
 #include "platform/vehicle/Vehicles.h"
+#include "race/TZ_GamePlayHandler.h"
+#include "race/TZ_PlayerHandler.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RaceScene.h"
 
@@ -91,6 +93,26 @@ TEST_F(OptionsChoiceTest, ThePauseMenusOptionsShowTheChosenSteeringAndQuality) {
     OpenPauseOptions();
     EXPECT_EQ(ShownOn(kQuality), "Low");
     EXPECT_EQ(ShownOn(kSteering), "SteeringWheel");
+}
+
+// After the run the end menu's options lie under the results panel. While they are open, the player
+// sees and presses them in its place, their BACK included; closed, they give back the results and the
+// end menu's buttons.
+TEST_F(OptionsChoiceTest, TheEndMenusOptionsAreChosenInThePlaceOfTheResults) {
+    ClaimedTodaysDailyReward();
+    Open(kMainMenuScene);
+    GoRacing(kDayRaceScene);
+    game::TZ_GamePlayHandler::Instance()->player->GameOver(game::RunEnd::Crash);
+    TapWhenReady("TZ_CrashedUI(Clone)/ContinueButton");
+    const std::string endMenu = "TZ_RaceMenus/TZ_UIOptionsHandler/PausedMenu/";
+    TapWhenReady(endMenu + "PausedButtons/OptionsButton");
+    panel_ = endMenu + "OptionsMenu/OptionsPanel/";
+    PressEveryChoice();
+    Tap(endMenu + "OptionsMenu/OptionsBack");
+
+    Tap("TZ_RaceMenus/TZ_UIGameOverPanel/Content/NEW3XOFFER/SkipBtn");
+    EXPECT_TRUE(Shown("TZ_RaceMenus/TZ_UIGameOverPanel/Content/NEWRESULTS"));
+    BackToTheGarage(kMainMenuScene);
 }
 
 }  // namespace
