@@ -40,6 +40,7 @@
 #include "scenes/OptionsPanel.h"
 #include "scenes/ProjectSettings.h"
 #include "scenes/RaceScene.h"
+#include "scenes/ShownUntilOwned.h"
 #include "scenes/ShownWithPanel.h"
 #include "scenes/StoreAndOffers.h"
 #include "scenes/UiBinding.h"
@@ -534,11 +535,16 @@ void BuildPopup(MainMenuParts& parts, GameObject& canvas) {
 // The rewarded entries of the showroom, under the canvas where the rewards' dispatch finds them: the
 // reward streak ("StreakButton", placement "Main_Menu") with its five markers, the scene-bound test drive
 // ("Test Drive", placement "Test_Drive"), the typed test drive ("TestDriveNew") and the tuning bonus
-// ("WatchAd") that unlocks the car on display. They show with the car selection only, and the two test
-// drives, which lend the car on display, only while it is for sale (with its buy button `buyCar`).
-void BuildRewardedButtons(GameObject& canvas, GameObject& carSelection, GameObject& buyCar) {
+// ("WatchAd") that unlocks the car on display. They show with the car selection only; the two test
+// drives, which lend the car on display, only while it is for sale (with its buy button `buyCar`), and
+// the tuning bonus until the car is the player's for good.
+void BuildRewardedButtons(GameObject& canvas, GameObject& carSelection, GameObject& buyCar,
+                          TZ_MainMenuHandler& showroom, game::TestDriveManager& testDrives) {
     ShownWithPanel& withSelection = carSelection.AddComponent<ShownWithPanel>();
     ShownWithPanel& forSale = buyCar.AddComponent<ShownWithPanel>();
+    ShownUntilOwned& untilOwned = carSelection.AddComponent<ShownUntilOwned>();
+    untilOwned.showroom = showroom;
+    untilOwned.testDrives = testDrives;
     auto button = [&](const char* name, const char* caption, Vec2 position,
                       ShownWithPanel& shownWith) -> Button& {
         Button& made = ui::MakeButton(canvas, name, caption, position, {360.0f, 80.0f}, ui::kAccent);
@@ -568,7 +574,7 @@ void BuildRewardedButtons(GameObject& canvas, GameObject& carSelection, GameObje
     auto& rewards = canvas.AddComponent<game::RewardButtonHandler>();
     UiBinding::OnClick(button("TestDriveNew", "FREE TEST DRIVE", {-700.0f, -260.0f}, forSale), rewards,
                        [](game::RewardButtonHandler& handler) { handler.OnWatchAdForTestDrive(); });
-    UiBinding::OnClick(button("WatchAd", "UNLOCK (AD)", {700.0f, -160.0f}, withSelection), rewards,
+    UiBinding::OnClick(button("WatchAd", "UNLOCK (AD)", {700.0f, -160.0f}, untilOwned), rewards,
                        [](game::RewardButtonHandler& handler) { handler.OnWatchAdForTuningBonus(); });
 }
 
@@ -661,7 +667,7 @@ MainMenuParts BuildMainMenuScene() {
     BuildModes(parts, handler, modes, sceneChoice, carSelection);
     BuildSceneChoice(parts, handler, sceneChoice, modes);
     // Below the customisation screen, which lies over them while it is open and takes its presses.
-    BuildRewardedButtons(canvas, carSelection, parts.buyCarButton->gameObject());
+    BuildRewardedButtons(canvas, carSelection, parts.buyCarButton->gameObject(), handler, testDrives);
     BuildCustomisation(parts, handler, canvas, carSelection);
 
     parts.options = BuildOptionsPanel(options);

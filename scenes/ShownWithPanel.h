@@ -20,7 +20,7 @@ class ShownWithPanel : public platform::Behaviour {
     std::vector<platform::Ref<platform::CanvasGroup>> companions;
     bool whileShown = true;
 
-  private:
+  protected:
     void Show(bool shown);
 };
 

@@ -1,3 +1,4 @@
+#include "game/TZ_API.h"
 #include "platform/ui/Slider.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RaceScene.h"
@@ -86,6 +87,32 @@ TEST_F(ShowroomTest, TheTestDriveVideosAreOfferedForACarForSaleOnly) {
     EXPECT_TRUE(Offered("CarSelection/Play")) << "the car on loan is raced, not sold";
     EXPECT_FALSE(Shown("CarSelection/BuyCar"));
     EXPECT_FALSE(Offered("Test Drive")) << "the car on loan";
+}
+
+// The tuning bonus's video unlocks the car on display: it is offered for a car for sale or on loan, not
+// for one the player owns for good, where it unlocked nothing and, once watched, left no such offer for
+// the cars it would unlock.
+TEST_F(ShowroomTest, TheUnlockVideoIsOfferedForACarThatIsNotYetThePlayersForGood) {
+    ClaimedTodaysDailyReward();
+    store().SetInt("Currency", 20000);
+    Open(scenes::kMainMenuScene);
+    EXPECT_FALSE(Offered("WatchAd")) << "the player's first car";
+    ShowCar(1);
+    EXPECT_TRUE(Offered("WatchAd")) << "a car for sale";
+    TapWhenReady("CarSelection/BuyCar");
+    EXPECT_FALSE(Offered("WatchAd")) << "the car bought";
+
+    ShowCar(2);
+    platform::RewardedAd& lends = VideoReady();
+    Tap("TestDriveNew");
+    Watch(lends);
+    Tap("Mod Selection/BackButton");
+    EXPECT_TRUE(Offered("WatchAd")) << "a car on loan";
+    platform::RewardedAd& unlocks = VideoReady();
+    Tap("WatchAd");
+    Watch(unlocks);
+    EXPECT_TRUE(game::TZ_API::OwnedVehicle(2));
+    EXPECT_FALSE(Offered("WatchAd")) << "the car unlocked for good";
 }
 
 // An upgrade taken to its last step, and nitro once bought, offer nothing more: their buy button goes,
