@@ -26,7 +26,7 @@ void TZ_Bomb::Start() {
     bombLight = GetComponentInChildren<platform::Light>(true);
     if (bombLight) {
         bombLight->SetEnabled(true);
-        bombLight->intensity = 0.0f;
+        bombLight->SetIntensity(0.0f);
     }
 }
 
@@ -36,7 +36,7 @@ void TZ_Bomb::FixedUpdate() {
     signalTimer += step * (5.0f - 4.0f * platform::math::Clamp01(handler->bombHealth / 100.0f));
     if (bombLight) {
         const float target = signalTimer < 0.5f ? 0.1f : 0.0f;
-        bombLight->intensity = platform::math::Lerp(bombLight->intensity, target, step * 50.0f);
+        bombLight->SetIntensity(platform::math::Lerp(bombLight->intensity(), target, step * 50.0f));
     }
     if (signalTimer >= 1.0f) {
         signalTimer = 0.0f;

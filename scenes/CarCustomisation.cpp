@@ -64,8 +64,8 @@ void Slab(platform::Mesh& mesh, Vec3 low, Vec3 high, int slot = 0,
 
 platform::Light& Lamp(GameObject& object, Color color, float intensity, float range) {
     auto& light = object.AddComponent<platform::Light>();
-    light.color = color;
-    light.intensity = intensity;
+    light.SetColor(color);
+    light.SetIntensity(intensity);
     light.range = range;
     return light;
 }

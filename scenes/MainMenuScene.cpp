@@ -87,7 +87,7 @@ void BuildShowroom(MainMenuParts& parts, GameObject& spawn) {
     sun.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
     platform::Light& light = sun.AddComponent<platform::Light>();
     light.type = platform::LightType::Directional;
-    light.intensity = 1.0f;
+    light.SetIntensity(1.0f);
 
     // The cars stand on the showroom floor, engines off.
     platform::RoadSpec floor;

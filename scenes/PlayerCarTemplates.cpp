@@ -66,7 +66,7 @@ void BuildPlayerCar(platform::GameObject& root, const CarLine& line) {
     platform::GameObject& light = platform::GameObject::Create("Bomb Light");
     light.transform().SetParent(&bomb.transform(), false);
     platform::Light& lamp = light.AddComponent<platform::Light>();
-    lamp.color = {1.0f, 0.1f, 0.05f, 1.0f};
+    lamp.SetColor({1.0f, 0.1f, 0.05f, 1.0f});
     lamp.range = 4.0f;
 
     // The engine's note, heard from the chase camera a few metres behind.
@@ -89,8 +89,8 @@ void RegisterPlayerCarTemplates(platform::Engine& engine) {
     }
     engine.Assets().RegisterTemplate("Explosion", [](platform::GameObject& root) {
         platform::Light& flash = root.AddComponent<platform::Light>();
-        flash.color = {1.0f, 0.6f, 0.2f, 1.0f};
-        flash.intensity = 8.0f;
+        flash.SetColor({1.0f, 0.6f, 0.2f, 1.0f});
+        flash.SetIntensity(8.0f);
         flash.range = 25.0f;
     });
 }

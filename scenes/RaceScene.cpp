@@ -18,9 +18,9 @@ void BuildLight(game::TZ_GamePlayHandler::DayOrNight dayOrNight) {
     sky.transform().SetEulerAngles({50.0f, 30.0f, 0.0f});
     platform::Light& light = sky.AddComponent<platform::Light>();
     light.type = platform::LightType::Directional;
-    light.color =
-        day ? platform::Color{1.0f, 0.96f, 0.88f, 1.0f} : platform::Color{0.55f, 0.62f, 0.85f, 1.0f};
-    light.intensity = day ? 1.1f : 0.25f;
+    light.SetColor(day ? platform::Color{1.0f, 0.96f, 0.88f, 1.0f}
+                       : platform::Color{0.55f, 0.62f, 0.85f, 1.0f});
+    light.SetIntensity(day ? 1.1f : 0.25f);
 }
 
 // The options panel in the pause menu's place for it, with the way back to the pause buttons.

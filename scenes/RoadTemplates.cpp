@@ -113,8 +113,8 @@ void BuildLamp(platform::GameObject& segment, const RaceRoadOptions& options,
     platform::GameObject& head = Child(lamp, "Lamp Head", layers::kRoadside, {-side * 1.5f, 8.0f, 0.0f});
     auto& light = head.AddComponent<platform::Light>();
     light.type = platform::LightType::Spot;
-    light.color = options.lampColor;
-    light.intensity = options.lampIntensity;
+    light.SetColor(options.lampColor);
+    light.SetIntensity(options.lampIntensity);
     light.range = 20.0f;
     light.spotAngle = 100.0f;
     head.AddComponent<game::TZ_LightBox>();

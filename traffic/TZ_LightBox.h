@@ -16,15 +16,20 @@ class MeshRenderer;
 namespace game {
 
 // Makes a lamp's mesh glow in its light's colour times its intensity, following changes each frame.
+// Between changes of the look (platform::LookChanges: lights, materials, renderers' materials) it has
+// nothing to follow, and sleeps.
 class TZ_LightBox : public platform::Behaviour {
   public:
     void Awake() override;
     void Update() override;
 
-    platform::Ref<platform::Light> _light;
-    platform::Ref<platform::MeshRenderer> boxRenderer;
+    // Found at Awake: the light on the lamp's own object, and the first renderer of its tree.
+    const platform::Ref<platform::Light>& light() const { return _light; }
+    const platform::Ref<platform::MeshRenderer>& box() const { return boxRenderer; }
 
   private:
+    platform::Ref<platform::Light> _light;
+    platform::Ref<platform::MeshRenderer> boxRenderer;
     // The glow last written, to which material and at which of its writes: written again only when
     // one of them changed.
     platform::Color glow_;

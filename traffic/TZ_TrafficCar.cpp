@@ -124,6 +124,7 @@ std::optional<platform::Vec3> TZ_TrafficCar::LinePosition(int index) {
 
 void TZ_TrafficCar::Update() {
     spawnProtection += platform::Time::DeltaTime();
+    if (spawnProtection >= kProtectionSeconds) SleepUntil(platform::FrameCallback::Update, recoveries_);
 }
 
 void TZ_TrafficCar::FixedUpdate() {
@@ -268,6 +269,7 @@ void TZ_TrafficCar::OnCollisionEnter(const platform::Collision&) {
 platform::Routine TZ_TrafficCar::ResumeAfterCrash() {
     co_await platform::WaitForSeconds{1.0};
     spawnProtection = 0.0f;
+    recoveries_.Note();
     crashed = false;
     if (rigid) {
         rigid->SetVelocities({}, {});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Behaviour.h"
+#include "platform/engine/ChangeCount.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
@@ -54,6 +55,8 @@ class TZ_TrafficCar : public platform::Behaviour {
     platform::Quat steeringAngle = platform::math::Identity();
     platform::Ref<platform::RigidBody> rigid;
     bool crashed = false;
+    // Game seconds since the last recovery, counted until they reach the protection time (from then on
+    // a collision crashes the car; the count has nothing more to tell until the next recovery).
     float spawnProtection = 0.0f;
 
   private:
@@ -71,6 +74,8 @@ class TZ_TrafficCar : public platform::Behaviour {
     const TZ_TrafficPooling* Pool();
 
     platform::Ref<TZ_TrafficPooling> pool_;
+    // Raised by each recovery, which starts the protection count again.
+    platform::ChangeCount recoveries_;
     // The engine's view, found once: the engine keeps it as long as it lives, so as long as the car.
     SceneView* scene_ = nullptr;
     // The heading of the last step, its forward direction, and whether turning it toward heldSteering_

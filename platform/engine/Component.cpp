@@ -24,6 +24,10 @@ void Component::SetEnabled(bool enabled) {
     if (gameObject_ != nullptr) Engine::Current().OnEnabledChanged(*this);
 }
 
+void Component::SleepUntil(FrameCallback callback, const ChangeCount& changes) {
+    if (gameObject_ != nullptr) Engine::Current().Sleep(*this, callback, changes);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
 }

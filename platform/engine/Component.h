@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class ChangeCount;
 class Collider;
 class Component;
 class GameObject;
@@ -119,6 +120,12 @@ class Component : public Object {
     virtual void OnApplicationFocus(bool) {}
 
   protected:
+    // Leaves this component out of the passes of `callback` until `changes` moves on from where it
+    // stands now, for a callback that knows it has nothing to do until then; a pass then calls it at its
+    // place as before. Nothing for a callback the class does not override. `changes` must outlive the
+    // component's sleep: a member of the component, or a count that lives as long as the program.
+    void SleepUntil(FrameCallback callback, const ChangeCount& changes);
+
     Component() = default;
     // A copy takes the source's settings, not its identity or lifecycle state.
     Component(const Component& other)

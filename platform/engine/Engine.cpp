@@ -164,10 +164,16 @@ template <typename Callback>
 void Engine::ForEachActive(const char* name, FrameCallback hook, Callback callback) {
     // Components added during the pass wait for the next one (they join the end of the list); the
     // list is read by index, as a callback may add to it, and the flags at the moment of the call.
-    std::vector<Component*>& listed = frameLists_[FrameListOf(hook)];
+    std::vector<FrameEntry>& listed = frameLists_[FrameListOf(hook)];
     const std::size_t count = listed.size();
     for (std::size_t index = 0; index < count; ++index) {
-        Component* component = listed[index];
+        // A sleeper is told by its entry alone, without a look at the component.
+        FrameEntry& entry = listed[index];
+        if (entry.wakesOn != nullptr) {
+            if (entry.wakesOn->value() == entry.sleptAt) continue;
+            entry.wakesOn = nullptr;
+        }
+        Component* component = entry.component;
         if (component == nullptr || !component->runsFrames_) continue;
         Guard(*component, name, [&] { callback(*component); });
     }
@@ -201,9 +207,9 @@ void Engine::Compact() {
     std::erase(objects_, nullptr);
     for (std::size_t slot = 0; slot < components_.size(); ++slot) components_[slot]->componentSlot_ = slot;
     for (std::size_t list = 0; list < kFrameCallbackCount; ++list) {
-        std::erase(frameLists_[list], nullptr);
+        std::erase_if(frameLists_[list], [](const FrameEntry& entry) { return entry.component == nullptr; });
         for (std::size_t slot = 0; slot < frameLists_[list].size(); ++slot)
-            frameLists_[list][slot]->frameSlots_[list] = slot;
+            frameLists_[list][slot].component->frameSlots_[list] = slot;
     }
     for (std::size_t slot = 0; slot < objects_.size(); ++slot) objects_[slot]->objectSlot_ = slot;
 }
@@ -220,10 +226,23 @@ void Engine::OnComponentAttached(Component& component) {
     for (std::size_t list = 0; list < kFrameCallbackCount; ++list) {
         if (!OverridesFrameList(component, list)) continue;
         component.frameSlots_[list] = frameLists_[list].size();
-        frameLists_[list].push_back(&component);
+        frameLists_[list].push_back({&component});
     }
     ForEachSystem([&component](EngineSystem& system) { system.OnComponentsChanged(component); });
     if (mode_ == CreationMode::Live && object.activeInHierarchy_) AwakeAndEnable(component);
+}
+
+Engine::FrameEntry* Engine::FrameEntryOf(const Component& component, std::size_t list) {
+    const std::size_t slot = component.frameSlots_[list];
+    std::vector<FrameEntry>& listed = frameLists_[list];
+    return slot < listed.size() && listed[slot].component == &component ? &listed[slot] : nullptr;
+}
+
+void Engine::Sleep(Component& component, FrameCallback callback, const ChangeCount& changes) {
+    if (FrameEntry* entry = FrameEntryOf(component, FrameListOf(callback))) {
+        entry->wakesOn = &changes;
+        entry->sleptAt = changes.value();
+    }
 }
 
 void Engine::OnActiveChanged(GameObject& object) {
@@ -565,9 +584,7 @@ bool Engine::Release(Component& component) {
     if (component.componentSlot_ < components_.size() && components_[component.componentSlot_] == &component)
         components_[component.componentSlot_] = nullptr;
     for (std::size_t list = 0; list < kFrameCallbackCount; ++list) {
-        const std::size_t slot = component.frameSlots_[list];
-        if (slot < frameLists_[list].size() && frameLists_[list][slot] == &component)
-            frameLists_[list][slot] = nullptr;
+        if (FrameEntry* entry = FrameEntryOf(component, list)) *entry = {};
     }
     if (WaitsForStart(component)) pendingStarts_[component.startSlot_] = nullptr;
     needsCompaction_ = true;

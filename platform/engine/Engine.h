@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RandomSource.h"
 #include "platform/engine/AssetLibrary.h"
+#include "platform/engine/ChangeCount.h"
 #include "platform/engine/DelayedCalls.h"
 #include "platform/engine/EngineStatics.h"
 #include "platform/engine/EngineSystem.h"
@@ -145,6 +146,7 @@ class Engine {
     void OnActiveChanged(GameObject& object);
     void OnEnabledChanged(Component& component);
     void OnParentChanged(GameObject& object);
+    void Sleep(Component& component, FrameCallback callback, const ChangeCount& changes);
 
     void RefreshActivation(GameObject& object, bool parentActive);
     void NotifyActivation(GameObject& object, bool active);
@@ -199,9 +201,17 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> components_;  // live non-transform components
+    // A component in the list of a frame hook, and the count it sleeps on in that hook (null: awake).
+    struct FrameEntry {
+        Component* component = nullptr;
+        const ChangeCount* wakesOn = nullptr;
+        std::uint64_t sleptAt = 0;
+    };
     // For each frame hook, the live components whose class overrides it, in creation order (null once
     // let go, until the end of the frame): a pass walks only those that may want the call.
-    std::array<std::vector<Component*>, kFrameCallbackCount> frameLists_;
+    std::array<std::vector<FrameEntry>, kFrameCallbackCount> frameLists_;
+    // The component's entry in a frame list; null when it is not listed there.
+    FrameEntry* FrameEntryOf(const Component& component, std::size_t list);
     std::vector<Component*> pendingStarts_;
     std::vector<std::shared_ptr<ObjectAnchor>> pendingDestroys_;
     std::vector<GameObject*> destroyTree_;  // storage for the tree being destroyed

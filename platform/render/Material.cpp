@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/render/LookChanges.h"
+
 #include <array>
 #include <utility>
 #include <vector>
@@ -50,12 +52,14 @@ void Material::SetColor(std::string_view property, Color value) {
     if (const auto found = colors_.find(property); found != colors_.end()) {
         found->second = value;
         ++colorWrites_;
+        LookChanges().Note();
     }
 }
 
 void Material::DeclareColor(std::string property, Color initial) {
     colors_[std::move(property)] = initial;
     ++colorWrites_;
+    LookChanges().Note();
 }
 
 }  // namespace platform

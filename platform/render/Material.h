@@ -41,7 +41,7 @@ class Material {
 
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     // How many times a colour was written: a writer that remembers the count after its own writes
-    // knows whether anyone wrote since.
+    // knows whether anyone wrote since. Each write is a change of the look (LookChanges).
     std::uint64_t colorWrites() const { return colorWrites_; }
 
   private:

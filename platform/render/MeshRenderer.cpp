@@ -1,6 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
 #include "platform/engine/Transform.h"
+#include "platform/render/LookChanges.h"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
+    LookChanges().Note();
     std::erase_if(owned_.list, [this](const std::shared_ptr<Material>& instance) {
         return std::find(materials_.begin(), materials_.end(), instance) == materials_.end();
     });
@@ -43,7 +45,10 @@ std::shared_ptr<Material> MeshRenderer::material() {
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
     SetSharedMaterial(material);
     const bool owned = std::find(owned_.list.begin(), owned_.list.end(), material) != owned_.list.end();
-    if (material && !owned) owned_.list.push_back(std::move(material));
+    if (material && !owned) {
+        owned_.list.push_back(std::move(material));
+        LookChanges().Note();
+    }
 }
 
 std::vector<std::shared_ptr<Material>> MeshRenderer::materials() {
@@ -59,6 +64,7 @@ std::shared_ptr<Material> MeshRenderer::OwnSlot(std::size_t slot) {
     instance->SetName(current->name() + " (Instance)");
     current = instance;
     owned_.list.push_back(instance);
+    LookChanges().Note();
     return instance;
 }
 

@@ -19,7 +19,8 @@ namespace platform {
 // `materials()` hand out the renderer's own instances, copied from the shared ones on first access
 // and kept from then on (the list then holds the copy). A material given through SetMaterial counts
 // as the renderer's own. A copied renderer shares the materials but owns none of them, so its first
-// `material()` makes its own copy.
+// `material()` makes its own copy. A change of the list, or of which of its materials the renderer
+// owns, is a change of the look (LookChanges).
 class MeshRenderer final : public Component {
   public:
     // The mesh's box in the object's own space.

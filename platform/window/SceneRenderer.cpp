@@ -293,12 +293,12 @@ void SceneRenderer::Collect(const View& view, const BodyPoses* poses, float step
             if (const auto* renderer = dynamic_cast<const MeshRenderer*>(component.get())) {
                 AddParts(view, *renderer, DrawnMatrix(*object, poses, stepFraction));
             } else if (const auto* light = dynamic_cast<const Light*>(component.get())) {
-                if (light->intensity <= 0.0f) continue;
+                if (light->intensity() <= 0.0f) continue;
                 const Transform& place = object->transform();
-                const Vec3 color = Rgb(light->color, light->intensity);
+                const Vec3 color = Rgb(light->color(), light->intensity());
                 if (light->type == LightType::Directional) {
-                    if (light->intensity > lighting.sunStrength) {
-                        lighting.sunStrength = light->intensity;
+                    if (light->intensity() > lighting.sunStrength) {
+                        lighting.sunStrength = light->intensity();
                         lighting.sunColor = color;
                         lighting.sunDirection = -place.forward();
                     }

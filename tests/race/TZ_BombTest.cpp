@@ -24,7 +24,7 @@ TEST_F(TZ_BombTest, TheBeeperShowsOnlyInBombModeAndBeepsFasterAsTheChargeDrains)
         TZ_Bomb& bomb = *bombObject->GetComponent<TZ_Bomb>();
         ASSERT_TRUE(bomb.bombLight);
         ASSERT_TRUE(bomb.bombTimerAudioSource);
-        EXPECT_EQ(bomb.bombLight->intensity, 0.0f);
+        EXPECT_EQ(bomb.bombLight->intensity(), 0.0f);
         EXPECT_EQ(bomb.handler.Get(), session.player.Get());
 
         // Disarmed: nothing blinks.
@@ -34,7 +34,7 @@ TEST_F(TZ_BombTest, TheBeeperShowsOnlyInBombModeAndBeepsFasterAsTheChargeDrains)
         session.player->bombTriggered = true;
         session.player->bombHealth = 100.0f;
         StepFrames(16);  // a quarter second: first half of a one-second cycle, the light comes up
-        EXPECT_GT(bomb.bombLight->intensity, 0.05f);
+        EXPECT_GT(bomb.bombLight->intensity(), 0.05f);
         EXPECT_NEAR(bomb.signalTimer, 0.24f, 0.021f);
 
         session.player->bombHealth = 0.0f;  // empty: five cycles a second

@@ -44,8 +44,8 @@ class TZ_LightBoxTest : public ::testing::Test {
 
 TEST_F(TZ_LightBoxTest, TheBoxGlowsInTheLightsColourTimesItsIntensityAndFollowsItInTheSameFrame) {
     TZ_LightBox& lamp = Lamp(true, true);
-    EXPECT_EQ(lamp._light, light);
-    EXPECT_EQ(lamp.boxRenderer, renderer);
+    EXPECT_EQ(lamp.light(), light);
+    EXPECT_EQ(lamp.box(), renderer);
     struct Case {
         Color color;
         float intensity;
@@ -57,12 +57,14 @@ TEST_F(TZ_LightBoxTest, TheBoxGlowsInTheLightsColourTimesItsIntensityAndFollowsI
         {{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, {0.0f, 0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
-        light->color = c.color;
-        light->intensity = c.intensity;
+        light->SetColor(c.color);
+        light->SetIntensity(c.intensity);
         engine.Step(1.0 / 60.0);
         for (const char* property : {"_BaseColor", "_EmissionColor"}) {
             EXPECT_EQ(renderer->material()->GetColor(property), c.expected) << property;
         }
+        // A frame with nothing to follow, which the lamp sleeps through: the next case's change wakes it.
+        engine.Step(1.0 / 60.0);
     }
     EXPECT_EQ(shared->GetColor("_BaseColor"), Color::White()) << "the shared material stays as it was";
 }
@@ -71,8 +73,8 @@ TEST_F(TZ_LightBoxTest, TheBoxGlowsInTheLightsColourTimesItsIntensityAndFollowsI
 // box took another material: the box always shows the light's glow after the lamp's frame.
 TEST_F(TZ_LightBoxTest, TheGlowIsWrittenAgainOverAnotherWriterAndOntoANewMaterial) {
     Lamp(true, true);
-    light->color = {1.0f, 0.5f, 0.0f, 1.0f};
-    light->intensity = 2.0f;
+    light->SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+    light->SetIntensity(2.0f);
     const Color glow{2.0f, 1.0f, 0.0f, 2.0f};
     engine.Step(1.0 / 60.0);
     const std::uint64_t writes = renderer->material()->colorWrites();

@@ -193,6 +193,8 @@ TEST_F(TZ_TrafficCarTest, ACrashedCarTakesTheChoiceButDoesNotActOnItUntilItRecov
     EXPECT_EQ(car.spawnProtection, 0.0f);
     EXPECT_EQ(car.rigid->velocity(), Vec3{});
     EXPECT_EQ(car.maximumSpeed, 1.5f * car._maximumSpeed) << "top of the draw [base, 1.5 x base]";
+    scene.engine.Step(0.25);
+    EXPECT_EQ(car.spawnProtection, 0.25f) << "the protection is counted again from the recovery";
 }
 
 TEST_F(TZ_TrafficCarTest, ALaneChangeArrivesHalfAUnitShortOfTheTargetLane) {

@@ -1,3 +1,4 @@
+#include "platform/engine/ChangeCount.h"
 #include "platform/store/PreferenceStore.h"
 
 #include "EngineTestSupport.h"
@@ -18,6 +19,28 @@ class StepCounter : public Behaviour {
 };
 
 using FrameLoopTest = EngineTest;
+
+// Notes its frame callbacks in the journal; its Update sleeps on `wakesOn` while `sleepy`, and raises
+// `raises` (when set) in the frame given.
+class Sleeper : public Behaviour {
+  public:
+    Sleeper(std::string label, const ChangeCount& wakesOn) : label_(std::move(label)), wakesOn_(&wakesOn) {}
+
+    void Update() override {
+        Journal().push_back(label_ + ".Update");
+        if (raises != nullptr && Time::FrameCount() == raiseInFrame) raises->Note();
+        if (sleepy) SleepUntil(FrameCallback::Update, *wakesOn_);
+    }
+    void LateUpdate() override { Journal().push_back(label_ + ".LateUpdate"); }
+
+    bool sleepy = false;
+    ChangeCount* raises = nullptr;
+    std::uint64_t raiseInFrame = 0;
+
+  private:
+    std::string label_;
+    const ChangeCount* wakesOn_;
+};
 
 TEST_F(FrameLoopTest, FixedStepsFollowGameTimeThroughTheAccumulator) {
     struct Case {
@@ -119,6 +142,53 @@ TEST_F(FrameLoopTest, ASystemAddedFromAHookJoinsTheSameFrame) {
     engine.Step(0.01);
     ASSERT_NE(engine.GetSystem<LateSystem>(), nullptr);
     EXPECT_EQ(engine.GetSystem<LateSystem>()->frames, 1);
+}
+
+// A sleeping Update is left out of the passes until its count moves, and then called at its own place
+// in the pass: after a component before it raised the count, in the same pass; after one behind it, in
+// the next frame's. Its other callbacks run on.
+TEST_F(FrameLoopTest, ASleepingUpdateIsCalledAgainAtItsPlaceOnceItsCountMoves) {
+    ChangeCount count;
+    GameObject& object = GameObject::Create("sleepers");
+    Sleeper& before = object.AddComponent<Sleeper>("before", count);
+    Sleeper& sleeper = object.AddComponent<Sleeper>("sleeper", count);
+    Sleeper& behind = object.AddComponent<Sleeper>("behind", count);
+    sleeper.sleepy = true;
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(TakeJournal(), (Calls{"before.Update", "sleeper.Update", "behind.Update", "before.LateUpdate",
+                                    "sleeper.LateUpdate", "behind.LateUpdate"}));
+
+    struct Case {
+        const char* what;
+        Sleeper* raiser;  // null: nobody raises the count this frame
+        Calls updates;
+    };
+    const Case cases[] = {
+        {"asleep", nullptr, {"before.Update", "behind.Update"}},
+        {"raised before its place", &before, {"before.Update", "sleeper.Update", "behind.Update"}},
+        {"asleep again", nullptr, {"before.Update", "behind.Update"}},
+        {"raised behind its place", &behind, {"before.Update", "behind.Update"}},
+        {"woken by the frame before", nullptr, {"before.Update", "sleeper.Update", "behind.Update"}},
+    };
+    for (const Case& c : cases) {
+        for (Sleeper* each : {&before, &behind}) each->raises = nullptr;
+        if (c.raiser != nullptr) {
+            c.raiser->raises = &count;
+            c.raiser->raiseInFrame = Time::FrameCount() + 1;
+        }
+        engine.Step(1.0 / 60.0);
+        Calls expected = c.updates;
+        for (const char* late : {"before.LateUpdate", "sleeper.LateUpdate", "behind.LateUpdate"})
+            expected.push_back(late);
+        EXPECT_EQ(TakeJournal(), expected) << c.what;
+    }
+
+    // Awake again for good once it no longer asks to sleep.
+    sleeper.sleepy = false;
+    count.Note();
+    StepFrames(2);
+    const Calls journal = TakeJournal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "sleeper.Update"), 2);
 }
 
 }  // namespace
