@@ -61,6 +61,14 @@ struct ColliderProxy final : TransformWatch {
     Vec3 centreInParent{};
     std::uint64_t centreVersion = kNoCentre;
     Vec3 scale{1.0f, 1.0f, 1.0f};
+    // A trigger riding a body: its pose in the body's frame, kept while the transforms it rests on stay
+    // the same (the signature, the body's build), and the body's placement it was last put at.
+    btTransform rideOffset = btTransform::getIdentity();
+    bool rideKept = false;
+    bool rideTurned = false;  // turned against the body (else the offset's basis is the identity)
+    std::uint64_t rideSignature = 0;
+    std::uint64_t rideBuild = 0;
+    std::uint64_t rodeAt = 0;
     int layer = 0;
     TriggerHearing hearing;  // of its own collision object
     bool inWorld = false;
@@ -80,6 +88,7 @@ struct BodyProxy {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderProxy*> colliders;  // solid colliders, in the order of the body's shape children
     std::uint64_t placedAt = 0;             // its transform's world version when last placed
+    std::uint64_t builds = 0;  // grows with each rebuild (its centre of mass or scale may differ)
     Vec3 scale{1.0f, 1.0f, 1.0f};
     Vec3 preStepVelocity{};
     int layer = 0;

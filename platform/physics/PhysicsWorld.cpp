@@ -58,6 +58,24 @@ std::uint64_t ChainSignature(const Transform* node, const Transform* stop) {
     return signature;
 }
 
+// Whether what rides a body keeps its pose in the body's frame however the body moves: so it does unless
+// a transform above the body scales the axes unevenly, which skews the body's children as it turns.
+bool CarriesRigidly(const Transform& body) {
+    for (const Transform* node = body.parent(); node != nullptr; node = node->parent()) {
+        const Vec3 scale = node->localScale();
+        if (scale.x != scale.y || scale.y != scale.z) return false;
+    }
+    return true;
+}
+
+// Whether a transform turns with `ancestor`: no transform between them turns its children.
+bool TurnsWith(const Transform& node, const Transform& ancestor) {
+    for (const Transform* link = &node; link != nullptr && link != &ancestor; link = link->parent()) {
+        if (link->localRotation() != math::Identity()) return false;
+    }
+    return true;
+}
+
 // Where a collider stands in the world: its centre and its transform's rotation.
 inline btTransform ColliderPose(const Collider& collider, const Transform& transform) {
     return Pose(transform.TransformPoint(collider.center()), transform.rotation());
@@ -470,8 +488,9 @@ void PhysicsWorld::RebuildCollider(ColliderProxy& proxy) {
         object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | response);
         object.forceActivationState(ISLAND_SLEEPING);
     }
-    // The centre may have moved in the collider.
+    // The centre may have moved in the collider, and the collider on its body.
     proxy.centreVersion = ColliderProxy::kNoCentre;
+    proxy.rideKept = false;
     object.setWorldTransform(ObjectPose(proxy));
     Hear(proxy);
     world_->addCollisionObject(&object, GroupOf(proxy.layer), static_cast<int>(CollisionMask(proxy.layer)));
@@ -486,6 +505,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     proxy.scale = transform.lossyScale();
     proxy.layer = rigidBody.gameObject().layer();
     proxy.placedAt = transform.worldVersion();
+    ++proxy.builds;
     const Quat rotation = transform.rotation();
     const btTransform bodyPose = Pose(transform.TransformPoint(rigidBody.centerOfMass_), rotation);
 
@@ -694,9 +714,9 @@ void PhysicsWorld::TeleportBody(BodyProxy& proxy) {
     proxy.placedAt = transform.worldVersion();
 }
 
-void PhysicsWorld::PlaceCollider(ColliderProxy& proxy, bool beforeStep) {
+inline void PhysicsWorld::PlaceCollider(ColliderProxy& proxy, const btTransform& pose, bool beforeStep) {
     btCollisionObject& object = *proxy.object;
-    object.setWorldTransform(ObjectPose(proxy));
+    object.setWorldTransform(pose);
     // The step re-boxes awake objects (a body's triggers) itself; static ones are re-boxed here.
     if (!beforeStep || !object.isActive()) world_->updateSingleAabb(&object);
 }
@@ -738,7 +758,9 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
         };
         for (ColliderProxy* proxy : everyStep_) {
             syncMovedBefore(proxy->id);
-            SyncCollider(*proxy, false, beforeStep);
+            // A trigger riding its body mostly just takes the body's pose.
+            if (proxy->object == nullptr || !Ride(*proxy, beforeStep))
+                SyncCollider(*proxy, false, beforeStep);
         }
         syncMovedBefore(nextId_);
     }
@@ -795,6 +817,10 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy, bool sceneChanged, bool be
         // A child of a body's shape: only moves relative to the body matter.
         const std::uint64_t signature = ChainSignature(&transform, proxy.body->transform);
         if (signature != proxy.placedAt) change(proxy);
+    } else if (sceneChanged && proxy.body != nullptr && !proxy.changed &&
+               &transform.root() == proxy.hearing.root && Ride(proxy, beforeStep)) {
+        // A trigger riding its body, placed from the body's pose (the step's own pass rides it before it
+        // comes here).
     } else if (transform.worldVersion() != proxy.placedAt) {
         // A static collider moved under a body (an ancestor re-parented) now belongs to it.
         const bool adopted = sceneChanged && proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
@@ -802,10 +828,51 @@ void PhysicsWorld::SyncCollider(ColliderProxy& proxy, bool sceneChanged, bool be
         if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
             change(proxy);
         } else {
-            PlaceCollider(proxy, beforeStep);
+            PlaceCollider(proxy, ObjectPose(proxy), beforeStep);
             proxy.placedAt = transform.worldVersion();
+            if (proxy.body != nullptr) KeepRide(proxy);
         }
     }
+}
+
+bool PhysicsWorld::Ride(ColliderProxy& proxy, bool beforeStep) {
+    const BodyProxy& body = *proxy.body;
+    // The offset holds on the same build of the body and the same transforms between trigger and body,
+    // while the body's Bullet pose is where its transform stands: the body was not moved by its
+    // transform, nor by one above it, since it was last placed or written back (such a move is seen
+    // here, at the first sync after it, and the offset is then made anew once the body is placed).
+    if (!proxy.rideKept || proxy.rideBuild != body.builds ||
+        body.transform->worldVersion() != body.placedAt ||
+        ChainSignature(proxy.transform, body.transform) != proxy.rideSignature) {
+        return false;
+    }
+    if (proxy.rodeAt == body.placedAt) return true;
+    proxy.rodeAt = body.placedAt;
+    const btTransform& pose = body.body->getWorldTransform();
+    if (proxy.rideTurned) {
+        PlaceCollider(proxy, pose * proxy.rideOffset, beforeStep);
+    } else {
+        PlaceCollider(proxy, btTransform(pose.getBasis(), pose(proxy.rideOffset.getOrigin())), beforeStep);
+    }
+    return true;
+}
+
+void PhysicsWorld::KeepRide(ColliderProxy& proxy) {
+    const BodyProxy& body = *proxy.body;
+    // Made from where the transform chain has just put the trigger, against the body's pose at the same
+    // transforms; a body yet to be teleported to its transform makes it at a later placement.
+    proxy.rideKept = body.transform->worldVersion() == body.placedAt && CarriesRigidly(*body.transform);
+    if (!proxy.rideKept) return;
+    const btTransform& bodyPose = body.body->getWorldTransform();
+    const btTransform& pose = proxy.object->getWorldTransform();
+    // A trigger that turns with its body takes the body's rotation as it is.
+    proxy.rideTurned = !TurnsWith(*proxy.transform, *body.transform);
+    proxy.rideOffset = proxy.rideTurned
+                           ? bodyPose.inverseTimes(pose)
+                           : btTransform(btMatrix3x3::getIdentity(), bodyPose.invXform(pose.getOrigin()));
+    proxy.rideSignature = ChainSignature(proxy.transform, body.transform);
+    proxy.rideBuild = body.builds;
+    proxy.rodeAt = body.placedAt;
 }
 
 void PhysicsWorld::WriteBack() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class btBoxShape;
+class btTransform;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -155,7 +156,7 @@ class PhysicsWorld final : public EngineSystem {
 
     void UpdateTopology();
     BodyProxy* FindOwner(const Collider& collider) const;
-    void PlaceCollider(ColliderProxy& proxy, bool beforeStep);
+    void PlaceCollider(ColliderProxy& proxy, const btTransform& pose, bool beforeStep);
     void PrepareFirstPlacement(ColliderProxy& proxy);
     void PrepareFirstPlacement(BodyProxy& proxy);
     // Room for one more object in Bullet's world, taken now.
@@ -170,6 +171,11 @@ class PhysicsWorld final : public EngineSystem {
     void Watch(ColliderProxy& proxy, bool watch);
     void SyncMoved(double fixedDeltaTime);
     void SyncCollider(ColliderProxy& proxy, bool sceneChanged, bool beforeStep);
+    // A trigger riding a body is placed as the body's pose times an offset kept from its last placement
+    // through the transform chain, while the transforms between them stay the same; false when the
+    // offset does not hold (the chain places it then, and KeepRide makes the offset anew).
+    bool Ride(ColliderProxy& proxy, bool beforeStep);
+    void KeepRide(ColliderProxy& proxy);
     void WriteBack();
     void GatherContacts();
     void DispatchContacts();
