@@ -52,7 +52,7 @@ struct TZ_TrafficCar::SceneView {
 
 // The view as this step or frame sees it; asked by every car each step, so the common case of a view
 // already made costs no more than the comparison.
-inline const TZ_TrafficCar::SceneView& TZ_TrafficCar::Scene() {
+const TZ_TrafficCar::SceneView& TZ_TrafficCar::Scene() {
     const platform::FrameClock& clock = platform::Engine::Current().Clock();
     if (scene_ != nullptr && scene_->step == clock.physicsSteps && scene_->frame == clock.frameCount)
         return *scene_;
@@ -127,6 +127,17 @@ void TZ_TrafficCar::Update() {
     if (spawnProtection >= kProtectionSeconds) SleepUntil(platform::FrameCallback::Update, recoveries_);
 }
 
+// Every car outside two-way traffic asks it each step, and most drive straight.
+void TZ_TrafficCar::SteerAcrossLanes() {
+    const int lines = LineCount();
+    currentLine = lines > 0 ? std::clamp(currentLine, 0, lines - 1) : 0;
+    if (changingLines == ChangingLines::Straight) {
+        steeringAngle = platform::math::Identity();
+        return;
+    }
+    ChangeLane(lines);
+}
+
 void TZ_TrafficCar::FixedUpdate() {
     const float step = platform::Time::FixedDeltaTime();
     // Nothing below moves the car before its heading is turned: one read of its pose serves the step.
@@ -165,16 +176,6 @@ void TZ_TrafficCar::FixedUpdate() {
     }
     headingHeld_ = true;
     heldSteering_ = steeringAngle;
-}
-
-void TZ_TrafficCar::SteerAcrossLanes() {
-    const int lines = LineCount();
-    currentLine = lines > 0 ? std::clamp(currentLine, 0, lines - 1) : 0;
-    if (changingLines == ChangingLines::Straight) {
-        steeringAngle = platform::math::Identity();
-        return;
-    }
-    ChangeLane(lines);
 }
 
 void TZ_TrafficCar::ChangeLane(int lines) {

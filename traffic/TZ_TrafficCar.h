@@ -61,11 +61,12 @@ class TZ_TrafficCar : public platform::Behaviour {
 
   private:
     struct SceneView;
-    const SceneView& Scene();
+    // Scene() and SteerAcrossLanes() are inline, defined in the source that alone calls them.
+    inline const SceneView& Scene();
     const SceneView& RenewScene();
     void CheckFrontObstacle(platform::Vec3 forward, const SceneView& scene);
     void MakeTriggerVolume();
-    void SteerAcrossLanes();
+    inline void SteerAcrossLanes();
     // Steers toward the lane of changingLines, or gives the change up, among `lines` lanes.
     void ChangeLane(int lines);
     int LineCount();
