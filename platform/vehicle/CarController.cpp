@@ -240,11 +240,15 @@ void CarController::PoseWheelModels(float deltaTime) {
             kept.steerBits = std::bit_cast<std::uint32_t>(steer);
             kept.steerTurn = glm::angleAxis(steer * math::kDegToRad, math::Up());
         }
-        const Quat pose = kept.steerTurn * glm::angleAxis(kept.rolled * math::kDegToRad, math::Right());
-        const Quat side = kept.left ? kLeftWheelTurn : math::Identity();
+        const Quat roll = glm::angleAxis(kept.rolled * math::kDegToRad, math::Right());
+        // A wheel that does not steer (a rear one, or a front one held straight) only rolls, and a right
+        // wheel's models take the wheel's turn as it is: a product with the identity would only cost the
+        // time (and could flip the sign of a zero component).
+        const Quat turn = steer == 0.0f ? roll : kept.steerTurn * roll;
+        const Quat pose = kept.left ? turn * kLeftWheelTurn : turn;
         for (Transform* model : wheel->transform().children()) {
             model->SetLocalPosition(position);
-            model->SetLocalRotation(pose * side);
+            model->SetLocalRotation(pose);
         }
     }
 }
