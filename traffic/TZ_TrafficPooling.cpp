@@ -143,12 +143,12 @@ bool TZ_TrafficPooling::CheckIfClipping(const platform::BoxCollider& trafficCarB
     for (const auto& entry : _trafficCars) {
         const TZ_TrafficCar* other = entry.Get();
         if (other == nullptr || !other->gameObject().activeInHierarchy()) continue;
-        if (own.IsChildOf(other->transform()) || !other->triggerCollider) continue;
+        const platform::BoxCollider* otherBox = other->triggerCollider.Get();
         // Most cars are far ahead or behind: their boxes need not be worked out to tell they cannot
         // touch this one.
-        const platform::BoxCollider& otherBox = *other->triggerCollider;
-        if (SurelyApartAlongRoad(otherBox, ownBox)) continue;
-        if (TZ_BoundsExtension::ContainBounds(own, ownBox, otherBox.bounds())) return true;
+        if (otherBox == nullptr || SurelyApartAlongRoad(*otherBox, ownBox)) continue;
+        if (own.IsChildOf(other->transform())) continue;
+        if (TZ_BoundsExtension::ContainBounds(own, ownBox, otherBox->bounds())) return true;
     }
     return false;
 }
