@@ -233,8 +233,10 @@ void TZ_TrafficCar::CheckFrontObstacle(platform::Vec3 forward) {
 void TZ_TrafficCar::CheckFrontObstacle(platform::Vec3 forward, const SceneView& scene) {
     const platform::Vec3 origin = transform().position() + platform::math::Up() * kCastHeight;
     // The sphere starts inside the car's own body: skipping it spares Bullet a penetration test per step.
-    const auto hit = scene.world->SphereCast(origin, kCastRadius, forward, kLookAhead, scene.trafficMask,
-                                             platform::TriggerRule::UseDefault, rigid.Get());
+    // Read at once, the hit needs no handles to what it names.
+    const auto hit =
+        scene.world->SphereCastNearest(origin, kCastRadius, forward, kLookAhead, scene.trafficMask,
+                                       platform::TriggerRule::UseDefault, rigid.Get());
     if (!hit) {
         distance = kLookAhead;
         return;
@@ -242,9 +244,9 @@ void TZ_TrafficCar::CheckFrontObstacle(platform::Vec3 forward, const SceneView& 
     distance = hit->distance;
     // Only a near car can make this one overtake: the far ones need no look-up.
     if (distance >= kSlowCarDistance) return;
-    platform::GameObject* hitObject = hit->rigidBody ? &hit->rigidBody->gameObject() : hit->gameObject.Get();
-    const TZ_TrafficCar* ahead =
-        hitObject != nullptr ? hitObject->GetComponentInParent<TZ_TrafficCar>() : nullptr;
+    const platform::GameObject& hitObject =
+        hit->rigidBody != nullptr ? hit->rigidBody->gameObject() : hit->collider->gameObject();
+    const TZ_TrafficCar* ahead = hitObject.GetComponentInParent<TZ_TrafficCar>();
     if (ahead == nullptr || !ahead->rigid) return;
     if (platform::math::Magnitude(ahead->rigid->velocity()) < kSlowCarSpeed) TryChangeLaneToOvertake();
 }

@@ -52,13 +52,13 @@ bool MayPass(const btBroadphaseProxy* entry, const QueryFilter& filter) {
                        [&](const ColliderProxy* collider) { return Passes(collider, filter); });
 }
 
-RaycastHit MakeHit(const ColliderProxy& proxy, Vec3 point, Vec3 normal, float distance) {
-    return {proxy.collider,
-            proxy.body != nullptr ? proxy.body->rigidBody : nullptr,
-            &proxy.collider->gameObject(),
-            point,
-            normal,
-            distance};
+QueryHit HitOn(const ColliderProxy& proxy, Vec3 point, Vec3 normal, float distance) {
+    return {proxy.collider, proxy.body != nullptr ? proxy.body->rigidBody : nullptr, point, normal, distance};
+}
+
+// The hit with handles to what it names.
+RaycastHit MakeHit(const QueryHit& hit) {
+    return {hit.collider, hit.rigidBody, &hit.collider->gameObject(), hit.point, hit.normal, hit.distance};
 }
 
 // The collider a ray or sweep result names (a body's compound child by its shape index).
@@ -106,7 +106,7 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
         if (!all_) m_collisionObject = result.m_collisionObject;
         return Record(
             out_, all_,
-            MakeHit(*proxy, from_ + delta_ * fraction, ToVec3(normal), glm::length(delta_) * fraction),
+            MakeHit(HitOn(*proxy, from_ + delta_ * fraction, ToVec3(normal), glm::length(delta_) * fraction)),
             fraction, m_closestHitFraction);
     }
 
@@ -167,18 +167,20 @@ void ForEachShape(const btCollisionObject& object, Function&& function) {
 }
 
 // Sweeps the sphere against each shape that Bullet's convex sweep would test and that passes the
-// filter. Bullet walks its broadphase along the sweep's line; the entries in the box around the whole
-// sweep cost less to find, and those whose boxes the line misses (beside a slanted sweep) are left out
-// again here.
+// filter: for the nearest hit, or for every hit into `out` when `kAll`. Bullet walks its broadphase
+// along the sweep's line; the entries in the box around the whole sweep cost less to find, and those
+// whose boxes the line misses (beside a slanted sweep) are left out again here.
+template <bool kAll>
 class SweepCollector final : public btBroadphaseAabbCallback {
   public:
-    SweepCollector(std::vector<RaycastHit>& out, bool all, QueryFilter filter, const btSphereShape& sphere,
+    // The sphere shape is given its radius only for Bullet's own cast of a shape that is no box.
+    SweepCollector(std::vector<RaycastHit>& out, QueryFilter filter, btSphereShape& sphere, btScalar radius,
                    const btVector3& from, const btVector3& to, float length)
         : out_(out),
-          all_(all),
           filter_(filter),
           sphere_(sphere),
-          line_(from, to, sphere.getRadius()),
+          radius_(radius),
+          line_(from, to, radius),
           length_(length) {}
 
     // An entry of the broadphase's walk in the sweep's box: it and each of its shapes still to be
@@ -227,17 +229,18 @@ class SweepCollector final : public btBroadphaseAabbCallback {
         broadphase.aabbTest(low, high, *this);
     }
 
-    // The nearest hit (every hit went to the results as it was found when all are asked for).
-    std::optional<RaycastHit> Nearest() const {
+    // The nearest hit (every hit went to `out` as it was found when all are asked for).
+    std::optional<QueryHit> Nearest() const {
         if (found_.nearest == nullptr) return std::nullopt;
         return Hit(*found_.nearest, found_.contact);
     }
 
   private:
     // A listed entry in the sweep's box: its listed shapes passed the filter. Out of the scan's loop,
-    // which then keeps what it reads for every entry at hand instead of saving it around each visit.
-    [[gnu::noinline]] void Visit(const SweepCandidates::Entry& candidate,
-                                 const SweepCandidates::Shape* shapes) {
+    // which then keeps what it reads for every entry at hand instead of saving it around each visit;
+    // with the line test and the sweeps inlined, it keeps what it reads for them at hand too.
+    [[gnu::noinline, gnu::flatten]] void Visit(const SweepCandidates::Entry& candidate,
+                                               const SweepCandidates::Shape* shapes) {
         if (!line_.Meets(*candidate.entry)) return;
         const btCollisionObject& object = *candidate.object;
         const btTransform& pose = object.getWorldTransform();
@@ -258,24 +261,25 @@ class SweepCollector final : public btBroadphaseAabbCallback {
             return;
         }
         const std::optional<SweepContact> contact = SweepSphereAgainstBox(
-            line_.from(), line_.motion(), sphere_.getRadius(), static_cast<const btBoxShape&>(shape), pose);
+            line_.from(), line_.motion(), radius_, static_cast<const btBoxShape&>(shape), pose);
         if (contact) Keep(proxy, *contact);
     }
 
     // A shape that is no box, by Bullet's own cast.
     void SweepByBullet(const ColliderProxy& proxy, const btCollisionObject& object,
                        const btCollisionShape& shape, const btTransform& pose) {
+        sphere_.setUnscaledRadius(radius_);
         const std::optional<SweepContact> contact =
             GeneralSweep(sphere_, line_.from(), line_.to(), found_.closest).Cast(object, shape, pose);
         if (!contact) return;
-        if (!all_) found_.castByBullet = true;
+        if (!kAll) found_.castByBullet = true;
         Keep(proxy, *contact);
     }
 
     // A contact found: every one is a hit when all are asked for, else the nearest so far is kept.
     void Keep(const ColliderProxy& proxy, const SweepContact& contact) {
-        if (all_) {
-            if (contact.fraction < found_.closest) out_.push_back(Hit(proxy, contact));
+        if constexpr (kAll) {
+            if (contact.fraction < found_.closest) out_.push_back(MakeHit(Hit(proxy, contact)));
             return;
         }
         if (found_.nearest != nullptr && contact.fraction == found_.closest) found_.tied = true;
@@ -286,14 +290,14 @@ class SweepCollector final : public btBroadphaseAabbCallback {
         found_.contact = contact;
     }
 
-    RaycastHit Hit(const ColliderProxy& proxy, const SweepContact& contact) const {
-        return MakeHit(proxy, ToVec3(contact.point), ToVec3(contact.normal), length_ * contact.fraction);
+    QueryHit Hit(const ColliderProxy& proxy, const SweepContact& contact) const {
+        return HitOn(proxy, ToVec3(contact.point), ToVec3(contact.normal), length_ * contact.fraction);
     }
 
     std::vector<RaycastHit>& out_;
-    bool all_;
     QueryFilter filter_;
-    const btSphereShape& sphere_;
+    btSphereShape& sphere_;
+    btScalar radius_;
     SweepLine line_;
     float length_;
     // The nearest hit so far, and whether it depends on the order the entries came in: when two hits
@@ -314,16 +318,11 @@ const BodyProxy* BodyOf(const btCollisionObject& object) {
     return static_cast<const ColliderProxy*>(object.getUserPointer())->body;
 }
 
-// The world's objects and shapes that pass a sweep's filter but for its ignored body, listed anew when
-// the filter, the world's objects or a layer changed since they were last listed.
-const SweepCandidates& Candidates(SweepCandidates& kept, const btCollisionWorld& world,
-                                  const btDbvtBroadphase& broadphase, const QueryFilter& filter) {
-    const std::uint64_t sceneChanges = Engine::Current().SceneChanges();
-    if (kept.layerMask == filter.layerMask && kept.hitTriggers == filter.hitTriggers &&
-        kept.objectCount == world.getNumCollisionObjects() && kept.lastObjectNumber == broadphase.m_gid &&
-        kept.sceneChanges == sceneChanges) {
-        return kept;
-    }
+// Lists the world's objects and shapes that pass a sweep's filter but for its ignored body. Out of
+// line: the list holds from one sweep to the next.
+[[gnu::noinline]] void ListCandidates(SweepCandidates& kept, const btCollisionWorld& world,
+                                      const btDbvtBroadphase& broadphase, const QueryFilter& filter,
+                                      std::uint64_t sceneChanges) {
     kept.entries.clear();
     kept.shapes.clear();
     const QueryFilter anyBody{filter.layerMask, filter.hitTriggers, nullptr};
@@ -347,6 +346,20 @@ const SweepCandidates& Candidates(SweepCandidates& kept, const btCollisionWorld&
     kept.objectCount = world.getNumCollisionObjects();
     kept.lastObjectNumber = broadphase.m_gid;
     kept.sceneChanges = sceneChanges;
+}
+
+// The kept list, listed anew when the filter, the world's objects or a layer changed since it was
+// last listed. Inline: every sweep asks.
+[[gnu::always_inline]] inline const SweepCandidates& Candidates(SweepCandidates& kept,
+                                                                const btCollisionWorld& world,
+                                                                const btDbvtBroadphase& broadphase,
+                                                                const QueryFilter& filter) {
+    const std::uint64_t sceneChanges = Engine::Current().SceneChanges();
+    if (kept.layerMask != filter.layerMask || kept.hitTriggers != filter.hitTriggers ||
+        kept.objectCount != world.getNumCollisionObjects() || kept.lastObjectNumber != broadphase.m_gid ||
+        kept.sceneChanges != sceneChanges) {
+        ListCandidates(kept, world, broadphase, filter, sceneChanges);
+    }
     return kept;
 }
 
@@ -379,11 +392,12 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 }  // namespace
 
 bool PhysicsWorld::HitsTriggers(TriggerRule triggers) const {
-    return triggers == TriggerRule::Collide || (triggers == TriggerRule::UseDefault && queriesHitTriggers_);
+    // Without branches: every query asks.
+    return (triggers == TriggerRule::Collide) | ((triggers == TriggerRule::UseDefault) & queriesHitTriggers_);
 }
 
 // Inline: every query starts here, and only this file's queries do.
-inline void PhysicsWorld::PrepareQuery() {
+[[gnu::always_inline]] inline void PhysicsWorld::PrepareQuery() {
     if (autoSyncTransforms_) {
         SyncMoved(0.0);
     } else if (topologyChanged_) {
@@ -423,9 +437,42 @@ std::span<const RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction
     return hits_;
 }
 
+// Inline: the traffic's casts, one per car and step, come through here.
+[[gnu::always_inline]] inline std::optional<QueryHit> PhysicsWorld::Sweep(
+    const Vec3& origin, float radius, const Vec3& direction, float maxDistance, std::uint32_t layerMask,
+    TriggerRule triggers, const RigidBody* ignoredBody, bool all) {
+    PrepareQuery();
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return std::nullopt;
+    const BodyProxy* ignored = ignoredBody != nullptr ? ignoredBody->proxy_ : nullptr;
+    const QueryFilter filter{layerMask, HitsTriggers(triggers), ignored};
+    const SweepCandidates& listed = Candidates(sweepCandidates_, *world_, *broadphase_, filter);
+    const Vec3 delta = glm::normalize(direction) * length;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + delta);
+    if (all) {
+        SweepCollector<true> collector(hits_, filter, *castSphere_, radius, from, to, length);
+        if (!collector.SweepListed(listed)) collector.SweepWalked(*broadphase_);
+        return std::nullopt;
+    }
+    SweepCollector<false> collector(hits_, filter, *castSphere_, radius, from, to, length);
+    if (!collector.SweepListed(listed)) collector.SweepWalked(*broadphase_);
+    return collector.Nearest();
+}
+
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction,
                                                    float maxDistance, std::uint32_t layerMask,
                                                    TriggerRule triggers, const RigidBody* ignoredBody) {
+    const std::optional<QueryHit> hit =
+        Sweep(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody, false);
+    if (!hit) return std::nullopt;
+    return MakeHit(*hit);
+}
+
+std::optional<QueryHit> PhysicsWorld::SphereCastNearest(const Vec3& origin, float radius,
+                                                        const Vec3& direction, float maxDistance,
+                                                        std::uint32_t layerMask, TriggerRule triggers,
+                                                        const RigidBody* ignoredBody) {
     return Sweep(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody, false);
 }
 
@@ -435,24 +482,6 @@ std::span<const RaycastHit> PhysicsWorld::SphereCastAll(Vec3 origin, float radiu
     Sweep(origin, radius, direction, maxDistance, layerMask, triggers, ignoredBody, true);
     SortHits();
     return hits_;
-}
-
-std::optional<RaycastHit> PhysicsWorld::Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                              std::uint32_t layerMask, TriggerRule triggers,
-                                              const RigidBody* ignoredBody, bool all) {
-    PrepareQuery();
-    const float length = std::min(maxDistance, kMaxQueryDistance);
-    if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return std::nullopt;
-    const Vec3 delta = glm::normalize(direction) * length;
-    castSphere_->setUnscaledRadius(radius);
-    const BodyProxy* ignored = ignoredBody != nullptr ? ignoredBody->proxy_ : nullptr;
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + delta);
-    const QueryFilter filter{layerMask, HitsTriggers(triggers), ignored};
-    SweepCollector collector(hits_, all, filter, *castSphere_, from, to, length);
-    if (!collector.SweepListed(Candidates(sweepCandidates_, *world_, *broadphase_, filter)))
-        collector.SweepWalked(*broadphase_);
-    return collector.Nearest();
 }
 
 std::span<Collider* const> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation,

@@ -93,6 +93,10 @@ class PhysicsWorld final : public EngineSystem {
                                          std::uint32_t layerMask = kAllLayersMask,
                                          TriggerRule triggers = TriggerRule::UseDefault,
                                          const RigidBody* ignoredBody = nullptr);
+    // SphereCast's hit without the handles a RaycastHit takes, for a caller that reads it at once.
+    std::optional<QueryHit> SphereCastNearest(const Vec3& origin, float radius, const Vec3& direction,
+                                              float maxDistance, std::uint32_t layerMask,
+                                              TriggerRule triggers, const RigidBody* ignoredBody);
     std::span<const RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
                                               float maxDistance = kMaxQueryDistance,
                                               std::uint32_t layerMask = kAllLayersMask,
@@ -189,9 +193,9 @@ class PhysicsWorld final : public EngineSystem {
     bool HitsTriggers(TriggerRule triggers) const;
     void PrepareQuery();
     // A sphere sweep: the nearest hit, or with `all` every hit into hits_ (and none returned).
-    std::optional<RaycastHit> Sweep(Vec3 origin, float radius, Vec3 direction, float maxDistance,
-                                    std::uint32_t layerMask, TriggerRule triggers,
-                                    const RigidBody* ignoredBody, bool all);
+    std::optional<QueryHit> Sweep(const Vec3& origin, float radius, const Vec3& direction, float maxDistance,
+                                  std::uint32_t layerMask, TriggerRule triggers, const RigidBody* ignoredBody,
+                                  bool all);
     void SortHits();
     // Who hears of a trigger pair with a collider's own object, or with a body.
     void Hear(ColliderProxy& proxy);

@@ -28,4 +28,15 @@ struct RaycastHit {
     float distance = 0.0f;       // along the cast direction from the origin; 0 for overlaps
 };
 
+// A sphere cast's nearest hit as PhysicsWorld::SphereCastNearest gives it: what a RaycastHit says,
+// with the collider and its body named without taking handles to them. For a caller that reads it at
+// once, before anything can be destroyed.
+struct QueryHit {
+    Collider* collider = nullptr;
+    RigidBody* rigidBody = nullptr;  // null for a static collider
+    Vec3 point{};
+    Vec3 normal{};
+    float distance = 0.0f;
+};
+
 }  // namespace platform

@@ -165,6 +165,7 @@ class SphereCastTest : public PhysicsTest {
         const std::optional<RaycastHit> hit =
             Physics::SphereCast(cast.origin, cast.radius, cast.direction, cast.length, cast.layerMask,
                                 cast.triggers, cast.ignoredBody);
+        ExpectSameWithoutHandles(cast, hit);
         const std::vector<BulletHit> bullet = SweepInBullet(world_, cast, false);
         Outcome outcome;
         const Collider* mine = hit ? hit->collider.Get() : nullptr;
@@ -190,6 +191,21 @@ class SphereCastTest : public PhysicsTest {
                 << outcome.text;
         }
         return outcome;
+    }
+
+    // The hit that takes no handles names what the cast's hit names, at the same place to the bit.
+    void ExpectSameWithoutHandles(const Cast& cast, const std::optional<RaycastHit>& hit) {
+        const std::optional<QueryHit> nearest =
+            world_.SphereCastNearest(cast.origin, cast.radius, cast.direction, cast.length, cast.layerMask,
+                                     cast.triggers, cast.ignoredBody);
+        ASSERT_EQ(nearest.has_value(), hit.has_value());
+        if (!hit) return;
+        EXPECT_EQ(nearest->collider, hit->collider.Get());
+        EXPECT_EQ(nearest->rigidBody, hit->rigidBody.Get());
+        EXPECT_EQ(&nearest->collider->gameObject(), hit->gameObject.Get());
+        EXPECT_EQ(nearest->distance, hit->distance);
+        EXPECT_EQ(nearest->point, hit->point);
+        EXPECT_EQ(nearest->normal, hit->normal);
     }
 
     void ExpectSame(const Cast& cast, bool expectHit, const std::string& label) {
