@@ -130,11 +130,32 @@ void Transform::SetRotation(Quat rotation) {
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
-    // SetPosition then SetRotation, with one change instead of two: the parent's values are the same
-    // for both.
-    localPosition_ = LocalPositionFor(position);
-    localRotation_ = glm::normalize(LocalRotationFor(rotation));
+    if (parent_ != nullptr && !parent_->OnlyTranslates()) {
+        // SetPosition then SetRotation, with one change instead of two: the parent's values are the
+        // same for both.
+        localPosition_ = LocalPositionFor(position);
+        localRotation_ = glm::normalize(LocalRotationFor(rotation));
+        Touch();
+        return;
+    }
+    // At the root, or under a root that only moves its children along (a container of moving objects):
+    // the local values are the world ones less the parent's position and the world values the local
+    // ones plus it, which is what the way through the parent's frame gives (to the bit, but for the sign
+    // of a zero) for a subtraction and an addition. The world values are kept at once rather than worked
+    // out on the next read, the parent's first: nothing up to date may stand below a moved transform.
+    // Every moving body's pose comes back this way each physics step.
+    Vec3 origin{};
+    if (parent_ != nullptr) {
+        parent_->Refresh();
+        origin = parent_->position_;
+    }
+    localPosition_ = position - origin;
+    localRotation_ = glm::normalize(rotation);
     Touch();
+    position_ = origin + localPosition_;
+    rotation_ = localRotation_;
+    lossyScale_ = localScale_;
+    moved_ = false;
 }
 
 Vec3 Transform::PointInParent(Vec3 localPoint) const {

@@ -13,8 +13,9 @@ namespace platform {
 enum class Space { World, Self };
 
 // Hears when a transform's world placement may have changed (see Transform::AddWatch). It is told at
-// the first change after each read of the world values, so a watcher that reads them (any of position,
-// rotation, lossyScale, worldVersion) once it has heard is told of every later change too.
+// the first change after each read of the world values (at the latest), so a watcher that reads them
+// (any of position, rotation, lossyScale, worldVersion) once it has heard is told of every later change
+// too.
 class TransformWatch {
   public:
     TransformWatch() = default;
@@ -64,6 +65,8 @@ class Transform final : public Component {
     void SetPosition(Vec3 position);
     void SetRotation(Quat rotation);
     void SetEulerAngles(Vec3 degrees) { SetRotation(math::Euler(degrees)); }
+    // At the root or in a root container that neither turns nor scales, the world values are kept as
+    // they are set, with no read to work them out again.
     void SetPositionAndRotation(Vec3 position, Quat rotation);
 
     Vec3 forward() const { return rotation() * math::Forward(); }
@@ -129,6 +132,12 @@ class Transform final : public Component {
         return parent_ ? parent_->InverseTransformPoint(position) : position;
     }
     Quat LocalRotationFor(Quat rotation) const;
+    // A root that neither turns nor scales: its frame is the world's moved to its position, and its
+    // children's world values are their local ones plus that position.
+    bool OnlyTranslates() const {
+        return parent_ == nullptr && localRotation_ == Quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+               localScale_ == Vec3(1.0f, 1.0f, 1.0f);
+    }
     void Unlink();
 
     Vec3 localPosition_{};

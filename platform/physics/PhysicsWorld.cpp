@@ -883,8 +883,10 @@ void PhysicsWorld::WriteBack() {
         const btTransform& pose = proxy.body->getWorldTransform();
         const Quat rotation = ToQuat(pose.getRotation());
         Transform& transform = *proxy.transform;
-        const Vec3 offset = rotation * (rigidBody.centerOfMass_ * proxy.scale);
-        transform.SetPositionAndRotation(ToVec3(pose.getOrigin()) - offset, rotation);
+        // A body centred on its transform's origin has no offset to turn.
+        Vec3 position = ToVec3(pose.getOrigin());
+        if (rigidBody.centerOfMass_ != Vec3{}) position -= rotation * (rigidBody.centerOfMass_ * proxy.scale);
+        transform.SetPositionAndRotation(position, rotation);
         proxy.placedAt = transform.worldVersion();
     }
 }

@@ -317,6 +317,103 @@ struct CountingWatch final : TransformWatch {
     int told = 0;
 };
 
+// Everything a reader can ask of a transform with one child, compared as numbers (a zero's sign aside).
+struct Reading {
+    Vec3 position, scale, localPosition, childPosition, brought;
+    Quat rotation, localRotation, childRotation;
+    bool operator==(const Reading&) const = default;
+};
+Reading Read(const Transform& node) {
+    const Transform& child = node.GetChild(0);
+    return {node.position(),
+            node.lossyScale(),
+            node.localPosition(),
+            child.position(),
+            node.InverseTransformPoint({1.5f, -2.0f, 40.0f}),
+            node.rotation(),
+            node.localRotation(),
+            child.rotation()};
+}
+
+TEST_F(TransformTest, APoseSetAtTheRootOrInAContainerThatOnlyMovesReadsAsThroughTheParentsFrame) {
+    // Such a pose is kept as the world values when it is set. Every reader must find what SetPosition
+    // and SetRotation give through the parent's frame, when set and after the container (moved and
+    // not read in between), the parent link or a copy change it.
+    struct Case {
+        const char* what;
+        bool contained;
+        Quat containerTurn;
+        Vec3 containerAt;
+    };
+    const Case cases[] = {
+        {"at the root", false, math::Identity(), {}},
+        {"in a container at the origin", true, math::Identity(), {}},
+        {"in a container moved back", true, math::Identity(), {0.0f, 0.0f, -3000.0f}},
+        {"in a turned container", true, math::Euler(0.0f, 90.0f, 0.0f), {4.0f, 0.0f, -3000.0f}},
+    };
+    const Vec3 positions[] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.75f, 812.5f}, {3.5f, 0.6f, -2999.9f}};
+    const Quat turns[] = {math::Identity(), math::Euler(0.0f, 180.0f, 0.0f),
+                          Quat(0.9f, 0.01f, -0.43f, 0.002f)};  // not quite of unit length, as from a body
+    for (const Case& test : cases) {
+        for (const Vec3& position : positions) {
+            for (const Quat& turn : turns) {
+                Transform* container = nullptr;
+                if (test.contained) {
+                    container = &GameObject::Create("container").transform();
+                    container->SetLocalPosition(test.containerAt);
+                    container->SetLocalRotation(test.containerTurn);
+                }
+                auto make = [&](const char* name) -> Transform& {
+                    Transform& made = GameObject::Create(name).transform();
+                    made.SetParent(container, false);
+                    Transform& child = GameObject::Create("child").transform();
+                    child.SetParent(&made, false);
+                    child.SetLocalPosition({0.5f, 0.3f, -1.2f});
+                    child.SetLocalEulerAngles({0.0f, 10.0f, 0.0f});
+                    return made;
+                };
+                Transform& set = make("set");
+                Transform& reference = make("reference");
+                CountingWatch watch;
+                set.GetChild(0).AddWatch(watch);
+                const std::uint64_t seen = set.GetChild(0).worldVersion();
+                auto setBoth = [&] {
+                    set.SetPositionAndRotation(position, turn);
+                    reference.SetPosition(position);
+                    reference.SetRotation(turn);
+                };
+                auto expectSame = [&](const char* when) {
+                    EXPECT_TRUE(Read(set) == Read(reference))
+                        << test.what << ", " << when << " at " << position.z << ", turn " << turn.y;
+                };
+
+                setBoth();
+                expectSame("set");
+                EXPECT_EQ(watch.told, 1) << test.what << ": the child is told that it moved";
+                EXPECT_GT(set.GetChild(0).worldVersion(), seen) << test.what;
+                if (container != nullptr) {
+                    container->SetLocalPosition(test.containerAt + Vec3{0.0f, 0.0f, 1000.0f});
+                    setBoth();
+                    container->SetLocalPosition(test.containerAt - Vec3{0.0f, 0.0f, 1000.0f});
+                    expectSame("after the container moved");
+                }
+                set.SetParent(nullptr, true);
+                reference.SetParent(nullptr, true);
+                expectSame("taken out with its world placement");
+                setBoth();
+                set.SetParent(container, false);
+                reference.SetParent(container, false);
+                expectSame("put back with its local values");
+                setBoth();
+                EXPECT_TRUE(Read(Instantiate(set.gameObject()).transform()) ==
+                            Read(Instantiate(reference.gameObject()).transform()))
+                    << test.what << ": copies";
+                set.GetChild(0).RemoveWatch(watch);
+            }
+        }
+    }
+}
+
 TEST_F(TransformTest, AWatchHearsTheFirstMoveAfterEachReadFromItsTransformOrAnAncestor) {
     Transform& root = GameObject::Create("root").transform();
     Transform& leaf = GameObject::Create("leaf").transform();
