@@ -3,14 +3,44 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
+#include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace platform {
+
+// dynamic_cast<T*>(component), for the look-ups. Whether the cast fails depends on the component's
+// dynamic type alone, and a failing cast costs a walk of the class hierarchy with name comparisons:
+// the types seen to fail are kept in a small table per T, so a look-up through a scene casts each of
+// them once. A type the table has no room for is cast every time. Any thread may use it (the slots are
+// atomic: a reader trusts only a slot that holds its own type).
+template <typename T, typename C>
+T* ComponentAs(C* component) {
+    static constexpr std::size_t kSlots = 128;
+    static constexpr std::size_t kProbes = 8;
+    static std::array<std::atomic<const std::type_info*>, kSlots> notT{};
+    const std::type_info* type = &typeid(*component);
+    std::size_t slot = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    std::atomic<const std::type_info*>* free = nullptr;
+    for (std::size_t probe = 0; probe < kProbes; ++probe, slot = (slot + 1) % kSlots) {
+        const std::type_info* kept = notT[slot].load(std::memory_order_relaxed);
+        if (kept == type) return nullptr;
+        if (kept == nullptr) {
+            free = &notT[slot];
+            break;
+        }
+    }
+    T* typed = dynamic_cast<T*>(component);
+    if (typed == nullptr && free != nullptr) free->store(type, std::memory_order_relaxed);
+    return typed;
+}
 
 enum class MessageOptions { RequireReceiver, DontRequireReceiver };
 
@@ -99,7 +129,7 @@ class GameObject final : public Object {
 template <typename S>
 inline constexpr ContactSubject kContactSubject{
     [](const GameObject& root) { return root.GetComponent<S>() != nullptr; },
-    [](const Component& component) { return dynamic_cast<const S*>(&component) != nullptr; }};
+    [](const Component& component) { return ComponentAs<const S>(&component) != nullptr; }};
 
 template <typename T>
 constexpr const ContactSubject* TriggerSubjectOf() {
@@ -130,7 +160,7 @@ template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        if (auto* typed = ComponentAs<T>(component.get())) return typed;
     }
     return nullptr;
 }
@@ -140,7 +170,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
+        if (auto* typed = ComponentAs<T>(component.get())) found.push_back(typed);
     }
     return found;
 }
@@ -149,7 +179,7 @@ template <typename T, typename Accept>
 T* GameObject::FindComponent(Accept&& accept) const {
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && accept(*typed)) return typed;
+        if (auto* typed = ComponentAs<T>(component.get()); typed && accept(*typed)) return typed;
     }
     return nullptr;
 }
@@ -159,7 +189,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && !activeInHierarchy_ && !inert_) return;
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = ComponentAs<T>(component.get())) {
             out.push_back(typed);
             if (firstOnly) return;
         }

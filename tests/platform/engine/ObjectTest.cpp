@@ -23,6 +23,15 @@ class Linker : public Behaviour {
 
 using ObjectTest = EngineTest;
 
+// A service some component classes offer beside their component base, as the game's seams are.
+class Service {
+  public:
+    virtual ~Service() = default;
+};
+class Plain : public Behaviour {};
+class PlainService : public Plain, public Service {};
+class OtherService : public Behaviour, public Service {};
+
 TEST_F(ObjectTest, ReferencesReadEmptyOnlyAfterTheDeferredDestruction) {
     GameObject& object = GameObject::Create("doomed");
     Linker& linker = object.AddComponent<Linker>();
@@ -147,6 +156,28 @@ TEST_F(ObjectTest, LookUpsByTypeNameAndTagHonourTheActiveFlag) {
     hidden.SetActive(true);
     EXPECT_EQ(GameObject::FindWithTag("Player"), &hidden);
     EXPECT_EQ(FindObjectsOfType<Linker>().size(), 1u);
+}
+
+// A look-up for a class or an interface finds what a cast finds, however often it asks: a class that is
+// no Service does not hide a subclass of it that is one, nor one type the answer of another.
+TEST_F(ObjectTest, LookUpsByInterfaceFindWhatACastFindsOnEveryAsk) {
+    GameObject& plain = GameObject::Create("plain");
+    plain.AddComponent<Plain>();
+    GameObject& offering = GameObject::Create("offering");
+    offering.AddComponent<Plain>();
+    PlainService& first = offering.AddComponent<PlainService>();
+    OtherService& second = offering.AddComponent<OtherService>();
+    for (int ask = 0; ask < 3; ++ask) {
+        EXPECT_EQ(plain.GetComponent<Service>(), nullptr) << ask;
+        EXPECT_EQ(offering.GetComponent<Service>(), static_cast<Service*>(&first)) << ask;
+        EXPECT_EQ(offering.GetComponents<Service>(),
+                  (std::vector<Service*>{static_cast<Service*>(&first), static_cast<Service*>(&second)}))
+            << ask;
+        EXPECT_EQ(offering.GetComponent<Plain>(), offering.components()[1].get()) << ask;
+        EXPECT_EQ(offering.GetComponent<OtherService>(), &second) << ask;
+        EXPECT_EQ(FindObjectsOfType<Service>().size(), 2u) << ask;
+        EXPECT_EQ(plain.GetComponent<PlainService>(), nullptr) << ask;
+    }
 }
 
 // A kept look-up gives what its search gives now: it searches again after every change that could move
