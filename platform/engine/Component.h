@@ -150,7 +150,6 @@ class Component : public Object {
     bool awakened_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran without a matching OnDisable yet
-    bool runsFrames_ = false;      // started and enableNotified_: the frame passes call it
     bool destroyed_ = false;
     bool released_ = false;  // OnDestroy ran and the engine let go of it
     // Where the engine lists it, so that letting go of one component costs no search of the lists.

@@ -167,14 +167,13 @@ void Engine::ForEachActive(const char* name, FrameCallback hook, Callback callba
     std::vector<FrameEntry>& listed = frameLists_[FrameListOf(hook)];
     const std::size_t count = listed.size();
     for (std::size_t index = 0; index < count; ++index) {
-        // A sleeper is told by its entry alone, without a look at the component.
         FrameEntry& entry = listed[index];
+        if (!entry.runs) continue;
         if (entry.wakesOn != nullptr) {
             if (entry.wakesOn->value() == entry.sleptAt) continue;
             entry.wakesOn = nullptr;
         }
         Component* component = entry.component;
-        if (component == nullptr || !component->runsFrames_) continue;
         Guard(*component, name, [&] { callback(*component); });
     }
 }
@@ -194,7 +193,7 @@ void Engine::RunPendingStarts() {
             IsDoomed(*component))
             continue;
         component->started_ = true;
-        component->runsFrames_ = true;
+        SetRunsFrames(*component, true);
         Guard(*component, "Start", [component] { component->Start(); });
     }
     pendingStarts_.clear();
@@ -236,6 +235,12 @@ Engine::FrameEntry* Engine::FrameEntryOf(const Component& component, std::size_t
     const std::size_t slot = component.frameSlots_[list];
     std::vector<FrameEntry>& listed = frameLists_[list];
     return slot < listed.size() && listed[slot].component == &component ? &listed[slot] : nullptr;
+}
+
+void Engine::SetRunsFrames(const Component& component, bool runs) {
+    for (std::size_t list = 0; list < kFrameCallbackCount; ++list) {
+        if (FrameEntry* entry = FrameEntryOf(component, list)) entry->runs = runs;
+    }
 }
 
 void Engine::Sleep(Component& component, FrameCallback callback, const ChangeCount& changes) {
@@ -300,7 +305,7 @@ void Engine::AwakeAndEnable(Component& component) {
     if (component.enabled_ && !component.enableNotified_ && object.activeInHierarchy_ &&
         !component.destroyed_ && !IsDoomed(component)) {
         component.enableNotified_ = true;
-        component.runsFrames_ = component.started_;
+        SetRunsFrames(component, component.started_);
         Guard(component, "OnEnable", [&] { component.OnEnable(); });
         if (!component.started_ && !WaitsForStart(component)) {
             component.startSlot_ = pendingStarts_.size();
@@ -324,7 +329,7 @@ bool Engine::IsDoomed(const Component& component) {
 void Engine::Disable(Component& component) {
     if (!component.enableNotified_) return;
     component.enableNotified_ = false;
-    component.runsFrames_ = false;
+    SetRunsFrames(component, false);
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
 }
 

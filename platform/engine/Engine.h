@@ -201,17 +201,21 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<Component*> components_;  // live non-transform components
-    // A component in the list of a frame hook, and the count it sleeps on in that hook (null: awake).
+    // A component in the list of a frame hook: whether the passes call it (started and enabled), and
+    // the count it sleeps on in that hook (null: awake). A pass reads the entry alone to skip it.
     struct FrameEntry {
         Component* component = nullptr;
         const ChangeCount* wakesOn = nullptr;
         std::uint64_t sleptAt = 0;
+        bool runs = false;
     };
     // For each frame hook, the live components whose class overrides it, in creation order (null once
     // let go, until the end of the frame): a pass walks only those that may want the call.
     std::array<std::vector<FrameEntry>, kFrameCallbackCount> frameLists_;
     // The component's entry in a frame list; null when it is not listed there.
     FrameEntry* FrameEntryOf(const Component& component, std::size_t list);
+    // Whether the frame passes call the component, in each list it is in.
+    void SetRunsFrames(const Component& component, bool runs);
     std::vector<Component*> pendingStarts_;
     std::vector<std::shared_ptr<ObjectAnchor>> pendingDestroys_;
     std::vector<GameObject*> destroyTree_;  // storage for the tree being destroyed
