@@ -76,6 +76,12 @@ bool TurnsWith(const Transform& node, const Transform& ancestor) {
     return true;
 }
 
+// Where a body stands in the world, as its transform has it: its centre of mass and its rotation.
+btTransform BodyPose(const RigidBody& body) {
+    const Transform& transform = body.transform();
+    return Pose(transform.TransformPoint(body.centerOfMass()), transform.rotation());
+}
+
 // Where a collider stands in the world: its centre and its transform's rotation.
 inline btTransform ColliderPose(const Collider& collider, const Transform& transform) {
     return Pose(transform.TransformPoint(collider.center()), transform.rotation());
@@ -506,8 +512,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& proxy) {
     proxy.layer = rigidBody.gameObject().layer();
     proxy.placedAt = transform.worldVersion();
     ++proxy.builds;
-    const Quat rotation = transform.rotation();
-    const btTransform bodyPose = Pose(transform.TransformPoint(rigidBody.centerOfMass_), rotation);
+    const btTransform bodyPose = BodyPose(rigidBody);
 
     btCollisionShape* shape = placeholderShape_.get();
     if (proxy.colliders.size() == 1 && proxy.colliders.front()->collider->center() == Vec3{} &&
@@ -736,6 +741,45 @@ void PhysicsWorld::Watch(ColliderProxy& proxy, bool watch) {
     }
 }
 
+inline bool PhysicsWorld::Ride(ColliderProxy& proxy, bool beforeStep) {
+    const BodyProxy& body = *proxy.body;
+    // The offset holds on the same build of the body and the same transforms between trigger and body.
+    if (!proxy.rideKept || proxy.rideBuild != body.builds ||
+        ChainSignature(proxy.transform, body.transform) != proxy.rideSignature) {
+        return false;
+    }
+    const std::uint64_t placement = body.transform->worldVersion();
+    if (placement == proxy.rodeAt) return true;
+    if (placement == body.placedAt) {
+        // Bullet's pose is where the body's transform stands: it was placed or written back since.
+        PlaceRider(proxy, body.body->getWorldTransform(), beforeStep);
+        proxy.rodeAt = placement;
+        return true;
+    }
+    return RideMovedBody(proxy, beforeStep);
+}
+
+bool PhysicsWorld::RideMovedBody(ColliderProxy& proxy, bool beforeStep) {
+    // The body was moved by its transform, or by one above it: this sync teleports it to where its
+    // transform stands. Its frame may have changed with it: the offset holds while the body keeps its
+    // scale in the world and nothing above it scales unevenly.
+    const BodyProxy& body = *proxy.body;
+    const Transform& transform = *body.transform;
+    if (transform.lossyScale() != body.scale || !CarriesRigidly(transform)) return false;
+    PlaceRider(proxy, BodyPose(*body.rigidBody), beforeStep);
+    proxy.rodeAt = transform.worldVersion();
+    return true;
+}
+
+void PhysicsWorld::PlaceRider(ColliderProxy& proxy, const btTransform& bodyPose, bool beforeStep) {
+    if (proxy.rideTurned) {
+        PlaceCollider(proxy, bodyPose * proxy.rideOffset, beforeStep);
+    } else {
+        PlaceCollider(proxy, btTransform(bodyPose.getBasis(), bodyPose(proxy.rideOffset.getOrigin())),
+                      beforeStep);
+    }
+}
+
 void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
     UpdateTopology();
     // Layers, parents and bodies entering the world all count as scene changes (Engine::SceneChanges):
@@ -801,60 +845,44 @@ void PhysicsWorld::SyncMoved(double fixedDeltaTime) {
     }
 }
 
-void PhysicsWorld::SyncCollider(ColliderProxy& proxy, bool sceneChanged, bool beforeStep) {
+void PhysicsWorld::MarkChanged(ColliderProxy& proxy) {
     // A live collider is marked changed only together with the topology (UpdateTopology takes every
     // mark off), so the topology is marked where a mark is made.
-    auto change = [this](ColliderProxy& changed) {
-        changed.changed = true;
-        topologyChanged_ = true;
-    };
+    proxy.changed = true;
+    topologyChanged_ = true;
+}
+
+inline void PhysicsWorld::SyncCollider(ColliderProxy& proxy, bool sceneChanged, bool beforeStep) {
     Transform& transform = *proxy.transform;
     if (sceneChanged &&
         (proxy.layer != transform.gameObject().layer() || proxy.parent != transform.parent())) {
-        change(proxy);
+        MarkChanged(proxy);
     }
     if (proxy.body != nullptr && proxy.object == nullptr) {
         // A child of a body's shape: only moves relative to the body matter.
         const std::uint64_t signature = ChainSignature(&transform, proxy.body->transform);
-        if (signature != proxy.placedAt) change(proxy);
+        if (signature != proxy.placedAt) MarkChanged(proxy);
     } else if (sceneChanged && proxy.body != nullptr && !proxy.changed &&
                &transform.root() == proxy.hearing.root && Ride(proxy, beforeStep)) {
         // A trigger riding its body, placed from the body's pose (the step's own pass rides it before it
         // comes here).
     } else if (transform.worldVersion() != proxy.placedAt) {
-        // A static collider moved under a body (an ancestor re-parented) now belongs to it.
-        const bool adopted = sceneChanged && proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
-        const bool newRoot = sceneChanged && &transform.root() != proxy.hearing.root;
-        if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
-            change(proxy);
-        } else {
-            PlaceCollider(proxy, ObjectPose(proxy), beforeStep);
-            proxy.placedAt = transform.worldVersion();
-            if (proxy.body != nullptr) KeepRide(proxy);
-        }
+        SyncMovedCollider(proxy, sceneChanged, beforeStep);
     }
 }
 
-bool PhysicsWorld::Ride(ColliderProxy& proxy, bool beforeStep) {
-    const BodyProxy& body = *proxy.body;
-    // The offset holds on the same build of the body and the same transforms between trigger and body,
-    // while the body's Bullet pose is where its transform stands: the body was not moved by its
-    // transform, nor by one above it, since it was last placed or written back (such a move is seen
-    // here, at the first sync after it, and the offset is then made anew once the body is placed).
-    if (!proxy.rideKept || proxy.rideBuild != body.builds ||
-        body.transform->worldVersion() != body.placedAt ||
-        ChainSignature(proxy.transform, body.transform) != proxy.rideSignature) {
-        return false;
-    }
-    if (proxy.rodeAt == body.placedAt) return true;
-    proxy.rodeAt = body.placedAt;
-    const btTransform& pose = body.body->getWorldTransform();
-    if (proxy.rideTurned) {
-        PlaceCollider(proxy, pose * proxy.rideOffset, beforeStep);
+void PhysicsWorld::SyncMovedCollider(ColliderProxy& proxy, bool sceneChanged, bool beforeStep) {
+    Transform& transform = *proxy.transform;
+    // A static collider moved under a body (an ancestor re-parented) now belongs to it.
+    const bool adopted = sceneChanged && proxy.body == nullptr && FindOwner(*proxy.collider) != nullptr;
+    const bool newRoot = sceneChanged && &transform.root() != proxy.hearing.root;
+    if (adopted || newRoot || transform.lossyScale() != proxy.scale) {
+        MarkChanged(proxy);
     } else {
-        PlaceCollider(proxy, btTransform(pose.getBasis(), pose(proxy.rideOffset.getOrigin())), beforeStep);
+        PlaceCollider(proxy, ObjectPose(proxy), beforeStep);
+        proxy.placedAt = transform.worldVersion();
+        if (proxy.body != nullptr) KeepRide(proxy);
     }
-    return true;
 }
 
 void PhysicsWorld::KeepRide(ColliderProxy& proxy) {

@@ -175,10 +175,16 @@ class PhysicsWorld final : public EngineSystem {
     void Watch(ColliderProxy& proxy, bool watch);
     void SyncMoved(double fixedDeltaTime);
     void SyncCollider(ColliderProxy& proxy, bool sceneChanged, bool beforeStep);
+    // A collider with an object of its own whose transform moved in the world.
+    void SyncMovedCollider(ColliderProxy& proxy, bool sceneChanged, bool beforeStep);
+    void MarkChanged(ColliderProxy& proxy);
     // A trigger riding a body is placed as the body's pose times an offset kept from its last placement
-    // through the transform chain, while the transforms between them stay the same; false when the
-    // offset does not hold (the chain places it then, and KeepRide makes the offset anew).
+    // through the transform chain, while the transforms between them stay the same: the body's Bullet
+    // pose, or for a body that game code moved, the pose this sync teleports it to. False when the
+    // offset does not hold (the chain places the trigger then, and KeepRide makes the offset anew).
     bool Ride(ColliderProxy& proxy, bool beforeStep);
+    bool RideMovedBody(ColliderProxy& proxy, bool beforeStep);
+    void PlaceRider(ColliderProxy& proxy, const btTransform& bodyPose, bool beforeStep);
     void KeepRide(ColliderProxy& proxy);
     void WriteBack();
     void GatherContacts();

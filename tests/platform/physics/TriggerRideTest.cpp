@@ -91,7 +91,7 @@ TEST_F(TriggerRideTest, TakesEachChangeOnTheWayFromTheVolumeUpToTheRoot) {
         const char* what;
         std::function<void()> make;
     };
-    // The uneven scale comes last: nothing rides a body rigidly below it.
+    // The uneven scales come last: nothing rides a body rigidly below one.
     const Change changes[] = {
         {"the volume moved on its mount",
          [&] {
@@ -128,6 +128,11 @@ TEST_F(TriggerRideTest, TakesEachChangeOnTheWayFromTheVolumeUpToTheRoot) {
         {"the volume's centre moved",
          [&] {
              Volume().SetCenter({0.0f, 0.0f, -2.0f});
+         }},
+        {"the container scaled unevenly, the car against it (its scale in the world kept)",
+         [&] {
+             container_->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+             car_->transform().SetLocalScale({1.0f, 1.0f, 2.0f});
          }},
         {"the container scaled unevenly",
          [&] {
