@@ -4,7 +4,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Animator.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -165,12 +164,7 @@ RaceHud BuildRaceHud(const RaceHudSettings& settings) {
     hud.camera = &BuildCamera(settings);
 
     platform::GameObject& canvasObject = platform::GameObject::Create("TZ_GameplayCanvas");
-    auto& canvas = canvasObject.AddComponent<platform::Canvas>();
-    canvas.SetSortingOrder(settings.canvasSortingOrder);
-    canvas.SetScaleMode(platform::Canvas::ScaleMode::ScaleWithScreenSize);
-    canvas.SetReferenceResolution(settings.referenceResolution);
-    canvas.SetMatchWidthOrHeight(0.5f);
-    canvasObject.AddComponent<platform::RectTransform>();
+    ui::AddCanvas(canvasObject, settings.canvasSortingOrder, settings.referenceResolution);
 
     hud.panel = &BuildPanel(canvasObject);
     hud.speedometer = &BuildSpeedometer(*canvasObject.transform().Find("Content"), *hud.panel, settings);

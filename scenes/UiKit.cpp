@@ -34,7 +34,9 @@ void AddCanvas(GameObject& root, int sortingOrder, Vec2 referenceResolution) {
     canvas.SetSortingOrder(sortingOrder);
     canvas.SetScaleMode(platform::Canvas::ScaleMode::ScaleWithScreenSize);
     canvas.SetReferenceResolution(referenceResolution);
-    canvas.SetMatchWidthOrHeight(0.5f);
+    // The layouts are written for the reference area: on a screen of another shape (a long phone, a
+    // tablet, a window of any size) all of it stays on the screen, the room to spare at its sides.
+    canvas.SetScreenMatchMode(platform::Canvas::ScreenMatchMode::Expand);
 }
 
 GameObject& Element(GameObject& parent, std::string name, Vec2 position, Vec2 size) {

@@ -37,7 +37,8 @@ inline constexpr int kPopupSortingOrder = 10;
 // The ink that stands out more from `background`.
 platform::Color InkOn(platform::Color background);
 
-// A root overlay canvas on `root`, scaled from the reference resolution.
+// A root overlay canvas on `root`, scaled from the reference resolution so that the whole reference
+// area is on the screen.
 void AddCanvas(platform::GameObject& root, int sortingOrder,
                platform::Vec2 referenceResolution = kReferenceResolution);
 // A rectangle under `parent`.

@@ -20,6 +20,8 @@ float Canvas::scaleFactor() const {
     const Canvas& root = rootCanvas();
     if (root.scaleMode_ == ScaleMode::ConstantPixelSize) return 1.0f;
     const Vec2 screen = Screen::Current().size();
+    if (root.screenMatchMode_ == ScreenMatchMode::Expand)
+        return std::min(screen.x / root.referenceResolution_.x, screen.y / root.referenceResolution_.y);
     // Blending in log space keeps a 2x wider and 2x taller screen symmetric around the reference.
     const float byWidth = std::log2(screen.x / root.referenceResolution_.x);
     const float byHeight = std::log2(screen.y / root.referenceResolution_.y);

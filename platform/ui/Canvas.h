@@ -16,6 +16,10 @@ class Canvas final : public Component {
   public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // How a canvas scaled with the screen size meets a screen of another shape than its reference:
+    // by the blend of the width and height ratios, or by expanding, so that the whole reference area
+    // stays on the screen and the canvas grows along the side the screen has to spare.
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
     Canvas() = default;
 
@@ -32,6 +36,8 @@ class Canvas final : public Component {
     // 0 scales by the width ratio, 1 by the height ratio, between them a logarithmic blend.
     float matchWidthOrHeight() const { return matchWidthOrHeight_; }
     void SetMatchWidthOrHeight(float match);
+    ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
+    void SetScreenMatchMode(ScreenMatchMode mode) { screenMatchMode_ = mode; }
 
     // Screen pixels per canvas unit (of the root canvas).
     float scaleFactor() const;
@@ -55,6 +61,7 @@ class Canvas final : public Component {
     ScaleMode scaleMode_ = ScaleMode::ConstantPixelSize;
     Vec2 referenceResolution_{1920.0f, 1080.0f};
     float matchWidthOrHeight_ = 0.0f;
+    ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 }  // namespace platform

@@ -38,8 +38,9 @@ using test_support::kFrame;
 using test_support::kFramesPerSecond;
 
 // Every screen of the game, reached as a player reaches it (presses where the pointer lands on the
-// button), is checked for what would not read at the phone sizes the game is laid out for: overlaps,
-// labels that do not fit, text that does not stand out from what is behind it (LayoutAudit).
+// button), is checked for what would not read at the phone sizes the game is laid out for and on
+// screens of other shapes: overlaps, parts off the screen, labels that do not fit, text that does not
+// stand out from what is behind it (LayoutAudit).
 class ScreenLayoutTest : public ad_testing::AdSceneTest,
                          public ::testing::WithParamInterface<platform::Vec2> {
   protected:
@@ -287,6 +288,8 @@ TEST_P(ScreenLayoutTest, TheCheckFindsAButtonLaidOverTheGarage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreenLayoutTest, test_support::PhoneSizes(), test_support::SizeName);
+INSTANTIATE_TEST_SUITE_P(OtherScreenShapes, ScreenLayoutTest, test_support::OtherScreenShapes(),
+                         test_support::SizeName);
 
 }  // namespace
 }  // namespace scenes

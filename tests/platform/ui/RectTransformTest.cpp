@@ -103,6 +103,15 @@ TEST(RectTransformTest, RootCanvasCoversTheScreenAndScalesToIt) {
     EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.0f);
     canvas.SetMatchWidthOrHeight(0.5f);
     EXPECT_FLOAT_EQ(canvas.scaleFactor(), std::sqrt(2.0f));
+
+    // Expanding keeps the whole reference area on the screen, whichever side it has to spare.
+    canvas.SetScreenMatchMode(Canvas::ScreenMatchMode::Expand);
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.0f);
+    EXPECT_EQ(canvas.size(), (Vec2{3840, 1080}));
+    Screen::Current().SetSize({1024, 768});
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1024.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(canvas.size().x, 1920.0f);
+    EXPECT_FLOAT_EQ(canvas.size().y, 1440.0f);
 }
 
 // Where the corners of the layout's rectangle show, from its bottom-left corner counter-clockwise.
