@@ -45,6 +45,13 @@ bool TestDriveDictWrapper::RemoveStored(int carIndex) {
     return true;
 }
 
+bool TestDriveDictWrapper::LendsStored(int carIndex) {
+    const std::optional<TestDriveDictWrapper> record = FromJson(platform::Preferences().GetString(kKey, ""));
+    return record && std::ranges::any_of(record->entries, [&](const TestDriveEntry& entry) {
+               return entry.carIndex == carIndex;
+           });
+}
+
 std::optional<TestDriveDictWrapper> TestDriveDictWrapper::FromJson(std::string_view text) {
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
     if (!root.is_object()) return std::nullopt;

@@ -29,6 +29,8 @@ struct TestDriveDictWrapper {
     // TestDriveManager holds the record; false when it held none. A record that does not read is left
     // as it is (it lends nothing).
     static bool RemoveStored(int carIndex);
+    // Whether the stored record lends car `carIndex`: the car is the player's only until its drive ends.
+    static bool LendsStored(int carIndex);
 
     std::vector<TestDriveEntry> entries;
 

@@ -2,6 +2,7 @@
 
 #include "game/StoredValues.h"
 #include "game/TZ_API.h"
+#include "game/TestDriveDictWrapper.h"
 #include "platform/calendar/DeviceCalendar.h"
 #include "platform/core/Log.h"
 #include "platform/core/Saturate.h"
@@ -146,9 +147,7 @@ void DailyRewardCarousel::UpdateUI() {
     const bool claimable = Claimable();
     const RewardData& entry = rewards.at(static_cast<std::size_t>(currentIndex));
     ShowButton(claimButton, claimable, claimable);
-    // A video doubles only what it can show: coins or a car.
-    const bool doubles = entry.rewardKind == RewardKind::Currency || entry.rewardKind == RewardKind::Car;
-    ShowButton(claimDoubleButton, claimable && doubles, claimable);
+    ShowButton(claimDoubleButton, claimable && VideoGives(entry), claimable);
     UpdateTimer();
 
     // The side cards wrap around; the ladder itself stops at its last day.
@@ -223,6 +222,14 @@ platform::Routine DailyRewardCarousel::SkipCountdown(float delay) {
 void DailyRewardCarousel::EndSkipCountdown() {
     SetText(skipText, "SKIP");
     if (skipButton) skipButton->SetInteractable(true);
+}
+
+bool DailyRewardCarousel::VideoGives(const RewardData& entry) {
+    // A video pays only what the card can show: coins, or a car that is not yet the player's for good.
+    // The ladder stays on its car day, which a car already owned would go on offering for nothing.
+    if (entry.rewardKind == RewardKind::Currency) return true;
+    return entry.rewardKind == RewardKind::Car && entry.carIndex != -1 &&
+           (!TZ_API::OwnedVehicle(entry.carIndex) || TestDriveDictWrapper::LendsStored(entry.carIndex));
 }
 
 void DailyRewardCarousel::ClaimReward(bool fullReward) {

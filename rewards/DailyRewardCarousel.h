@@ -97,6 +97,8 @@ class DailyRewardCarousel : public platform::Behaviour {
     // values that do not fit.
     static Progress ReadProgress(std::size_t days);
     static void Pay(const RewardData& entry, bool fullReward);
+    // Whether the day's video would pay the player anything.
+    static bool VideoGives(const RewardData& entry);
     // Stores a claim made now, with the day to claim next; returns its moment.
     static platform::DateTime StoreClaim(int nextIndex);
 

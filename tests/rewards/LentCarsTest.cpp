@@ -100,5 +100,30 @@ TEST_F(LentCarsTest, TheDailyRewardsCarDayKeepsALentCarForGood) {
     });
 }
 
+// The ladder stays on its last day, the car's. Once that car is the player's for good, the day's video
+// would unlock nothing: the popup offers the plain claim only, which pays its coins.
+TEST_F(LentCarsTest, TheDailyRewardsCarDayOffersNoVideoForACarOwnedForGood) {
+    store().SetInt(DailyRewardCarousel::kIndexKey, 6);  // the last day: a car
+    const std::string window = "DailyReward/Popup/Window";
+    Open(scenes::kMainMenuScene);
+    ASSERT_TRUE(Shown(window));
+    ASSERT_FALSE(TZ_API::OwnedVehicle(kLentCar));
+    EXPECT_TRUE(Shown(window + "/ClaimDoubleButton")) << "the car for sale";
+    platform::RewardedAd& ad = VideoReady();
+    Tap(window + "/ClaimDoubleButton");
+    Watch(ad);
+    ASSERT_TRUE(TZ_API::OwnedVehicle(kLentCar));
+    Tap("DailyReward/RewardDetails/ContinueButton");
+
+    platform::DeviceCalendar::Clock().Advance(platform::TimeSpan::FromDays(1));
+    Relaunch();
+    Open(scenes::kMainMenuScene);
+    ASSERT_TRUE(Shown(window)) << "the next day: the car's day again";
+    EXPECT_FALSE(Shown(window + "/ClaimDoubleButton")) << "the car owned for good";
+    const int before = Coins();
+    Tap(window + "/ClaimButton");
+    EXPECT_EQ(Coins(), before + DailyRewardCarousel::kPlainClaimCoins);
+}
+
 }  // namespace
 }  // namespace game::rewards_testing
