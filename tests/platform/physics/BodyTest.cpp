@@ -223,6 +223,24 @@ TEST_F(BodyTest, ABodyEnteringElsewhereLeavesRestingContactsAlone) {
     EXPECT_EQ(crate.transform().rotation(), turn);
 }
 
+TEST_F(BodyTest, AVelocitySetEveryStepKeepsABodyAwakeAndOneSetOnASleepingBodyWakesIt) {
+    Box("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    GameObject& crate = Box("Crate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, 10.0f);
+    Steps(150);
+    ASSERT_TRUE(Body(crate).IsSleeping());
+    // Far below the speed at which a body counts as moving: only the setting itself keeps it awake.
+    const Vec3 creep{0.01f, 0.0f, 0.0f};
+    Body(crate).SetVelocity(creep);
+    EXPECT_FALSE(Body(crate).IsSleeping());
+    for (int step = 0; step < 300; ++step) {
+        Body(crate).SetVelocity(creep);
+        Steps(1);
+        ASSERT_FALSE(Body(crate).IsSleeping()) << "step " << step;
+    }
+    Steps(300);
+    EXPECT_TRUE(Body(crate).IsSleeping()) << "left alone, it rests again";
+}
+
 TEST_F(BodyTest, CopiesOfABodyTemplateSimulateOnTheirOwn) {
     GameObject& original = Box("Car", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 3.0f);
     Body(original).SetUseGravity(false);
