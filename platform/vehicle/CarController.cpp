@@ -109,10 +109,8 @@ CarInputs CarController::ReadInputs(float deltaTime) {
     CarInputs read;
     bool playerInput = false;
     if (controllable) {
-        if (CarInputProvider* provider = provider_.Get([this] {
-                return gameObject().FindComponent<CarInputProvider>(
-                    [](const CarInputProvider& candidate) { return candidate.enabled(); });
-            })) {
+        if (CarInputProvider* provider = provider_.GetComponent(
+                gameObject(), [](const CarInputProvider& candidate) { return candidate.enabled(); })) {
             read = provider->ReadInputs(*this, deltaTime);
             playerInput = provider->IsPlayerInput();
         }
@@ -273,7 +271,7 @@ void CarController::ApplyLights() {
 }
 
 RigidBody* CarController::rigidBody() const {
-    return body_.Get([this] { return GetComponent<RigidBody>(); });
+    return body_.GetComponent(gameObject(), [](const RigidBody&) { return true; });
 }
 
 float CarController::speed() const {

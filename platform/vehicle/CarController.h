@@ -108,7 +108,7 @@ class CarController final : public Behaviour {
     void ApplyLights();
     void PoseWheelModels(float deltaTime);
 
-    // Asked several times a step; kept until the scene changes.
+    // Asked several times a step; kept while they stay the answer (KeptLookUp::GetComponent).
     mutable KeptLookUp<RigidBody> body_;
     KeptLookUp<CarInputProvider> provider_;
     std::vector<Ref<WheelCollider>> wheels_;

@@ -261,6 +261,73 @@ TEST_F(ObjectTest, AKeptLookUpSearchesAgainOnlyAfterTheSceneChanged) {
     }
 }
 
+// A kept look-up of an object's own component keeps its answer through changes elsewhere in the scene,
+// and still gives what a fresh search gives after every change to the object's components: the answer
+// disabled, destroyed or overtaken by a component before it, components added, more of them before the
+// answer than it keeps track of.
+TEST_F(ObjectTest, AKeptComponentLookUpGivesWhatAFreshSearchGives) {
+    GameObject& car = GameObject::Create("car");
+    Probe& p0 = car.AddComponent<Probe>("p0");
+    Probe& p1 = car.AddComponent<Probe>("p1");
+    Probe& p2 = car.AddComponent<Probe>("p2");
+    p0.SetEnabled(false);
+    GameObject& elsewhere = GameObject::Create("elsewhere");
+    Probe* added = nullptr;
+
+    const auto enabled = [](const Probe& probe) { return probe.enabled(); };
+    KeptLookUp<Probe> kept;
+    auto label = [&car](const Probe* probe) {
+        if (probe == nullptr) return std::string();
+        const auto& parts = car.components();
+        const auto at =
+            std::find_if(parts.begin(), parts.end(), [&](const auto& part) { return part.get() == probe; });
+        return std::to_string(at - parts.begin());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* expected;  // the place of the answer among the car's components, or "" for none
+    };
+    const std::vector<Case> cases = {
+        {"the first look-up", [] {}, "2"},
+        {"another object changes", [&] { elsewhere.SetTag("Player"); }, "2"},
+        {"a frame passes", [&] { engine.Step(0.02); }, "2"},
+        {"the one before it is enabled", [&] { p0.SetEnabled(true); }, "1"},
+        {"and disabled again", [&] { p0.SetEnabled(false); }, "2"},
+        {"the answer is disabled", [&] { p1.SetEnabled(false); }, "3"},
+        {"another object changes again", [&] { elsewhere.SetActive(false); }, "3"},
+        {"the earlier one is enabled again", [&] { p1.SetEnabled(true); }, "2"},
+        {"a probe is added after it", [&] { added = &car.AddComponent<Probe>("p3"); }, "2"},
+        {"three before the last are disabled",
+         [&] {
+             p1.SetEnabled(false);
+             p2.SetEnabled(false);
+         },
+         "4"},
+        {"another object changes once more", [&] { elsewhere.SetActive(true); }, "4"},
+        {"the first one is enabled", [&] { p0.SetEnabled(true); }, "1"},
+        {"and destroyed",
+         [&] {
+             Destroy(p0);
+             engine.Step(0.02);
+         },
+         "3"},
+        {"the last enabled one is destroyed",
+         [&] {
+             Destroy(*added);
+             engine.Step(0.02);
+         },
+         ""},
+        {"one is enabled again", [&] { p2.SetEnabled(true); }, "2"},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(label(kept.GetComponent(car, enabled)), c.expected) << c.what;
+        EXPECT_EQ(label(kept.GetComponent(car, enabled)), c.expected) << c.what << ", asked again";
+        EXPECT_EQ(label(car.FindComponent<Probe>(enabled)), c.expected) << c.what << ", searched afresh";
+    }
+}
+
 TEST_F(ObjectTest, MessagesReachRegisteredMethodsAndAMissingReceiverIsAnError) {
     GameObject& object = GameObject::Create("receiver");
     Linker& linker = object.AddComponent<Linker>();
