@@ -91,6 +91,10 @@ struct BodyProxy {
     std::uint64_t builds = 0;  // grows with each rebuild (its centre of mass or scale may differ)
     Vec3 scale{1.0f, 1.0f, 1.0f};
     Vec3 preStepVelocity{};
+    // The rotation last written back and the basis it was taken from (at first none's): most bodies
+    // do not turn in a step, and their basis is not taken to a quaternion again.
+    btMatrix3x3 writtenBasis{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    Quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     int layer = 0;
     TriggerHearing hearing;  // of all its solid colliders
 

@@ -10,6 +10,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -909,7 +910,12 @@ void PhysicsWorld::WriteBack() {
         RigidBody& rigidBody = *proxy.rigidBody;
         if (rigidBody.isKinematic_ || !proxy.body->isActive()) continue;
         const btTransform& pose = proxy.body->getWorldTransform();
-        const Quat rotation = ToQuat(pose.getRotation());
+        // The same basis, to the bit, gives the same quaternion.
+        if (std::memcmp(&pose.getBasis(), &proxy.writtenBasis, sizeof proxy.writtenBasis) != 0) {
+            proxy.writtenBasis = pose.getBasis();
+            proxy.writtenRotation = ToQuat(pose.getRotation());
+        }
+        const Quat rotation = proxy.writtenRotation;
         Transform& transform = *proxy.transform;
         // A body centred on its transform's origin has no offset to turn.
         Vec3 position = ToVec3(pose.getOrigin());
