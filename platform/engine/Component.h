@@ -63,7 +63,8 @@ class Component : public Object {
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    // Inline: game code asks for it thousands of times a frame.
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }
@@ -142,6 +143,7 @@ class Component : public Object {
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, set with gameObject_
     Cloner cloner_ = nullptr;
     const ContactSubject* triggerSubject_ = nullptr;  // set for the component's class when it is added
     std::uint8_t contactCallbacks_ = 0;               // set for the component's class when it is added

@@ -278,7 +278,7 @@ void Engine::NotifyActivation(GameObject& object, bool active) {
             AwakeAndEnable(component);
         } else {
             Disable(component);
-            if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) routines_.StopAll(*behaviour);
+            if (auto* behaviour = ComponentAs<Behaviour>(&component)) routines_.StopAll(*behaviour);
         }
     }
     for (std::size_t index = 0; index < object.transform().childCount(); ++index) {
@@ -581,7 +581,7 @@ bool Engine::Release(Component& component) {
     if (component.released_) return false;
     component.released_ = true;
     if (component.awakened_) Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = ComponentAs<Behaviour>(&component)) {
         routines_.StopAll(*behaviour);
         calls_.CancelAll(*behaviour);
     }

@@ -77,6 +77,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.gameObject_ = this;
     if (auto* transform = dynamic_cast<Transform*>(&attached)) transform_ = transform;
+    attached.transform_ = transform_;
     components_.push_back(std::move(component));
     Engine::Current().OnComponentAttached(attached);
 }
