@@ -10,7 +10,6 @@
 #include "platform/physics/SphereSweep.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -166,6 +165,14 @@ void ForEachShape(const btCollisionObject& object, Function&& function) {
         function(child, *compound.getChildShape(child), &compound.getChildTransform(child));
 }
 
+// Whether every coordinate of a box is a finite number, in one test: a finite number less itself is
+// zero, an infinite one or no number less itself is no number.
+bool Finite(const btVector3& low, const btVector3& high) {
+    const btScalar zero = (low.x() - low.x()) + (low.y() - low.y()) + (low.z() - low.z()) +
+                          (high.x() - high.x()) + (high.y() - high.y()) + (high.z() - high.z());
+    return zero == 0.0f;
+}
+
 // Sweeps the sphere against each shape that Bullet's convex sweep would test and that passes the
 // filter: for the nearest hit, or for every hit into `out` when `kAll`. Bullet walks its broadphase
 // along the sweep's line; the entries in the box around the whole sweep cost less to find, and those
@@ -205,10 +212,7 @@ class SweepCollector final : public btBroadphaseAabbCallback {
         btVector3 low;
         btVector3 high;
         line_.SweptBox(low, high);
-        if (!std::isfinite(low.x()) || !std::isfinite(low.y()) || !std::isfinite(low.z()) ||
-            !std::isfinite(high.x()) || !std::isfinite(high.y()) || !std::isfinite(high.z())) {
-            return false;
-        }
+        if (!Finite(low, high)) return false;
         const btDbvtVolume bounds = btDbvtVolume::FromMM(low, high);
         const BodyProxy* ignored = filter_.ignoredBody;
         for (const SweepCandidates::Entry& candidate : listed.entries) {
@@ -443,11 +447,13 @@ std::span<const RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction
     TriggerRule triggers, const RigidBody* ignoredBody, bool all) {
     PrepareQuery();
     const float length = std::min(maxDistance, kMaxQueryDistance);
-    if (!(length > 0.0f) || !(radius > 0.0f) || glm::length(direction) == 0.0f) return std::nullopt;
+    const float directionLength = glm::length(direction);
+    if (!(length > 0.0f) || !(radius > 0.0f) || directionLength == 0.0f) return std::nullopt;
     const BodyProxy* ignored = ignoredBody != nullptr ? ignoredBody->proxy_ : nullptr;
     const QueryFilter filter{layerMask, HitsTriggers(triggers), ignored};
     const SweepCandidates& listed = Candidates(sweepCandidates_, *world_, *broadphase_, filter);
-    const Vec3 delta = glm::normalize(direction) * length;
+    // glm::normalize, with the length already at hand.
+    const Vec3 delta = direction * (1.0f / directionLength) * length;
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + delta);
     if (all) {

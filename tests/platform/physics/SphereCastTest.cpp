@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -438,6 +439,35 @@ TEST_F(SphereCastTest, EdgeCasesMatchBulletsSweep) {
     EXPECT_NEAR(headOn->point.z, 19.0f, 1.0e-5f);
     EXPECT_NEAR(headOn->normal.z, -1.0f, 1.0e-6f);
     ExpectSameHits(from({0.0f, 0.5f, -20.0f}, 1.0f, 60.0f), "all along the middle");
+}
+
+// A cast from no place, or one whose sphere reaches past the largest float, sweeps no box at all: it
+// hits nothing, whichever way it is asked.
+TEST_F(SphereCastTest, ACastWhoseBoxIsNoBoxHitsNothing) {
+    Box("Ahead", {0.0f, 0.0f, 20.0f}, {2.0f, 2.0f, 2.0f});
+    OffsetBody("Car", {4.0f, 0.0f, 20.0f}, math::Identity(), {2.0f, 1.5f, 4.0f}, {0.0f, 0.5f, 1.0f}, true);
+    Physics::SyncTransforms();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, Cast> cases[] = {
+        {"from no number", {{nan, 0.0f, 0.0f}}},
+        {"from infinitely far behind", {{0.0f, 0.0f, -infinity}}},
+        {"from infinitely far aside", {{infinity, 0.0f, 10.0f}}},
+        {"a sphere past the largest float", {{0.0f, 0.0f, 1.0e38f}, 3.0e38f}},
+    };
+    for (const auto& [label, cast] : cases) {
+        EXPECT_FALSE(Physics::SphereCast(cast.origin, cast.radius, cast.direction, cast.length).has_value())
+            << label;
+        EXPECT_FALSE(world_
+                         .SphereCastNearest(cast.origin, cast.radius, cast.direction, cast.length,
+                                            cast.layerMask, cast.triggers, nullptr)
+                         .has_value())
+            << label;
+        EXPECT_TRUE(Physics::SphereCastAll(cast.origin, cast.radius, cast.direction, cast.length).empty())
+            << label;
+    }
+    // The same world answers a cast from a place at once again.
+    EXPECT_TRUE(Physics::SphereCast({0.0f, 0.0f, 0.0f}, 1.0f, math::Forward(), 50.0f).has_value());
 }
 
 // The cast keeps a short list of what its filter lets through from one cast to the next; whatever
