@@ -58,10 +58,13 @@ platform::Text& PlateLabel(const std::string& name, platform::Transform& parent,
 }
 
 // A badge image with its caption and its number as children: the number's nearest image is the badge
-// that slides.
-platform::Text& Badge(const std::string& name, platform::Transform& parent, platform::Vec2 position,
-                      platform::Color color, const char* caption) {
+// that slides. `edge` is the side of the screen its position counts from (0 left, 0.5 the middle, 1
+// right): a badge that slides out past the screen's edge stays clear of it on a screen wider than the
+// layout.
+platform::Text& Badge(const std::string& name, platform::Transform& parent, float edge,
+                      platform::Vec2 position, platform::Color color, const char* caption) {
     platform::GameObject& badge = Element(name + "Badge", parent, position, {340.0f, 90.0f});
+    badge.GetComponent<platform::RectTransform>()->SetAnchors({edge, 0.5f}, {edge, 0.5f});
     Picture(badge, color);
     platform::Text& title = Label(name + "Caption", badge.transform(), {-70.0f, 0.0f}, 28, {180.0f, 80.0f});
     title.SetText(caption);
@@ -113,12 +116,15 @@ game::TZ_UIGameplayPanel& BuildPanel(platform::GameObject& canvas) {
     panel.distance = Label("DistanceText", root, {-590.0f, 470.0f}, 40, {180.0f, 80.0f});
     panel.distance->SetAlignment(platform::TextAlignment::MiddleRight);
     Label("DistanceUnit", root, {-470.0f, 470.0f}, 28, {70.0f, 80.0f}).SetText("KM");
-    panel.combo = Badge("Combo", root, {-750.0f, 250.0f}, platform::Color{0.95f, 0.6f, 0.1f, 1.0f}, "COMBO");
-    panel.highSpeed =
-        Badge("HighSpeed", root, {750.0f, 250.0f}, platform::Color{0.2f, 0.6f, 0.95f, 1.0f}, "HIGH SPEED");
-    panel.oppositeDirection = Badge("OppositeDirection", root, {-750.0f, 140.0f},
+    // The three that slide in from the sides stand 210 units in from their edge of the screen.
+    panel.combo =
+        Badge("Combo", root, 0.0f, {210.0f, 250.0f}, platform::Color{0.95f, 0.6f, 0.1f, 1.0f}, "COMBO");
+    panel.highSpeed = Badge("HighSpeed", root, 1.0f, {-210.0f, 250.0f},
+                            platform::Color{0.2f, 0.6f, 0.95f, 1.0f}, "HIGH SPEED");
+    panel.oppositeDirection = Badge("OppositeDirection", root, 0.0f, {210.0f, 140.0f},
                                     platform::Color{0.75f, 0.12f, 0.12f, 1.0f}, "ONCOMING");
-    panel.timeLeft = Badge("TimeLeft", root, {0.0f, 370.0f}, platform::Color{0.1f, 0.1f, 0.1f, 0.7f}, "TIME");
+    panel.timeLeft =
+        Badge("TimeLeft", root, 0.5f, {0.0f, 370.0f}, platform::Color{0.1f, 0.1f, 0.1f, 0.7f}, "TIME");
 
     platform::GameObject& gauge = Element("BombGauge", root, {60.0f, 300.0f}, {480.0f, 36.0f});
     // Dark, so that the lighter charge stands out on it over the day sky as over the night.

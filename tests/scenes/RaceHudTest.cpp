@@ -1,4 +1,6 @@
+#include "platform/engine/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "race/Speedometer.h"
 #include "race/TZ_CarCamera.h"
@@ -68,6 +70,28 @@ TEST_F(RaceHudTest, BuildsTheCameraAndAHudThatComesAliveWithTheSpawnedCar) {
     const float needle = hud.speedometer->needle->transform().eulerAngles().z;
     EXPECT_GT(std::abs(needle - 90.0f), 1.0f) << needle;
     for (const auto& slot : hud.scorePopups->scoreTexts) EXPECT_TRUE(slot);
+}
+
+// The badges the run does not call for wait beside the screen, whatever its shape: on a long phone the
+// oncoming badge stood part way onto the screen at its left edge. (Where they stand when called for,
+// the layout test checks on every screen shape.)
+TEST_F(RaceHudTest, TheBadgesTheRunDoesNotCallForWaitBesideTheScreenOfAnyShape) {
+    for (const platform::Vec2& screen : {platform::Vec2{1280.0f, 720.0f}, platform::Vec2{2400.0f, 1080.0f},
+                                         platform::Vec2{1024.0f, 768.0f}}) {
+        SCOPED_TRACE(screen.x);
+        platform::Screen::Current().SetSize(screen);
+        TZ_GamePlayHandler& session = LoadRace("HudRace");
+        StepFrames(8 * 64);
+        ASSERT_TRUE(session.player);
+        const TZ_UIGameplayPanel& panel = *hud.panel;
+        const auto onScreen = [&](const platform::Ref<platform::Image>& badge) {
+            const platform::Rect area = badge->GetComponent<platform::RectTransform>()->screenRect();
+            return area.max.x > 0.0f && area.min.x < screen.x;
+        };
+        for (const auto* badge : {&panel.comboMImage, &panel.highSpeedImage, &panel.oppositeDirectionImage})
+            EXPECT_FALSE(onScreen(*badge)) << (*badge)->gameObject().name();
+    }
+    platform::Screen::Current().SetSize({1280.0f, 720.0f});
 }
 
 // The countdown counts the session's four seconds on its plate, a step a second, then clears the road.
