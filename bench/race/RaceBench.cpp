@@ -204,7 +204,8 @@ class ClosedFormSweep final : public btBroadphaseAabbCallback {
 
     const platform::bullet::SweepLine& line() const { return line_; }
 
-    bool process(const btBroadphaseProxy* entry) override {
+    // Compiled as one piece, the line test and the box sweeps inlined, as the race's visit of an entry is.
+    [[gnu::flatten]] bool process(const btBroadphaseProxy* entry) override {
         const auto& object = *static_cast<const btCollisionObject*>(entry->m_clientObject);
         if (object.getUserIndex() == owner_ || (entry->m_collisionFilterGroup & mask_) == 0 ||
             !line_.Meets(*entry)) {
