@@ -135,8 +135,7 @@ class Transform final : public Component {
     // A root that neither turns nor scales: its frame is the world's moved to its position, and its
     // children's world values are their local ones plus that position.
     bool OnlyTranslates() const {
-        return parent_ == nullptr && localRotation_ == Quat(1.0f, 0.0f, 0.0f, 0.0f) &&
-               localScale_ == Vec3(1.0f, 1.0f, 1.0f);
+        return parent_ == nullptr && localRotation_ == math::Identity() && localScale_ == Vec3(1.0f);
     }
     void Unlink();
 

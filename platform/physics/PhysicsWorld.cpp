@@ -709,7 +709,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::TeleportBody(BodyProxy& proxy) {
     const RigidBody& rigidBody = *proxy.rigidBody;
     const Transform& transform = rigidBody.transform();
-    const btTransform pose = Pose(transform.TransformPoint(rigidBody.centerOfMass_), transform.rotation());
+    // The pose a trigger riding the body takes in the same sync (RideMovedBody).
+    const btTransform pose = BodyPose(rigidBody);
     btRigidBody& body = *proxy.body;
     body.setWorldTransform(pose);
     if (!rigidBody.isKinematic_) {
